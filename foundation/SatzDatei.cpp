@@ -1,1 +1,486 @@
-// placeholder
+#include "foundation/SatzDatei.h"
+
+#include "foundation/Codepage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
+
+struct Kopf {
+    std::uint32_t length = 0;
+    std::uint8_t type = 0;
+    std::uint8_t deleted = 0;
+};
+
+enum class Gelesen { Ok, Ende, Abgeschnitten, Fehler };
+
+// Reads until `count` bytes are in or the file ends; `failed` tells a read error from the end.
+std::size_t ReadFull(int fd, void* buffer, std::size_t count, bool& failed)
+{
+    failed = false;
+    auto* out = static_cast<char*>(buffer);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, out + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failed = true;
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+bool WriteFull(int fd, const void* data, std::size_t count)
+{
+    const auto* in = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t n = ::write(fd, in, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        in += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::uint32_t DecodeLength(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
+        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+void EncodeKopf(std::string& out, std::uint32_t length, std::uint8_t type, std::uint8_t deleted)
+{
+    out += static_cast<char>(length & 0xFF);
+    out += static_cast<char>((length >> 8) & 0xFF);
+    out += static_cast<char>((length >> 16) & 0xFF);
+    out += static_cast<char>((length >> 24) & 0xFF);
+    out += static_cast<char>(type);
+    out += static_cast<char>(deleted);
+}
+
+// Length, type and deleted byte at the current position. Ende: not a single byte left.
+Gelesen ReadKopf(int fd, Kopf& kopf)
+{
+    unsigned char raw[CSatzDatei::kKopfLaenge];
+    bool failed = false;
+    const std::size_t got = ReadFull(fd, raw, sizeof raw, failed);
+    if (failed) return Gelesen::Fehler;
+    if (got == 0) return Gelesen::Ende;
+    if (got < sizeof raw) return Gelesen::Abgeschnitten;
+    kopf.length = DecodeLength(raw);
+    kopf.type = raw[4];
+    kopf.deleted = raw[5];
+    return Gelesen::Ok;
+}
+
+Gelesen ReadText(int fd, std::uint32_t length, std::string& bytes)
+{
+    bytes.resize(length);
+    bool failed = false;
+    const std::size_t got = ReadFull(fd, bytes.data(), length, failed);
+    if (failed) return Gelesen::Fehler;
+    return got == length ? Gelesen::Ok : Gelesen::Abgeschnitten;
+}
+
+// A record's text ends at its first NUL, as it does for the writers.
+std::string_view UpToNul(std::string_view bytes)
+{
+    return bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+}
+
+// Opens a file for reading; a folder counts as a file that cannot be opened.
+int OpenForReading(const std::string& path)
+{
+    if (path.empty()) return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+CSatzDatei::CSatzDatei() = default;
+
+CSatzDatei::~CSatzDatei()
+{
+    FreeBuffer();
+    Close();
+}
+
+bool CSatzDatei::SetPath(const std::string& path)
+{
+    m_path = path;
+    FreeBuffer();
+    return true;
+}
+
+void CSatzDatei::FreeBuffer() {}
+
+bool CSatzDatei::OpenFile(bool forWriting)
+{
+    Close();
+    if (!forWriting) {
+        m_fd = OpenForReading(m_path);
+    } else if (!m_path.empty()) {
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        struct stat st {};
+        if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)))
+            Close();
+    }
+    m_writable = forWriting && m_fd >= 0;
+    return m_fd >= 0;
+}
+
+bool CSatzDatei::OpenRead()
+{
+    FreeBuffer();
+    return OpenFile(false);
+}
+
+bool CSatzDatei::OpenWrite()
+{
+    return OpenFile(true);
+}
+
+bool CSatzDatei::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_writable = false;
+    return true;
+}
+
+std::int64_t CSatzDatei::GetPosition() const
+{
+    if (m_fd < 0) return -1;
+    return static_cast<std::int64_t>(::lseek(m_fd, 0, SEEK_CUR));
+}
+
+bool CSatzDatei::Seek(std::int64_t offset)
+{
+    if (m_fd < 0 || offset < 0) return false;
+    return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+std::size_t CSatzDatei::ReadBytes(void* buffer, std::size_t count)
+{
+    if (m_fd < 0) return 0;
+    bool failed = false;
+    return ReadFull(m_fd, buffer, count, failed);
+}
+
+void CSatzDatei::IndexProtokoll(std::int32_t offset, std::string text)
+{
+    // Offsets grow during a scan, so this appends; a second scan of the same store replaces
+    // the entries it finds again, as a map keyed by offset would.
+    if (m_index.empty() || m_index.back().offset < offset) {
+        m_index.push_back({offset, std::move(text)});
+        return;
+    }
+    auto it = std::lower_bound(m_index.begin(), m_index.end(), offset,
+        [](const ProtokollEintrag& e, std::int32_t o) { return e.offset < o; });
+    if (it != m_index.end() && it->offset == offset)
+        it->text = std::move(text);
+    else
+        m_index.insert(it, {offset, std::move(text)});
+}
+
+bool CSatzDatei::BuildIndex()
+{
+    FreeBuffer();
+    if (!OpenFile(false)) return false;
+
+    std::int64_t position = 0;
+    std::string bytes;
+    for (;;) {
+        // Offsets are 32-bit; a record that starts beyond that range cannot be addressed.
+        if (position > kMaxOffset) break;
+        const auto offset = static_cast<std::int32_t>(position);
+        Kopf kopf;
+        if (ReadKopf(m_fd, kopf) != Gelesen::Ok) break;
+        if (kopf.length > kMaxTextLaenge) break;
+        // A record cut off by the end of the file is not indexed.
+        if (ReadText(m_fd, kopf.length, bytes) != Gelesen::Ok) break;
+        position += kKopfLaenge + kopf.length;
+        if (kopf.deleted != 0) continue;
+        switch (kopf.type) {
+        case kTypProtokoll: IndexProtokoll(offset, Cp1252ToUtf8(UpToNul(bytes))); break;
+        case kTypMetadaten: m_metadatenOffset = offset; break;
+        case kTypTitelListe: m_titelListeOffset = offset; break;
+        case kTypVorgabedaten: m_vorgabedatenOffset = offset; break;
+        default: break;
+        }
+    }
+    Close();
+    return true;
+}
+
+bool CSatzDatei::ReadRecordAt(std::int32_t offset, std::string& text)
+{
+    text.clear();
+    if (!Seek(offset)) return false;
+    Kopf kopf;
+    if (ReadKopf(m_fd, kopf) != Gelesen::Ok) return false;
+    if (kopf.length > kMaxTextLaenge) return false;
+    std::string bytes;
+    if (ReadText(m_fd, kopf.length, bytes) != Gelesen::Ok) return false;
+    text = Cp1252ToUtf8(UpToNul(bytes));
+    return true;
+}
+
+bool CSatzDatei::ReadCurrent(std::int32_t offset, std::string& text)
+{
+    text.clear();
+    if (offset < 0) return false;
+    return ReadRecordAt(offset, text);
+}
+
+std::string CSatzDatei::ReadMetadaten()
+{
+    std::string text;
+    ReadCurrent(m_metadatenOffset, text);
+    return text;
+}
+
+std::string CSatzDatei::ReadTitelListe()
+{
+    std::string text;
+    ReadCurrent(m_titelListeOffset, text);
+    return text;
+}
+
+std::string CSatzDatei::ReadVorgabedaten()
+{
+    std::string text;
+    ReadCurrent(m_vorgabedatenOffset, text);
+    return text;
+}
+
+bool CSatzDatei::EncodeText(std::string_view text, std::string& bytes)
+{
+    bytes = Utf8ToCp1252(text);
+    bytes.resize(UpToNul(bytes).size());
+    // A longer text would be stored with a length that ends every later scan.
+    return bytes.size() <= kMaxTextLaenge;
+}
+
+std::int32_t CSatzDatei::AppendAtEnd(std::uint8_t type, std::string_view bytes)
+{
+    if (!m_writable) return -1;
+    const off_t end = ::lseek(m_fd, 0, SEEK_END);
+    if (end < 0 || end > kMaxOffset) return -1;
+    std::string record;
+    record.reserve(kKopfLaenge + bytes.size());
+    EncodeKopf(record, static_cast<std::uint32_t>(bytes.size()), type, 0);
+    record.append(bytes);
+    if (!WriteFull(m_fd, record.data(), record.size())) {
+        // Leave no partial record behind: it would end every later scan.
+        if (::ftruncate(m_fd, end) != 0) {}
+        return -1;
+    }
+    return static_cast<std::int32_t>(end);
+}
+
+bool CSatzDatei::WriteRecord(std::uint8_t type, std::string_view text)
+{
+    std::string bytes;
+    if (!m_writable || !EncodeText(text, bytes)) return false;
+    return AppendAtEnd(type, bytes) >= 0;
+}
+
+std::int32_t CSatzDatei::AppendRecord(std::uint8_t type, std::string_view text, std::int32_t previousOffset)
+{
+    std::string bytes;
+    if (!m_writable || !EncodeText(text, bytes)) return -1;
+    // The new version goes in before the old one is marked, so a live record of the type remains
+    // whatever happens in between.
+    const std::int32_t offset = AppendAtEnd(type, bytes);
+    if (offset < 0) return -1;
+    if (previousOffset >= 0)
+        MarkDeleted(previousOffset);
+    return offset;
+}
+
+std::int32_t CSatzDatei::WriteMetadaten(std::string_view text)
+{
+    const std::int32_t offset = AppendRecord(kTypMetadaten, text, m_metadatenOffset);
+    if (offset >= 0) m_metadatenOffset = offset;
+    return offset;
+}
+
+std::int32_t CSatzDatei::WriteTitelListe(std::string_view text)
+{
+    const std::int32_t offset = AppendRecord(kTypTitelListe, text, m_titelListeOffset);
+    if (offset >= 0) m_titelListeOffset = offset;
+    return offset;
+}
+
+std::int32_t CSatzDatei::WriteVorgabedaten(std::string_view text)
+{
+    const std::int32_t offset = AppendRecord(kTypVorgabedaten, text, m_vorgabedatenOffset);
+    if (offset >= 0) m_vorgabedatenOffset = offset;
+    return offset;
+}
+
+bool CSatzDatei::AddProtokollRecord(const std::string& key, std::string_view text)
+{
+    std::string bytes;
+    if (!m_writable || !EncodeText(text, bytes)) return false;
+    const std::int32_t offset = AppendAtEnd(kTypProtokoll, bytes);
+    if (offset < 0) return false;
+    m_keys[key] = offset;
+    return true;
+}
+
+bool CSatzDatei::ReplaceProtokollRecord(const std::string& key, std::string_view text)
+{
+    std::string bytes;
+    if (!m_writable || !EncodeText(text, bytes)) return false;
+    // The old record is marked first; don't mark it when the new one could not be appended.
+    const off_t end = ::lseek(m_fd, 0, SEEK_END);
+    if (end < 0 || end > kMaxOffset) return false;
+    if (const auto it = m_keys.find(key); it != m_keys.end())
+        MarkDeleted(it->second);
+    const std::int32_t offset = AppendAtEnd(kTypProtokoll, bytes);
+    if (offset < 0) return false;
+    m_keys[key] = offset;
+    return true;
+}
+
+bool CSatzDatei::RemoveProtokollRecord(const std::string& key)
+{
+    if (!m_writable) return false;
+    const auto it = m_keys.find(key);
+    if (it == m_keys.end()) return false;
+    if (!MarkDeleted(it->second)) return false;
+    m_keys.erase(it);
+    return true;
+}
+
+bool CSatzDatei::MarkDeleted(std::int32_t offset)
+{
+    if (!m_writable || offset < 0) return false;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || static_cast<std::int64_t>(offset) + kKopfLaenge > st.st_size)
+        return false;
+    if (::lseek(m_fd, static_cast<off_t>(offset) + 5, SEEK_SET) < 0) return false;
+    const char deleted = 1;
+    return WriteFull(m_fd, &deleted, 1);
+}
+
+bool CSatzDatei::Compact(const std::string& source, const std::string& destination)
+{
+    const int in = OpenForReading(source);
+    if (in < 0) return false;
+    const int out = destination.empty()
+        ? -1
+        : ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+
+    bool ok = true;
+    std::string record;
+    std::string bytes;
+    for (;;) {
+        Kopf kopf;
+        const Gelesen kopfGelesen = ReadKopf(in, kopf);
+        if (kopfGelesen == Gelesen::Ende) break;
+        // A cut-off record or an impossible length: what follows cannot be trusted, and the
+        // caller must not take the copy for complete.
+        if (kopfGelesen != Gelesen::Ok || kopf.length > kMaxTextLaenge
+            || ReadText(in, kopf.length, bytes) != Gelesen::Ok) {
+            ok = false;
+            break;
+        }
+        if (kopf.deleted != 0) continue;
+        record.clear();
+        EncodeKopf(record, kopf.length, kopf.type, kopf.deleted);
+        record += bytes;
+        if (!WriteFull(out, record.data(), record.size())) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0) ok = false;
+    return ok;
+}
+
+bool CSatzDatei::CheckLength(const std::string& path)
+{
+    const int fd = OpenForReading(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const auto fileLength = static_cast<std::uint64_t>(st.st_size);
+
+    // 64 bits: a stored length near 2^32 must not wrap the sum round to a small number.
+    std::uint64_t sum = 0;
+    bool failed = false;
+    while (!failed) {
+        unsigned char raw[4];
+        const std::size_t got = ReadFull(fd, raw, sizeof raw, failed);
+        if (failed || got < sizeof raw) break; // a partial length field leaves the sum short
+        sum += static_cast<std::uint64_t>(DecodeLength(raw)) + kKopfLaenge;
+        if (sum >= fileLength) break;
+        if (::lseek(fd, static_cast<off_t>(sum), SEEK_SET) < 0) failed = true;
+    }
+    ::close(fd);
+    return !failed && sum == fileLength;
+}
+
+const std::string* CSatzDatei::FindIndexText(std::int32_t offset) const
+{
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), offset,
+        [](const ProtokollEintrag& e, std::int32_t o) { return e.offset < o; });
+    return it != m_index.end() && it->offset == offset ? &it->text : nullptr;
+}
+
+std::string CSatzDatei::TakeIndexText(std::int32_t offset)
+{
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), offset,
+        [](const ProtokollEintrag& e, std::int32_t o) { return e.offset < o; });
+    if (it == m_index.end() || it->offset != offset) return {};
+    std::string text = std::move(it->text);
+    it->text.clear();
+    it->text.shrink_to_fit();
+    return text;
+}
+
+void CSatzDatei::SetKeyOffset(const std::string& id, std::int32_t offset)
+{
+    m_keys[id] = offset;
+}
+
+bool CSatzDatei::GetKeyOffset(const std::string& id, std::int32_t& offset) const
+{
+    const auto it = m_keys.find(id);
+    if (it == m_keys.end()) return false;
+    offset = it->second;
+    return true;
+}

@@ -1,0 +1,154 @@
+// The project file (".kuv"): a flat sequence of records, each a small XML document stored as
+// Windows-1252 text. CSatzDatei scans such a file once, indexes its records and reads single
+// records back by offset; it also holds the writers that complete the format.
+//
+// Record layout: length (uint32 little-endian, 0..16383), type (uint8), deleted byte (0 = live),
+// then `length` text bytes without a terminating NUL. A record's offset is the position of its
+// length field.
+//
+// Texts cross this class as UTF-8: the index and every read decode from Windows-1252, the
+// writers encode to it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CSatzDatei {
+public:
+    // Record types the program reads; every other type is skipped by the scan.
+    static constexpr std::uint8_t kTypProtokoll = 1;
+    static constexpr std::uint8_t kTypMetadaten = 2;
+    static constexpr std::uint8_t kTypTitelListe = 3;
+    static constexpr std::uint8_t kTypVorgabedaten = 6;
+
+    // Size of the length, type and deleted fields in front of every text.
+    static constexpr std::uint32_t kKopfLaenge = 6;
+    // Longest text a record may hold; a stored length above it ends every scan.
+    static constexpr std::uint32_t kMaxTextLaenge = 16383;
+
+    // One live protocol record found by the scan.
+    struct ProtokollEintrag {
+        std::int32_t offset;
+        std::string text; // UTF-8; empty once taken with TakeIndexText
+    };
+
+    CSatzDatei();
+    ~CSatzDatei();
+    CSatzDatei(const CSatzDatei&) = delete;
+    CSatzDatei& operator=(const CSatzDatei&) = delete;
+
+    // --- Reading ---
+
+    bool SetPath(const std::string& path);
+    const std::string& GetPath() const { return m_path; }
+
+    // Scans the whole file, fills the protocol index and the three current offsets, closes the
+    // file. False only when the file cannot be opened. Does not empty the index first.
+    bool BuildIndex();
+
+    // Opens the file read-only at position 0.
+    bool OpenRead();
+
+    // The current record of each type; empty when the file has none (the file is not touched
+    // then) or when it cannot be read. Expect the file to be open (OpenRead).
+    std::string ReadMetadaten();
+    std::string ReadTitelListe();
+    std::string ReadVorgabedaten();
+
+    // Reads the record at `offset` whatever its type and deleted byte. False and an empty text
+    // when the file is not open, the offset lies outside the file, the length is too large or
+    // the file ends inside the record.
+    bool ReadRecordAt(std::int32_t offset, std::string& text);
+
+    bool Close();
+    // No operation keeps a copy of the file in memory, so there is nothing to free.
+    void FreeBuffer();
+
+    // Raw access to the open file: position (-1 when closed), seek from the start, read up to
+    // `count` bytes (returns the number read).
+    std::int64_t GetPosition() const;
+    bool Seek(std::int64_t offset);
+    std::size_t ReadBytes(void* buffer, std::size_t count);
+
+    // --- Writing ---
+    // Every writer needs a file opened with OpenWrite; without one it writes nothing and fails.
+    // A text whose Windows-1252 form (up to its first NUL) is longer than kMaxTextLaenge is
+    // refused and nothing is written.
+
+    // Opens the file for writing, creating it when missing and keeping its contents.
+    bool OpenWrite();
+
+    // Appends a live record; changes no offset, marks nothing.
+    bool WriteRecord(std::uint8_t type, std::string_view text);
+
+    // Appends a live record, then marks the record at `previousOffset` deleted when it is 0 or
+    // more. Returns the new record's offset, or -1.
+    std::int32_t AppendRecord(std::uint8_t type, std::string_view text, std::int32_t previousOffset);
+
+    // AppendRecord with the type's current offset; the new offset becomes the current one.
+    std::int32_t WriteMetadaten(std::string_view text);
+    std::int32_t WriteTitelListe(std::string_view text);
+    std::int32_t WriteVorgabedaten(std::string_view text);
+
+    // Appends a live protocol record and maps the key to it.
+    bool AddProtokollRecord(const std::string& key, std::string_view text);
+    // Marks the key's record deleted (when the key is mapped), then appends the new one and maps
+    // the key to it.
+    bool ReplaceProtokollRecord(const std::string& key, std::string_view text);
+    // Marks the key's record deleted and forgets the key; false when the key is not mapped.
+    bool RemoveProtokollRecord(const std::string& key);
+
+    // Sets the deleted byte of the record at `offset`. Refused for an offset whose record header
+    // would reach past the end of the file: writing there would extend the file with garbage.
+    bool MarkDeleted(std::int32_t offset);
+
+    // Copies the live records of `source`, in file order and unchanged, into a new file
+    // `destination`. False when a file cannot be opened or written, or when the source ends
+    // inside a record or holds a length above kMaxTextLaenge; the destination then holds the
+    // live records before that point.
+    static bool Compact(const std::string& source, const std::string& destination);
+
+    // True when the records' lengths, each plus the header, add up exactly to the file's length.
+    static bool CheckLength(const std::string& path);
+
+    // --- Index and key map ---
+
+    // The live protocol records in file order (offsets grow).
+    const std::vector<ProtokollEintrag>& GetProtokollIndex() const { return m_index; }
+    // The indexed text at `offset`, or nullptr.
+    const std::string* FindIndexText(std::int32_t offset) const;
+    // Moves the indexed text at `offset` out of the index (the entry stays, with an empty text)
+    // so that a parsed protocol does not keep a second copy alive.
+    std::string TakeIndexText(std::int32_t offset);
+
+    void SetKeyOffset(const std::string& id, std::int32_t offset);
+    bool GetKeyOffset(const std::string& id, std::int32_t& offset) const;
+
+    std::int32_t GetMetadatenOffset() const { return m_metadatenOffset; }
+    std::int32_t GetTitelListeOffset() const { return m_titelListeOffset; }
+    std::int32_t GetVorgabedatenOffset() const { return m_vorgabedatenOffset; }
+
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    bool OpenFile(bool forWriting);
+    bool ReadCurrent(std::int32_t offset, std::string& text);
+    void IndexProtokoll(std::int32_t offset, std::string text);
+    // Appends one record at the end of the file and returns its offset, or -1.
+    std::int32_t AppendAtEnd(std::uint8_t type, std::string_view text);
+    // The text's stored form, or false when it is too long.
+    static bool EncodeText(std::string_view text, std::string& bytes);
+
+    std::vector<ProtokollEintrag> m_index;
+    std::unordered_map<std::string, std::int32_t> m_keys;
+    int m_fd = -1;
+    bool m_writable = false;
+    std::string m_path;
+    std::int32_t m_vorgabedatenOffset = -1;
+    std::int32_t m_metadatenOffset = -1;
+    std::int32_t m_titelListeOffset = -1;
+};

@@ -1,0 +1,239 @@
+#include "foundation/Protokoll.h"
+
+#include "foundation/TextUtil.h"
+#include "foundation/XmlCursor.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kAllgemeinItems = 20;
+
+std::string Item(std::string_view text, int n) { return GetEnclosedItem(text, "{", "}", n); }
+
+} // namespace
+
+// --- CVersuchData ---------------------------------------------------------------------------
+
+std::string CVersuchData::GetAllgemeinField(int item, int field) const { return GetItemField(daten_allgemein, item, field); }
+std::string CVersuchData::GetSpeziellField(int item, int field) const { return GetItemField(daten_speziell, item, field); }
+
+std::string CVersuchData::GetSpeziellSubField(int item, int field, int sub) const
+{
+    return GetSubField(Item(daten_speziell, item), field, sub);
+}
+
+std::string CVersuchData::GetSpeziellItem(int item) const { return Item(daten_speziell, item); }
+
+std::string CVersuchData::GetKopfblockDaten() const
+{
+    std::string kopf = Item(daten_allgemein, 1);
+    for (char& c : kopf)
+        if (c == '|') c = '@';
+    return "|" + kopf;
+}
+
+std::string CVersuchData::GetBlattDaten1() const { return Item(daten_speziell, 4); }
+std::string CVersuchData::GetBlattDaten2() const { return Item(daten_speziell, 5); }
+
+// --- CProtokoll -----------------------------------------------------------------------------
+
+CProtokoll& CProtokoll::operator=(const CProtokoll& other)
+{
+    if (this == &other) return *this;
+    daten_allgemein = other.daten_allgemein;
+    daten_speziell = other.daten_speziell;
+    version = other.version;
+    ID = other.ID;
+    titel_ID = other.titel_ID;
+    pruefart_ID = other.pruefart_ID;
+    m_pruefartNr = other.m_pruefartNr;
+    m_spaltenSchema = other.m_spaltenSchema;
+    pruefart_VER = other.pruefart_VER;
+    pruefunterartKuerzel = other.pruefunterartKuerzel;
+    m_messungen = other.m_messungen;
+    return *this;
+}
+
+void CProtokoll::SetSpaltenSchema()
+{
+    switch (m_pruefartNr) {
+    case 1000: m_spaltenSchema = 7; break;
+    case 1001:
+    case 1002:
+    case 1007: m_spaltenSchema = 1; break;
+    case 1006: m_spaltenSchema = 10; break;
+    case 1008: m_spaltenSchema = 4; break;
+    case 1009: m_spaltenSchema = 2; break;
+    case 1010: m_spaltenSchema = 3; break;
+    case 1013: m_spaltenSchema = 9; break;
+    case 1015: m_spaltenSchema = 6; break;
+    case 1016: m_spaltenSchema = 8; break;
+    case 1017: m_spaltenSchema = 5; break;
+    case 1020: m_spaltenSchema = 11; break;
+    default: m_spaltenSchema = 0; break;
+    }
+}
+
+bool CProtokoll::ParseXml(std::string_view xml)
+{
+    daten_allgemein.clear();
+    daten_speziell.clear();
+
+    CXmlCursor doc;
+    if (!doc.SetDoc(xml) || !doc.FindElem("protokoll")) return false;
+
+    version = doc.GetAttrib("version");
+    ID = doc.GetAttrib("ID");
+    titel_ID = doc.GetAttrib("titel_ID");
+    pruefart_ID = doc.GetAttrib("pruefart_ID");
+    m_pruefartNr = ParseInt(pruefart_ID);
+    pruefart_VER = ParseInt(doc.GetAttrib("pruefart_VER"));
+    pruefunterartKuerzel = doc.GetAttrib("pruefunterartKuerzel");
+    SetSpaltenSchema();
+
+    if (!doc.FindChildElem("daten")) return true;
+    doc.IntoElem();
+
+    if (doc.FindChildElem("daten_allgemein")) daten_allgemein = doc.GetChildData();
+    if (version == "0.0.1") {
+        daten_allgemein = ConvertAllgemein001(daten_allgemein);
+        version = "0.0.2";
+    }
+    if (doc.FindChildElem("daten_speziell")) daten_speziell = doc.GetChildData();
+
+    if (doc.FindChildElem("daten_messungen") && doc.IntoElem()) {
+        while (doc.FindChildElem("messung")) {
+            MESSUNG m;
+            m.lfdNr = doc.GetChildAttrib("lfdNr");
+            m.nLfdNr = ParseInt(m.lfdNr);
+            m.station = doc.GetChildAttrib("station");
+            m.schicht = doc.GetChildAttrib("schicht");
+            m.lage = doc.GetChildAttrib("lage");
+            m.text = doc.GetChildData();
+            m_messungen.push_back(std::move(m));
+        }
+    }
+    return true;
+}
+
+std::string CProtokoll::BuildXml() const
+{
+    CXmlCursor doc;
+    doc.AddElem("protokoll");
+    doc.SetAttrib("version", version);
+    doc.SetAttrib("ID", ID);
+    doc.SetAttrib("titel_ID", titel_ID);
+    doc.SetAttrib("pruefart_ID", pruefart_ID);
+    doc.SetAttrib("pruefart_VER", pruefart_VER);
+    doc.SetAttrib("pruefunterartKuerzel", pruefunterartKuerzel);
+    doc.AddChildElem("daten");
+    doc.IntoElem();
+    doc.AddChildElem("daten_allgemein", daten_allgemein);
+    doc.AddChildElem("daten_speziell", daten_speziell);
+    doc.AddChildElem("daten_messungen");
+    doc.IntoElem();
+    for (const MESSUNG& m : m_messungen) {
+        doc.AddChildElem("messung", m.text);
+        doc.SetChildAttrib("lfdNr", m.lfdNr);
+        doc.SetChildAttrib("station", m.station);
+        doc.SetChildAttrib("schicht", m.schicht);
+        doc.SetChildAttrib("lage", m.lage);
+    }
+    return doc.GetDoc();
+}
+
+bool CProtokoll::GetMessung(int i, MESSUNG& out) const
+{
+    if (i < 0 || i >= GetMessungCount()) return false;
+    out = m_messungen[static_cast<std::size_t>(i)];
+    return true;
+}
+
+std::string CProtokoll::GetProtokollNummer() const { return GetAllgemeinField(1, 8); }
+std::string CProtokoll::GetPruefdatum() const { return GetAllgemeinField(1, 9); }
+
+bool CProtokoll::Create(std::string_view id, std::string_view titelId, std::string_view pruefartId)
+{
+    ID = id;
+    titel_ID = titelId;
+    pruefart_ID = pruefartId;
+    m_pruefartNr = ParseInt(pruefart_ID);
+    version = "0.0.2";
+    daten_allgemein.clear();
+    daten_speziell.clear();
+    SetSpaltenSchema();
+    return true;
+}
+
+void CProtokoll::SetDaten(std::string_view allgemein, std::string_view speziell)
+{
+    daten_allgemein = allgemein;
+    daten_speziell = speziell;
+}
+
+void CProtokoll::SetProtokollNummer(std::string_view nummer) { daten_allgemein = SetItemField(daten_allgemein, 1, 8, nummer); }
+void CProtokoll::SetPruefdatum(std::string_view datum) { daten_allgemein = SetItemField(daten_allgemein, 1, 9, datum); }
+
+std::string CProtokoll::GetExportZeile() const
+{
+    return "[" + GetProtokollNummer() + "][" + Item(daten_allgemein, 1) + "][" + Item(daten_speziell, 3) + "]";
+}
+
+// --- free functions -------------------------------------------------------------------------
+
+std::string SetItemField(std::string_view text, int item, int field, std::string_view value)
+{
+    // Items are taken up to a sentinel item appended to the text, as the main program does.
+    static constexpr std::string_view kSentinel = "42234Ende34432";
+    std::string withSentinel(text);
+    withSentinel += "{";
+    withSentinel += kSentinel;
+    withSentinel += "}";
+
+    const auto openings = std::count(withSentinel.begin(), withSentinel.end(), '{');
+    std::vector<std::string> items;
+    for (int i = 0; i < openings; ++i) {
+        std::string it = Item(withSentinel, i);
+        if (it == kSentinel) break;
+        items.push_back(std::move(it));
+    }
+    if (item < 0 || item >= static_cast<int>(items.size()) || field < 0) return std::string(text);
+
+    std::string& target = items[static_cast<std::size_t>(item)];
+    const int last = std::max(CountFields(target, '|') - 1, field);
+    std::string rebuilt;
+    for (int f = 0; f <= last; ++f) {
+        if (f > 0) rebuilt += '|';
+        rebuilt += f == field ? std::string(value) : GetField(target, '|', f);
+    }
+    target = std::move(rebuilt);
+
+    std::string out;
+    for (const std::string& it : items) out += "{" + it + "}";
+    return out;
+}
+
+std::string ConvertAllgemein001(std::string_view allgemein)
+{
+    std::string out;
+    for (int c = 0; c < kAllgemeinItems; ++c) {
+        std::string item = Item(allgemein, c);
+        if (c == 1) {
+            std::string rebuilt;
+            const int count = CountFields(item, '|');
+            for (int f = 0; f < count; ++f) {
+                std::string value = GetField(item, '|', f);
+                // Older files kept the prefix in the protocol number ("A-17"); a leading '-' is a sign.
+                if (f == 8 && value.find('-', 1) != std::string::npos)
+                    value = value.substr(value.find('-') + 1);
+                rebuilt += value;
+                rebuilt += '|';
+            }
+            while (!rebuilt.empty() && rebuilt.back() == '|') rebuilt.pop_back();
+            item = std::move(rebuilt);
+        }
+        out += "{" + item + "}";
+    }
+    return out;
+}

@@ -1,0 +1,102 @@
+// One test protocol as the project file stores it: two value strings, its identifying
+// attributes and its measurements.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One measurement of a protocol.
+struct MESSUNG {
+    std::string lfdNr;   // running number as stored
+    int nLfdNr = 0;      // lfdNr read as an integer
+    std::string station;
+    std::string schicht;
+    std::string lage;
+    std::string text;    // measurement value run: [key|value][key|value]...
+};
+
+// The two data blocks of a test; base of the protocol and of the test types of the sheets.
+class CVersuchData {
+public:
+    std::string GetDatenAllgemein() const { return daten_allgemein; }
+    std::string GetDatenSpeziell() const { return daten_speziell; }
+    std::string GetAllgemeinField(int item, int field) const;
+    std::string GetSpeziellField(int item, int field) const;
+    std::string GetSpeziellSubField(int item, int field, int sub) const;
+    std::string GetSpeziellItem(int item) const;
+    // "|" and item 1 of daten_allgemein with its bars turned into '@': the header-block values.
+    std::string GetKopfblockDaten() const;
+    std::string GetBlattDaten1() const; // item 4 of daten_speziell
+    std::string GetBlattDaten2() const; // item 5 of daten_speziell
+
+protected:
+    std::string daten_allgemein;
+    std::string daten_speziell;
+    bool m_modified = false;
+};
+
+class CProtokoll : public CVersuchData {
+public:
+    CProtokoll() = default;
+    CProtokoll(const CProtokoll& other) { *this = other; }
+    // Copies everything but the modified flag.
+    CProtokoll& operator=(const CProtokoll& other);
+
+    // Reads a protokoll document into a freshly constructed protocol; false when the text is not
+    // well-formed or has no root element protokoll. Documents of version "0.0.1" are converted.
+    bool ParseXml(std::string_view xml);
+    // The protokoll document of this protocol.
+    std::string BuildXml() const;
+
+    // Column scheme 0-11 from the test-type number.
+    void SetSpaltenSchema();
+
+    std::string GetID() const { return ID; }
+    std::string GetTitelID() const { return titel_ID; }
+    std::string GetPruefartID() const { return pruefart_ID; }
+    std::string GetPruefunterartKuerzel() const { return pruefunterartKuerzel; }
+    std::string GetVersion() const { return version; }
+    int GetPruefartNr() const { return m_pruefartNr; }
+    int GetSpaltenSchema() const { return m_spaltenSchema; }
+    int GetPruefartVER() const { return pruefart_VER; }
+
+    int GetMessungCount() const { return static_cast<int>(m_messungen.size()); }
+    // Copies measurement i; false (and the record untouched) when i is out of range.
+    bool GetMessung(int i, MESSUNG& out) const;
+    const std::vector<MESSUNG>& GetMessungen() const { return m_messungen; }
+
+    std::string GetProtokollNummer() const; // item 1, field 8 of daten_allgemein
+    std::string GetPruefdatum() const;      // item 1, field 9 of daten_allgemein, unformatted
+
+    // Writers of the main program; the reader does not call them.
+    bool Create(std::string_view id, std::string_view titelId, std::string_view pruefartId);
+    void SetID(std::string_view id) { ID = id; }
+    void SetTitelID(std::string_view titelId) { titel_ID = titelId; }
+    void SetPruefunterartKuerzel(std::string_view kuerzel) { pruefunterartKuerzel = kuerzel; }
+    void SetDaten(std::string_view allgemein, std::string_view speziell);
+    void SetProtokollNummer(std::string_view nummer);
+    void SetPruefdatum(std::string_view datum);
+    void RemoveAllMessungen() { m_messungen.clear(); }
+    void AddMessung(const MESSUNG& messung) { m_messungen.push_back(messung); }
+    std::string GetExportZeile() const;
+
+private:
+    std::string version;
+    std::string ID;
+    std::string titel_ID;
+    std::string pruefart_ID;
+    int m_pruefartNr = 0;
+    int m_spaltenSchema = 0;
+    int pruefart_VER = 0;
+    std::string pruefunterartKuerzel;
+    std::vector<MESSUNG> m_messungen;
+};
+
+// The value string with field n of item m replaced; every item in braces, text outside the
+// braces dropped. An item that does not exist leaves the text unchanged.
+std::string SetItemField(std::string_view text, int item, int field, std::string_view value);
+
+// daten_allgemein of a "0.0.1" document in the form of "0.0.2": exactly 20 items, and the
+// protocol number in item 1 without the prefix before its first '-'.
+std::string ConvertAllgemein001(std::string_view allgemein);

@@ -1,0 +1,299 @@
+#include "foundation/Protokolle.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "foundation/Codepage.h"
+#include "foundation/Massnahme.h"
+#include "foundation/Message.h"
+#include "foundation/SatzDatei.h"
+#include "foundation/TextUtil.h"
+#include "foundation/XmlCursor.h"
+
+namespace {
+
+std::string TitelID(const std::string& entry) { return GetField(entry, '|', 0); }
+
+} // namespace
+
+CProtokolle::CProtokolle() = default;
+
+CProtokolle::~CProtokolle() { Clear(); }
+
+void CProtokolle::Clear()
+{
+    m_protokolle.clear();
+    m_metadaten.clear();
+    m_titelListe.clear();
+    m_gewaehlteTitel.clear();
+    m_ersterGewaehlterTitel.clear();
+}
+
+bool CProtokolle::Load(const std::string& path)
+{
+    CMassnahme massnahme;
+    Clear();
+    if (!massnahme.Open(path)) return false;
+    CopyFromMassnahme(massnahme);
+    return true;
+}
+
+void CProtokolle::ChooseTitel(const std::string& titelId)
+{
+    if (m_gewaehlteTitel.empty()) m_ersterGewaehlterTitel = titelId;
+    m_gewaehlteTitel.insert(titelId);
+}
+
+void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme)
+{
+    for (const char* key : {"ID", "bezeichnung", "protNrPraefix", "auftraggeber", "fusstext", "unterschrift"}) {
+        std::string value = massnahme.GetMetadatenValue(key);
+        if (std::string_view(key) == "auftraggeber") value = FormatAuftraggeber(value);
+        SetMetadatenValue(std::string("massnahme_") + key, value);
+    }
+    std::vector<std::string> vorfahren;
+    massnahme.GetTitelVorfahren("0", vorfahren);
+    std::string pfad;
+    for (const std::string& text : vorfahren) pfad += " --> " + text;
+    SetMetadatenValue("massnahme_pfad", pfad);
+    SetMetadatenValue("massnahme_dateiname", massnahme.GetDateiname());
+    SetMetadatenValue("massnahme_dateipfad", massnahme.GetPfad());
+    SetMetadatenValue("metameta", massnahme.GetMetadatenValue("metameta"));
+
+    const std::vector<std::string>& titel = massnahme.GetTitelListe();
+    m_titelListe.insert(m_titelListe.end(), titel.begin(), titel.end());
+
+    // "0" first, then every title in list order. A title listed twice (or "0" in the list) is
+    // taken once, so its protocols are not loaded twice.
+    std::vector<std::string> gewaehlt{"0"};
+    massnahme.GetUntertitel("0", gewaehlt);
+    std::vector<std::string> reihenfolge;
+    for (const std::string& id : gewaehlt) {
+        if (m_gewaehlteTitel.count(id) == 0) reihenfolge.push_back(id);
+        ChooseTitel(id);
+    }
+
+    CSatzDatei& satzDatei = massnahme.GetSatzDatei();
+    if (!satzDatei.OpenRead()) return;
+
+    std::unordered_map<std::string, std::vector<int>> proTitel;
+    for (int i = 0; i < massnahme.GetProtokollCount(); ++i)
+        proTitel[massnahme.GetProtokoll(i)->GetTitelID()].push_back(i);
+
+    for (const std::string& titelId : reihenfolge) {
+        const auto group = proTitel.find(titelId);
+        if (group == proTitel.end()) continue;
+        for (int i : group->second) {
+            const CProtokoll* gelesen = massnahme.GetProtokoll(i);
+            const std::string id = gelesen ? gelesen->GetID() : std::string();
+            std::int32_t offset = -1;
+            if (!satzDatei.GetKeyOffset(id, offset)) continue;
+            // The record that the key points to was parsed by the reader already when it is this
+            // protocol's own: take it over instead of reading and parsing the same bytes again.
+            if (gelesen && offset == massnahme.GetProtokollOffset(i)) {
+                m_protokolle.push_back(massnahme.TakeProtokoll(i));
+                continue;
+            }
+            std::string text;
+            if (!satzDatei.ReadRecordAt(offset, text)) continue;
+            auto protokoll = std::make_unique<CProtokoll>();
+            if (protokoll->ParseXml(text)) m_protokolle.push_back(std::move(protokoll));
+        }
+    }
+    satzDatei.Close();
+}
+
+CProtokoll* CProtokolle::GetAt(int i) const
+{
+    if (i < 0 || i >= GetCount()) return nullptr;
+    return m_protokolle[static_cast<std::size_t>(i)].get();
+}
+
+CProtokoll* CProtokolle::FindProtokoll(std::string_view id) const
+{
+    for (auto it = m_protokolle.rbegin(); it != m_protokolle.rend(); ++it)
+        if ((*it)->GetID() == id) return it->get();
+    return nullptr;
+}
+
+std::string CProtokolle::GetMetadatenValue(const std::string& key) { return m_metadaten[key]; }
+
+void CProtokolle::SetMetadatenValue(const std::string& key, std::string_view value) { m_metadaten[key] = value; }
+
+std::string CProtokolle::GetTitelText(std::string_view titelId) const
+{
+    for (const std::string& entry : m_titelListe)
+        if (TitelID(entry) == titelId) return GetField(entry, '|', 1);
+    return {};
+}
+
+std::string CProtokolle::GetParentTitelID(std::string_view titelId) const
+{
+    bool passed = false;
+    int level = 0;
+    for (auto it = m_titelListe.rbegin(); it != m_titelListe.rend(); ++it) {
+        const int entryLevel = ParseInt(GetField(*it, '|', 2));
+        if (!passed) {
+            if (TitelID(*it) == titelId) {
+                passed = true;
+                level = entryLevel;
+            }
+            continue;
+        }
+        if (entryLevel == level - 1) return TitelID(*it);
+    }
+    return {};
+}
+
+std::string CProtokolle::GetTitelPfad(std::string_view titelId) const
+{
+    std::vector<std::string> ids{std::string(titelId)};
+    for (std::size_t n = 0; n < m_titelListe.size(); ++n) {
+        std::string parent = GetParentTitelID(ids.front());
+        if (parent.empty()) break;
+        ids.insert(ids.begin(), std::move(parent));
+    }
+    std::string pfad;
+    for (const std::string& id : ids) pfad += GetTitelText(id) + " -> ";
+    pfad.resize(pfad.size() - 4);
+    return pfad;
+}
+
+// --- Operations of the main program ---------------------------------------------------------
+
+bool CProtokolle::LoadUebersicht(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::string text = Cp1252ToUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    CXmlCursor check;
+    if (!check.SetDoc(text)) {
+        ShowMessage("m_xml.SetDoc() fehlgeschlagen");
+        return false;
+    }
+    return LoadFromUebersicht(text);
+}
+
+bool CProtokolle::LoadFromUebersicht(std::string_view xml)
+{
+    CXmlCursor doc;
+    if (!doc.SetDoc(xml) || !doc.FindElem("protokolle4uebersicht")) return false;
+    for (const char* key : {"massnahme_ID", "massnahme_bezeichnung", "massnahme_protNrPraefix", "massnahme_auftraggeber",
+                            "massnahme_fusstext", "massnahme_unterschrift", "massnahme_dateiname", "massnahme_pfad",
+                            "massnahme_dateipfad", "metameta"})
+        if (doc.FindChildElem(key)) m_metadaten[key] = doc.GetChildData();
+
+    if (!doc.FindChildElem("titelbaum")) return true;
+    m_titelbaum = doc.GetChildSubDoc();
+    doc.IntoElem();
+    while (doc.FindChildElem("titel")) m_titelListe.push_back(doc.GetChildData());
+    doc.OutOfElem();
+
+    if (doc.FindChildElem("gewaehlteTitel")) {
+        doc.IntoElem();
+        while (doc.FindChildElem("titel_ID")) ChooseTitel(doc.GetChildData());
+        doc.OutOfElem();
+    }
+
+    CSatzDatei satzDatei;
+    satzDatei.SetPath(m_metadaten["massnahme_dateipfad"]);
+    satzDatei.OpenRead();
+    if (doc.FindChildElem("protokolle")) {
+        doc.IntoElem();
+        while (doc.FindChildElem("protokoll_pos")) {
+            std::string text;
+            if (!satzDatei.ReadRecordAt(ParseInt(doc.GetChildData()), text)) continue;
+            auto protokoll = std::make_unique<CProtokoll>();
+            if (protokoll->ParseXml(text)) m_protokolle.push_back(std::move(protokoll));
+        }
+        doc.OutOfElem();
+    }
+    satzDatei.Close();
+    return true;
+}
+
+bool CProtokolle::AddProtokoll(std::unique_ptr<CProtokoll> protokoll)
+{
+    if (!protokoll) return false;
+    m_protokolle.push_back(std::move(protokoll));
+    return true;
+}
+
+int CProtokolle::CountProtokolleZuTitel(std::string_view titelId) const
+{
+    return static_cast<int>(std::count_if(m_protokolle.begin(), m_protokolle.end(),
+                                          [&](const auto& p) { return p->GetTitelID() == titelId; }));
+}
+
+bool CProtokolle::GetProtokollIDs(std::string_view titelId, std::vector<std::string>& ids) const
+{
+    for (const auto& p : m_protokolle)
+        if (p->GetTitelID() == titelId) ids.push_back(p->GetID());
+    return true;
+}
+
+bool CProtokolle::IsTitelGewaehlt(const std::string& titelId) const { return m_gewaehlteTitel.count(titelId) != 0; }
+
+std::string CProtokolle::GetErsterGewaehlterTitel() const
+{
+    if (IsTitelGewaehlt("0")) return "0||0";
+    for (const std::string& entry : m_titelListe)
+        if (IsTitelGewaehlt(TitelID(entry))) return entry;
+    return {};
+}
+
+bool CProtokolle::RemoveProtokoll(std::string_view id)
+{
+    const auto before = m_protokolle.size();
+    std::erase_if(m_protokolle, [&](const auto& p) { return p->GetID() == id; });
+    return m_protokolle.size() != before;
+}
+
+bool CProtokolle::SetDaten(std::string_view id, std::string_view allgemein, std::string_view speziell)
+{
+    bool matched = false;
+    for (const auto& p : m_protokolle) {
+        if (p->GetID() != id) continue;
+        p->SetDaten(allgemein, speziell);
+        matched = true;
+    }
+    return matched;
+}
+
+bool CProtokolle::SetTitelID(std::string_view id, std::string_view titelId)
+{
+    bool matched = false;
+    for (const auto& p : m_protokolle) {
+        if (p->GetID() != id) continue;
+        p->SetTitelID(titelId);
+        matched = true;
+    }
+    return matched;
+}
+
+// --- CTitelVerwaltung -----------------------------------------------------------------------
+
+void CTitelVerwaltung::LoadTitelListe(std::string_view xml)
+{
+    CXmlCursor doc;
+    if (!doc.SetDoc(xml) || !doc.FindElem("titel_liste")) return;
+    std::vector<std::string> vorfahren;
+    while (doc.FindChildElem("titel")) {
+        const std::string entry = doc.GetChildData();
+        const int level = ParseInt(GetField(entry, '|', 2));
+        vorfahren.resize(std::min(vorfahren.size(), static_cast<std::size_t>(std::max(level - 1, 0))));
+        vorfahren.push_back(GetField(entry, '|', 1));
+        std::string pfad;
+        for (const std::string& text : vorfahren) pfad += text + " -> ";
+        while (!pfad.empty() && (pfad.back() == ' ' || pfad.back() == '-' || pfad.back() == '>')) pfad.pop_back();
+        m_pfade[TitelID(entry)] = pfad;
+    }
+}
+
+std::string CTitelVerwaltung::GetTitelPfad(const std::string& titelId) const
+{
+    const auto it = m_pfade.find(titelId);
+    return it == m_pfade.end() ? std::string("(Fehler)") : it->second;
+}

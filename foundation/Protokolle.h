@@ -1,0 +1,81 @@
+// The loaded project as the rest of the program sees it: metadata under "massnahme_" keys, the
+// title list and the protocols, in the order titles "0" first, then the title list.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Protokoll.h"
+
+class CMassnahme;
+
+class CProtokolle {
+public:
+    CProtokolle();
+    virtual ~CProtokolle();
+    CProtokolle(const CProtokolle&) = delete;
+    CProtokolle& operator=(const CProtokolle&) = delete;
+
+    // Empties the project and reads the file. Returns whether the file could be read at all;
+    // an unreadable file leaves an empty project, never the previous one.
+    bool Load(const std::string& path);
+    // Copies metadata, titles and the protocols of the chosen titles out of a reader.
+    void CopyFromMassnahme(CMassnahme& massnahme);
+    void Clear();
+
+    int GetCount() const { return static_cast<int>(m_protokolle.size()); }
+    // Protocol i; nullptr when i is out of range.
+    CProtokoll* GetAt(int i) const;
+    // The last protocol with the ID; nullptr when there is none.
+    CProtokoll* FindProtokoll(std::string_view id) const;
+
+    // A missing key is added with an empty value.
+    std::string GetMetadatenValue(const std::string& key);
+    void SetMetadatenValue(const std::string& key, std::string_view value);
+    const std::map<std::string, std::string>& GetMetadaten() const { return m_metadaten; }
+
+    const std::vector<std::string>& GetTitelListe() const { return m_titelListe; }
+    std::string GetTitelText(std::string_view titelId) const;
+    std::string GetParentTitelID(std::string_view titelId) const;
+    // Ancestors and the title, outermost first, joined by " -> ".
+    std::string GetTitelPfad(std::string_view titelId) const;
+
+    // --- Operations of the main program; the reader does not call them ---
+
+    bool LoadUebersicht(const std::string& path);
+    bool LoadFromUebersicht(std::string_view xml);
+    bool AddProtokoll(std::unique_ptr<CProtokoll> protokoll);
+    int CountProtokolleZuTitel(std::string_view titelId) const;
+    bool GetProtokollIDs(std::string_view titelId, std::vector<std::string>& ids) const;
+    std::string GetTitelbaum() const { return m_titelbaum; }
+    bool IsTitelGewaehlt(const std::string& titelId) const;
+    std::string GetErsterGewaehlterTitel() const;
+    bool RemoveProtokoll(std::string_view id);
+    bool SetDaten(std::string_view id, std::string_view allgemein, std::string_view speziell);
+    bool SetTitelID(std::string_view id, std::string_view titelId);
+
+private:
+    void ChooseTitel(const std::string& titelId);
+
+    std::string m_titelbaum;
+    std::map<std::string, std::string> m_metadaten;
+    std::vector<std::string> m_titelListe;
+    std::set<std::string> m_gewaehlteTitel;
+    std::string m_ersterGewaehlterTitel;
+    std::vector<std::unique_ptr<CProtokoll>> m_protokolle;
+};
+
+// Title ID to title path, from a titel_liste document. Nothing in the reader creates one.
+class CTitelVerwaltung {
+public:
+    void LoadTitelListe(std::string_view xml);
+    // The path of a title; "(Fehler)" when the ID is not mapped.
+    std::string GetTitelPfad(const std::string& titelId) const;
+
+private:
+    std::map<std::string, std::string> m_pfade;
+};

@@ -1,0 +1,61 @@
+// A cursor over one small XML document, the way the project records are read and written:
+// a current element on a level, and a current child below it. Searches move forward only and a
+// failed search leaves the position where it was, so elements are expected in a given order.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+class CXmlCursor {
+public:
+    CXmlCursor();
+
+    // Parses a UTF-8 text; false when it is not well-formed. The cursor then stands before the
+    // root. Line ends and white space in texts are kept as stored.
+    bool SetDoc(std::string_view text);
+
+    // The whole document as text, without XML declaration or indentation.
+    std::string GetDoc() const;
+
+    // The next element of the name on the current level after the current element (on the top
+    // level: the root). On failure the position stays.
+    bool FindElem(std::string_view name);
+    // The next child of the current element with the name, after the current child. Without a
+    // current element the first element of the level becomes current first.
+    bool FindChildElem(std::string_view name);
+    // The current child becomes the current element; its children form the new level.
+    bool IntoElem();
+    // Back to the level above; the element left becomes the current child again.
+    bool OutOfElem();
+    void ResetChildPos();
+    void ResetMainPos();
+
+    bool HasElem() const { return static_cast<bool>(m_main); }
+    bool HasChildElem() const { return static_cast<bool>(m_child); }
+
+    // The text of the element: all its text and CDATA children, entities decoded.
+    std::string GetData() const;
+    std::string GetChildData() const;
+    // An attribute's value; an empty text when it is missing.
+    std::string GetAttrib(std::string_view name) const;
+    std::string GetChildAttrib(std::string_view name) const;
+    // The child element with everything inside it, as a document of its own.
+    std::string GetChildSubDoc() const;
+
+    // Writing: a new element after the last one of the current level (on the top level only one
+    // root), or a new last child of the current element; each becomes current.
+    bool AddElem(std::string_view name, std::string_view data = {});
+    bool AddChildElem(std::string_view name, std::string_view data = {});
+    bool SetAttrib(std::string_view name, std::string_view value);
+    bool SetAttrib(std::string_view name, int value);
+    bool SetChildAttrib(std::string_view name, std::string_view value);
+    bool SetChildAttrib(std::string_view name, int value);
+
+private:
+    pugi::xml_document m_doc;
+    pugi::xml_node m_parent; // the level: parent of the current element
+    pugi::xml_node m_main;   // current element, or null before the first search
+    pugi::xml_node m_child;  // current child of m_main, or null
+};

@@ -1,0 +1,87 @@
+#include "foundation/XmlCursor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(XmlCursor, SearchesMoveForwardAndAFailedSearchKeepsThePosition)
+{
+    CXmlCursor xml;
+    ASSERT_TRUE(xml.SetDoc("<r><a>1</a><b>2</b><a>3</a><c>4</c></r>"));
+    EXPECT_FALSE(xml.FindElem("x"));
+    ASSERT_TRUE(xml.FindElem("r"));
+    ASSERT_TRUE(xml.FindChildElem("b"));
+    EXPECT_FALSE(xml.FindChildElem("b")); // no second b: still on the first
+    EXPECT_EQ(xml.GetChildData(), "2");
+    ASSERT_TRUE(xml.FindChildElem("a")); // the a after b, not the one before
+    EXPECT_EQ(xml.GetChildData(), "3");
+    EXPECT_FALSE(xml.FindChildElem("b"));
+    ASSERT_TRUE(xml.FindChildElem("c"));
+    xml.ResetChildPos();
+    ASSERT_TRUE(xml.FindChildElem("a"));
+    EXPECT_EQ(xml.GetChildData(), "1");
+}
+
+TEST(XmlCursor, StepsIntoAndOutOfElements)
+{
+    CXmlCursor xml;
+    ASSERT_TRUE(xml.SetDoc("<r><d><x k='v'>in</x></d><e>after</e></r>"));
+    ASSERT_TRUE(xml.FindChildElem("d")); // finds the root first
+    EXPECT_FALSE(xml.OutOfElem());
+    ASSERT_TRUE(xml.IntoElem());
+    ASSERT_TRUE(xml.FindChildElem("x"));
+    EXPECT_EQ(xml.GetChildAttrib("k"), "v");
+    EXPECT_EQ(xml.GetChildAttrib("missing"), "");
+    ASSERT_TRUE(xml.OutOfElem());
+    ASSERT_TRUE(xml.FindChildElem("e")); // continues after d
+    EXPECT_EQ(xml.GetChildData(), "after");
+    EXPECT_FALSE(xml.IntoElem() && xml.IntoElem());
+}
+
+TEST(XmlCursor, TextJoinsTextAndCdataWithEntitiesDecoded)
+{
+    CXmlCursor xml;
+    ASSERT_TRUE(xml.SetDoc("<r><t>a &lt;b&gt; &amp; &#228;<![CDATA[<raw> &amp;]]>\r\nz<i/>!</t><w>  </w></r>"));
+    ASSERT_TRUE(xml.FindElem("r"));
+    ASSERT_TRUE(xml.FindChildElem("t"));
+    EXPECT_EQ(xml.GetChildData(), "a <b> & \xC3\xA4<raw> &amp;\r\nz!");
+    ASSERT_TRUE(xml.FindChildElem("w"));
+    EXPECT_EQ(xml.GetChildData(), "  "); // blanks are a value, not formatting
+}
+
+TEST(XmlCursor, RefusesTextsThatAreNotWellFormed)
+{
+    for (const char* text : {"", "<a>", "<a></b>", "<a x='1></a>", "plain"}) {
+        SCOPED_TRACE(text);
+        CXmlCursor xml;
+        EXPECT_FALSE(xml.SetDoc(text));
+        EXPECT_FALSE(xml.FindElem("a"));
+    }
+}
+
+TEST(XmlCursor, WritesADocumentThatReadsBack)
+{
+    CXmlCursor out;
+    ASSERT_TRUE(out.AddElem("root"));
+    EXPECT_FALSE(out.AddElem("second")); // one root only
+    out.SetAttrib("n", 42);
+    out.SetAttrib("q", "\"<&>' \t");
+    out.AddChildElem("child", " x & y ");
+    out.IntoElem();
+    out.AddChildElem("leaf");
+    out.SetChildAttrib("z", "");
+    out.OutOfElem();
+    const std::string doc = out.GetDoc();
+    EXPECT_EQ(doc.rfind("<root", 0), 0u) << doc; // no declaration
+
+    CXmlCursor in;
+    ASSERT_TRUE(in.SetDoc(doc));
+    ASSERT_TRUE(in.FindElem("root"));
+    EXPECT_EQ(in.GetAttrib("n"), "42");
+    EXPECT_EQ(in.GetAttrib("q"), "\"<&>' \t");
+    ASSERT_TRUE(in.FindChildElem("child"));
+    EXPECT_EQ(in.GetChildData(), " x & y ");
+    EXPECT_EQ(in.GetChildSubDoc().rfind("<child>", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+// kuvpack and kuvdump, run as programs on files they build and read.
+
+#include "foundation/SatzDatei.h"
+
+#include "tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+Result Run(const TempDir& dir, const std::string& program, const std::vector<std::string>& args)
+{
+    std::string command = Quote(program);
+    for (const std::string& a : args)
+        command += " " + Quote(a);
+    const std::string out = dir.File("stdout.txt");
+    const std::string err = dir.File("stderr.txt");
+    command += " >" + Quote(out) + " 2>" + Quote(err);
+    const int status = std::system(command.c_str());
+    Result r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFileBytes(out);
+    r.err = ReadFileBytes(err);
+    return r;
+}
+
+Result Pack(const TempDir& dir, const std::vector<std::string>& args) { return Run(dir, KUVPACK_PATH, args); }
+Result Dump(const TempDir& dir, const std::vector<std::string>& args) { return Run(dir, KUVDUMP_PATH, args); }
+
+struct Record {
+    std::int64_t offset;
+    int type;
+    int deleted;
+    std::uint32_t length;
+    std::string text; // Windows-1252 bytes as stored
+};
+
+// The records of a well-formed file, read here independently of the store.
+std::vector<Record> Walk(const std::string& bytes)
+{
+    std::vector<Record> records;
+    std::size_t pos = 0;
+    while (pos + 6 <= bytes.size()) {
+        const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[pos + i])); };
+        Record r{static_cast<std::int64_t>(pos), static_cast<int>(b(4)), static_cast<int>(b(5)),
+                 b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24), {}};
+        if (r.length > 16383 || pos + 6 + r.length > bytes.size()) break;
+        r.text = bytes.substr(pos + 6, r.length);
+        records.push_back(r);
+        pos += 6 + r.length;
+    }
+    return records;
+}
+
+std::string RecordLines(const std::vector<Record>& records)
+{
+    std::string lines;
+    for (const Record& r : records)
+        lines += "offset=" + std::to_string(r.offset) + " type=" + std::to_string(r.type) + " deleted="
+            + std::to_string(r.deleted) + " length=" + std::to_string(r.length) + "\n";
+    return lines;
+}
+
+std::string CurrentLine(const std::string& kuv)
+{
+    CSatzDatei store;
+    store.SetPath(kuv);
+    EXPECT_TRUE(store.BuildIndex());
+    return "metadaten=" + std::to_string(store.GetMetadatenOffset()) + " titel_liste="
+        + std::to_string(store.GetTitelListeOffset()) + " vorgabedaten=" + std::to_string(store.GetVorgabedatenOffset()) + "\n";
+}
+
+std::size_t CountXml(const fs::path& folder)
+{
+    std::size_t n = 0;
+    if (fs::is_directory(folder))
+        for (const auto& e : fs::directory_iterator(folder))
+            n += e.path().extension() == ".xml";
+    return n;
+}
+
+TEST(ToolsTest, SampleProjectPacksAndEveryRecordIsListed)
+{
+    TempDir dir;
+    const fs::path beispiel = fs::path(KUV_EXAMPLES_DIR) / "beispiel";
+    const std::string kuv = dir.File("beispiel.kuv");
+    const Result pack = Pack(dir, {beispiel.string(), kuv});
+    ASSERT_EQ(pack.exit, 0) << pack.err;
+
+    const std::string bytes = ReadFileBytes(kuv);
+    const std::vector<Record> records = Walk(bytes);
+    EXPECT_TRUE(CSatzDatei::CheckLength(kuv));
+    const std::size_t files = CountXml(beispiel) + CountXml(beispiel / "protokolle") + CountXml(beispiel / "nachtraege");
+    EXPECT_EQ(records.size(), files);
+
+    const Result dump = Dump(dir, {"--records", kuv});
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_EQ(dump.out, RecordLines(records) + CurrentLine(kuv));
+}
+
+TEST(ToolsTest, DumpSaysWhyTheWalkEndsEarly)
+{
+    TempDir dir;
+    const std::string good = std::string("\x03\0\0\0\x02\0abc", 9);
+    struct Case {
+        const char* name;
+        std::string tail;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"cut in the header", std::string("\x05\0\0", 3), "truncated record at offset 9"},
+        {"cut in the text", std::string("\x05\0\0\0\x01\0ab", 8), "truncated record at offset 9"},
+        {"length too large", std::string("\0\x40\0\0\x01\0", 6), "length too large at offset 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kuv = dir.File("kaputt.kuv");
+        WriteFileBytes(kuv, good + c.tail);
+        const Result dump = Dump(dir, {"--records", kuv});
+        ASSERT_EQ(dump.exit, 0) << dump.err;
+        EXPECT_TRUE(dump.out.starts_with("offset=0 type=2 deleted=0 length=3\n" + c.line)) << dump.out;
+        EXPECT_TRUE(dump.out.ends_with("metadaten=0 titel_liste=-1 vorgabedaten=-1\n")) << dump.out;
+    }
+
+    const Result missing = Dump(dir, {"--records", dir.File("fehlt.kuv")});
+    EXPECT_EQ(missing.exit, 1);
+    EXPECT_FALSE(missing.err.empty());
+}
+
+class ToolsAppendTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string folder = dir.File("projekt");
+    std::string kuv = dir.File("projekt.kuv");
+
+    void SetUp() override
+    {
+        fs::create_directories(fs::path(folder) / "protokolle");
+        // A byte-order mark and an XML declaration are not part of the record.
+        WriteFileBytes(folder + "/metadaten.xml",
+                       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadaten><bezeichnung>Größe</bezeichnung></metadaten>\n");
+        WriteFileBytes(folder + "/titel_liste.xml", "<titel_liste><titel>1|Eins|1|</titel></titel_liste>");
+        WriteFileBytes(folder + "/vorgabedaten.xml", "<vorgabedaten/>");
+        WriteFileBytes(folder + "/protokolle/b.xml", "<protokoll ID=\"B\"/>");
+        WriteFileBytes(folder + "/protokolle/a.xml", "<protokoll ID=\"A\"/>");
+        const Result pack = Pack(dir, {folder, kuv});
+        ASSERT_EQ(pack.exit, 0) << pack.err;
+    }
+};
+
+TEST_F(ToolsAppendTest, FolderIsPackedInOrderAsWindows1252)
+{
+    const std::vector<Record> records = Walk(ReadFileBytes(kuv));
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0].text, "<metadaten><bezeichnung>Gr\xF6\xDF" "e</bezeichnung></metadaten>");
+    EXPECT_EQ(records[1].type, 3);
+    EXPECT_EQ(records[2].type, 6);
+    EXPECT_EQ(records[3].text, "<protokoll ID=\"A\"/>"); // file-name order
+    EXPECT_EQ(records[4].text, "<protokoll ID=\"B\"/>");
+}
+
+TEST_F(ToolsAppendTest, LaterVersionReplacesTheCurrentOne)
+{
+    struct Case {
+        const char* name;
+        std::string xml;
+        int type;
+        std::int64_t earlier; // index of the record that becomes deleted, -1 for none
+    };
+    const Case cases[] = {
+        {"metadaten", "<metadaten><bezeichnung>neu</bezeichnung></metadaten>", 2, 0},
+        {"titel_liste", "<titel_liste/>", 3, 1},
+        {"vorgabedaten", "<vorgabedaten><vorgabe ID=\"x\">y</vorgabe></vorgabedaten>", 6, 2},
+        {"known protocol", "<protokoll ID=\"B\" version=\"2\"/>", 1, 4},
+        {"new protocol", "<protokoll ID=\"C\"/>", 1, -1},
+    };
+    const std::string packed = ReadFileBytes(kuv);
+    const std::vector<Record> before = Walk(packed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(kuv, packed);
+        const std::string file = dir.File("neu.xml");
+        WriteFileBytes(file, c.xml);
+        const Result append = Pack(dir, {"--append", kuv, file});
+        ASSERT_EQ(append.exit, 0) << append.err;
+
+        const std::vector<Record> after = Walk(ReadFileBytes(kuv));
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const Record& added = after.back();
+        EXPECT_EQ(added.type, c.type);
+        EXPECT_EQ(added.deleted, 0);
+        EXPECT_EQ(added.text, c.xml);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i].deleted, static_cast<std::int64_t>(i) == c.earlier ? 1 : 0) << i;
+
+        CSatzDatei store;
+        store.SetPath(kuv);
+        ASSERT_TRUE(store.BuildIndex());
+        const std::int32_t current[] = {-1, -1, store.GetMetadatenOffset(), store.GetTitelListeOffset(),
+                                        -1, -1, store.GetVorgabedatenOffset()};
+        if (c.type == 1)
+            EXPECT_NE(store.FindIndexText(static_cast<std::int32_t>(added.offset)), nullptr);
+        else
+            EXPECT_EQ(current[c.type], added.offset);
+    }
+}
+
+TEST_F(ToolsAppendTest, RawRecordsOfAnyType)
+{
+    const std::size_t size = ReadFileBytes(kuv).size();
+    const std::string file = dir.File("roh.txt");
+    WriteFileBytes(file, "  Ärger  \n");
+    ASSERT_EQ(Pack(dir, {"--raw", kuv, "255", file}).exit, 0);
+    ASSERT_EQ(Pack(dir, {"--raw", kuv, "2", file, "--deleted"}).exit, 0);
+
+    const std::vector<Record> records = Walk(ReadFileBytes(kuv));
+    ASSERT_EQ(records.size(), 7u);
+    EXPECT_EQ(records[5].offset, static_cast<std::int64_t>(size));
+    EXPECT_EQ(records[5].type, 255);
+    EXPECT_EQ(records[5].deleted, 0);
+    EXPECT_EQ(records[5].text, "\xC4rger");
+    EXPECT_EQ(records[6].type, 2);
+    EXPECT_EQ(records[6].deleted, 1);
+    EXPECT_EQ(CurrentLine(kuv), "metadaten=0 titel_liste=" + std::to_string(records[1].offset)
+                                    + " vorgabedaten=" + std::to_string(records[2].offset) + "\n");
+}
+
+TEST_F(ToolsAppendTest, BadInputIsRefused)
+{
+    const std::string packed = ReadFileBytes(kuv);
+    const std::string out = dir.File("neu.kuv");
+    WriteFileBytes(dir.File("datei.txt"), "<protokoll ID=\"Z\"/>");
+    WriteFileBytes(dir.File("fremd.xml"), "<fremd/>");
+    WriteFileBytes(dir.File("lang.xml"), "<protokoll ID=\"L\">" + std::string(16400, 'x') + "</protokoll>");
+    fs::create_directories(dir.Path() / "kaputt" / "protokolle");
+    WriteFileBytes(dir.File("kaputt/protokolle/p.xml"), "<protokoll ID=\"P\">");
+    fs::create_directories(dir.Path() / "zulang" / "protokolle");
+    WriteFileBytes(dir.File("zulang/protokolle/p.xml"), ReadFileBytes(dir.File("lang.xml")));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"no arguments", {}},
+        {"missing folder", {dir.File("fehlt"), out}},
+        {"folder is a file", {dir.File("datei.txt"), out}},
+        {"malformed protocol", {dir.File("kaputt"), out}},
+        {"protocol too long", {dir.File("zulang"), out}},
+        {"append to a missing file", {"--append", dir.File("fehlt.kuv"), dir.File("datei.txt")}},
+        {"append an unknown root", {"--append", kuv, dir.File("fremd.xml")}},
+        {"append a missing file", {"--append", kuv, dir.File("fehlt.xml")}},
+        {"append too long", {"--append", kuv, dir.File("lang.xml")}},
+        {"raw type out of range", {"--raw", kuv, "256", dir.File("datei.txt")}},
+        {"raw type not a number", {"--raw", kuv, "x", dir.File("datei.txt")}},
+        {"raw with a stray option", {"--raw", kuv, "1", dir.File("datei.txt"), "--geloescht"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Pack(dir, c.args);
+        EXPECT_NE(r.exit, 0);
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(ReadFileBytes(kuv), packed);
+    }
+}
+
+} // namespace
