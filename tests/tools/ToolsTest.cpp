@@ -5,6 +5,7 @@
 #include "tests/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -289,6 +290,39 @@ TEST_F(ToolsAppendTest, BadInputIsRefused)
         EXPECT_FALSE(fs::exists(out));
         EXPECT_EQ(ReadFileBytes(kuv), packed);
     }
+}
+
+TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
+{
+    TempDir dir;
+    const std::string kuv = dir.File("beispiel.kuv");
+    ASSERT_EQ(Pack(dir, {std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
+    const Result r = Dump(dir, {kuv});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(json["loaded"].get<bool>());
+    EXPECT_EQ(json["metadata"]["massnahme_auftraggeber"], "Landkreis Meißen – Straßenbauamt, Großenhain");
+    EXPECT_EQ(json["titles"].size(), 5u);
+    EXPECT_EQ(json["titles"][1]["path"], "Bauabschnitt 1: Großenhain – Zabeltitz -> Dammschüttung km 0+000 bis 1+200");
+
+    std::vector<std::string> ids;
+    for (const auto& p : json["protocols"]) ids.push_back(p["ID"]);
+    // Title "0" first, then the list; the protocol under an unknown title is left out.
+    EXPECT_EQ(ids, (std::vector<std::string>{"P-0004", "P-0009", "P-0001", "P-0005", "P-0003", "P-0002", "P-0007", "P-0006"}));
+    for (const auto& p : json["protocols"]) {
+        if (p["ID"] == "P-0007") {
+            EXPECT_EQ(p["version"], "0.0.2"); // stored as 0.0.1, converted on reading
+            EXPECT_NE(p["daten_allgemein"].get<std::string>().find("||7|20250918|"), std::string::npos);
+        }
+        if (p["ID"] == "P-0002") { // the later version counts
+            ASSERT_EQ(p["messungen"].size(), 4u);
+            EXPECT_EQ(p["messungen"][2]["text"], "[EVD|46,3][EVD_SOLL|45]");
+        }
+    }
+
+    const Result missing = Dump(dir, {dir.File("fehlt.kuv")});
+    EXPECT_EQ(missing.exit, 1);
+    EXPECT_FALSE(nlohmann::json::parse(missing.out)["loaded"].get<bool>());
 }
 
 } // namespace
