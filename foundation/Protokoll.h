@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+struct ECKDATENKOPF;
+
 // One measurement of a protocol.
 struct MESSUNG {
     std::string lfdNr;   // running number as stored
@@ -68,6 +70,22 @@ public:
 
     std::string GetProtokollNummer() const; // item 1, field 8 of daten_allgemein
     std::string GetPruefdatum() const;      // item 1, field 9 of daten_allgemein, unformatted
+    // The test date as "dd.mm.yyyy"; empty when there is none.
+    std::string GetPruefdatumText() const;
+
+    // Column texts of the lists (see foundation/Spalten.h for the tables).
+    // Display text and sort key of column `key` for a measurement; `prefix` goes before the
+    // protocol number.
+    void GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, std::string& text,
+                             std::string& sortKey) const;
+    // Display text of the column at `position` of the protocol's scheme.
+    std::string GetColumnText(int position, const MESSUNG& messung) const;
+    // The value this test type keeps in daten_speziell for a column; `text` stays unchanged when
+    // the test type keeps none for that key. The measurement number is not used.
+    void GetSpeziellColumnValue(int key, int messungNr, std::string& text) const;
+    // The summary header of the protocol's scheme.
+    void GetEckdatenKopf(ECKDATENKOPF& kopf) const;
+
 
     // Writers of the main program; the reader does not call them.
     bool Create(std::string_view id, std::string_view titelId, std::string_view pruefartId);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -308,7 +309,9 @@ TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
     std::vector<std::string> ids;
     for (const auto& p : json["protocols"]) ids.push_back(p["ID"]);
     // Title "0" first, then the list; the protocol under an unknown title is left out.
-    EXPECT_EQ(ids, (std::vector<std::string>{"P-0004", "P-0009", "P-0001", "P-0005", "P-0003", "P-0002", "P-0007", "P-0006"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"P-0004", "P-0009", "P-0001", "P-0005", "P-0011", "P-0013", "P-0017",
+                                         "P-0019", "P-0021", "P-0003", "P-0010", "P-0012", "P-0015", "P-0002",
+                                         "P-0007", "P-0006", "P-0014", "P-0016", "P-0018", "P-0020"}));
     for (const auto& p : json["protocols"]) {
         if (p["ID"] == "P-0007") {
             EXPECT_EQ(p["version"], "0.0.2"); // stored as 0.0.1, converted on reading
@@ -325,4 +328,196 @@ TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
     EXPECT_FALSE(nlohmann::json::parse(missing.out)["loaded"].get<bool>());
 }
 
+nlohmann::ordered_json Tables(const TempDir& dir)
+{
+    const Result r = Dump(dir, {"--tables"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return nlohmann::ordered_json::parse(r.out);
+}
+
+TEST(ToolsTest, DumpTablesShowsTheBuiltInTables)
+{
+    TempDir dir;
+    const nlohmann::ordered_json json = Tables(dir);
+    ASSERT_EQ(json["columns"].size(), 72u);
+    ASSERT_EQ(json["schemes"].size(), 12u);
+    ASSERT_EQ(json["summaryHeaders"].size(), 12u);
+    ASSERT_EQ(json["catalogue"].size(), 22u);
+    ASSERT_EQ(json["sheetTexts"].size(), 59u);
+    using J = nlohmann::ordered_json;
+
+    // List columns: the row number is the key.
+    for (std::size_t k = 0; k < json["columns"].size(); ++k) EXPECT_EQ(json["columns"][k]["key"], k);
+    EXPECT_EQ(json["columns"][41], J::parse(R"({"key": 41, "keyText": "WASSERDLKB", "caption": "k10", "text2": "",
+        "unit": "[m/s]", "value1": 0, "value2": 0, "width": 55, "alignment": 2})"));
+    EXPECT_EQ(json["columns"][10], J::parse(R"({"key": 10, "keyText": "", "caption": "", "text2": "",
+        "unit": "", "value1": 0, "value2": 0, "width": 0, "alignment": 0})"));
+    EXPECT_EQ(json["columns"][70], J::parse(R"({"key": 70, "keyText": ".", "caption": "Zugabe [kg/m³]", "text2": "",
+        "unit": "kg/m³", "value1": 0, "value2": 0, "width": 90, "alignment": 2})"));
+    // Two columns share the key text of the protocol number.
+    EXPECT_EQ(json["columns"][23]["keyText"], "PRNR");
+    EXPECT_EQ(json["columns"][23]["caption"], "PV- Nr.");
+    EXPECT_EQ(json["columns"][38]["keyText"], "PRNR");
+    EXPECT_EQ(json["columns"][38]["caption"], "LP Nr.");
+
+    // Schemes: keys 0 to 16, then the scheme's own keys.
+    const int counts[] = {32, 29, 25, 21, 18, 18, 20, 32, 18, 18, 24, 18};
+    for (std::size_t s = 0; s < 12; ++s) {
+        SCOPED_TRACE(s);
+        const auto& scheme = json["schemes"][s];
+        EXPECT_EQ(scheme["scheme"], s);
+        EXPECT_EQ(scheme["count"], counts[s]);
+        ASSERT_EQ(scheme["keys"].size(), static_cast<std::size_t>(counts[s]));
+        for (std::size_t j = 0; j <= 16; ++j) EXPECT_EQ(scheme["keys"][j], j);
+    }
+    EXPECT_EQ(json["schemes"][7]["keys"],
+              J::parse("[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
+                       "58, 50, 51, 52, 53, 54, 55, 56, 57, 45, 46, 47, 48, 49, 59]"));
+
+    // Summary headers: row 5 in full, single cells of others.
+    J empty15 = J::array();
+    for (int i = 0; i < 15; ++i) empty15.push_back("");
+    J columns5 = empty15;
+    J units5 = empty15;
+    columns5[0] = "k10";
+    units5[0] = "[m/s]";
+    EXPECT_EQ(json["summaryHeaders"][5], (J{{"scheme", 5},
+                                            {"groups", {"Wasserdurchlässigkeitsbeiwert", ""}},
+                                            {"subgroups", {"", "", "", "", "", ""}},
+                                            {"columns", columns5},
+                                            {"units", units5}}));
+    EXPECT_EQ(json["summaryHeaders"][7]["columns"][14], "<fs>j<fn>");
+    EXPECT_EQ(json["summaryHeaders"][7]["units"][14], "[°]");
+    EXPECT_EQ(json["summaryHeaders"][1]["units"][7], "[g/cm]");
+    EXPECT_EQ(json["summaryHeaders"][0]["subgroups"][5], "Evd");
+    EXPECT_EQ(json["summaryHeaders"][11]["subgroups"][0], "Betreff");
+    EXPECT_EQ(json["summaryHeaders"][11]["columns"], empty15);
+
+    // Test-type catalogue.
+    EXPECT_EQ(json["catalogue"][18], J::parse(R"({"number": "1017", "code": "WD",
+        "name": "Wasserdurchlässigkeitsbeiwert v",
+        "title": "Bestimmung des Wasserdurchlässigkeitsbeiwertes nach DIN 18130 v", "variant": "2",
+        "variantText": "veränderliches Gefälle", "listTitle": "Bestimmung des Wasserdurchlässigkeitsbeiw."})"));
+    EXPECT_EQ(json["catalogue"][1], J::parse(R"({"number": "1001", "code": "PV", "name": "Proctorversuch",
+        "title": "Proctorversuch nach DIN 18127", "variant": "1", "variantText": "", "listTitle": "Proctorversuch"})"));
+    EXPECT_EQ(json["catalogue"][21]["number"], "1020");
+
+    // Sheet texts, in the order of the built-in lines.
+    const J& texte = json["sheetTexts"];
+    EXPECT_EQ(texte.begin().key(), "DIN_Plattendruck");
+    EXPECT_EQ((--texte.end()).key(), "DIA_ACHS_BESCHR_WASSDLK");
+    EXPECT_EQ(texte["LÄNGE"], "Höhe|l|[cm]|%.1f");
+    EXPECT_EQ(texte["VERDICHTUNGSGRAD_SOLL"], "SOLL| |[%]|%.1f");
+    EXPECT_EQ(texte["DIN_Proctor"], " Proctorversuch nach DIN 18127");
+    EXPECT_EQ(texte["KOPFBLOCK1"], "Bereich / Bauabschnitt|Station / Profil|Schicht / Höhe|Lage zur Achse|Bodenart|"
+                                   "Bodenherkunft|Bodenzustand||Protokoll Nr.|Datum|von|bis|Prüfer|Bearbeiter|||");
+    EXPECT_EQ(texte["WASSERGEHALT_n12"], "w  für na = 12%|w<t>na12|[-]|%.1f");
+
+    const Result extra = Dump(dir, {"--tables", "x"});
+    EXPECT_EQ(extra.exit, 2);
+    EXPECT_NE(extra.err.find("--tables"), std::string::npos);
+}
+
+TEST(ToolsTest, DumpShowsTheListColumnsOfEachMeasurement)
+{
+    TempDir dir;
+    const std::string kuv = dir.File("beispiel.kuv");
+    ASSERT_EQ(Pack(dir, {std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
+    const Result r = Dump(dir, {kuv});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    using J = nlohmann::ordered_json;
+    const J json = J::parse(r.out);
+    const J tables = Tables(dir);
+
+    // Every measurement has the columns of one scheme, captioned from the column table.
+    std::size_t measurements = 0;
+    for (const auto& p : json["protocols"]) {
+        for (const auto& m : p["messungen"]) {
+            SCOPED_TRACE(p["ID"].get<std::string>() + " " + m["lfdNr"].get<std::string>());
+            J keys = J::array();
+            for (const auto& c : m["columns"]) {
+                keys.push_back(c["key"]);
+                EXPECT_EQ(c["caption"], tables["columns"][c["key"].get<std::size_t>()]["caption"]);
+            }
+            bool known = false;
+            for (const auto& s : tables["schemes"]) known = known || keys == s["keys"];
+            EXPECT_TRUE(known) << keys.dump();
+            ++measurements;
+        }
+    }
+    EXPECT_GT(measurements, 0u);
+
+    for (const auto& p : json["protocols"]) {
+        if (p["ID"] != "P-0002") continue;
+        ASSERT_GE(p["messungen"].size(), 3u);
+        const auto& columns = p["messungen"][2]["columns"]; // [EVD|46,3][EVD_SOLL|45] at 0+200
+        ASSERT_EQ(columns.size(), 32u);
+        const auto column = [](int key, const char* caption, const char* text, const char* sortKey) {
+            return J{{"key", key}, {"caption", caption}, {"text", text}, {"sortKey", sortKey}};
+        };
+        EXPECT_EQ(columns[4], column(4, "Station/Profil", "0+200", "00000.2000"));
+        EXPECT_EQ(columns[11], column(11, "Protokoll-Nr.", "K17-13", "K17-13")); // the project's prefix
+        EXPECT_EQ(columns[12], column(12, "Prüfdatum", "12.03.2026", "20260312"));
+        EXPECT_EQ(columns[30], column(20, "Evd-Ist", "46,3", "0000046.3000"));
+        EXPECT_EQ(columns[31], column(32, "Evd-Soll", "45", "0000045.0000"));
+    }
+}
+
 } // namespace
+
+namespace {
+
+// One line per column of every measurement: ID, running number, key, caption, text, sort key.
+std::vector<std::string> ColumnLines(const nlohmann::ordered_json& json)
+{
+    std::vector<std::string> lines;
+    for (const auto& p : json["protocols"]) {
+        for (const auto& m : p["messungen"]) {
+            for (const auto& c : m["columns"]) {
+                lines.push_back(p["ID"].get<std::string>() + "\t" + m["lfdNr"].get<std::string>() + "\t"
+                                + std::to_string(c["key"].get<int>()) + "\t" + c["caption"].get<std::string>() + "\t"
+                                + c["text"].get<std::string>() + "\t" + c["sortKey"].get<std::string>());
+            }
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+// The column texts and sort keys of the sample project, checked by hand against the column
+// tables once; any change to them shows here line by line. KUV_UPDATE_GOLDEN=1 rewrites the file.
+TEST(ToolsTest, DumpColumnsOfTheSampleProjectMatchTheGoldenFile)
+{
+    TempDir dir;
+    const std::string kuv = dir.File("beispiel.kuv");
+    ASSERT_EQ(Pack(dir, {std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
+    const Result r = Dump(dir, {kuv});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::vector<std::string> lines = ColumnLines(nlohmann::ordered_json::parse(r.out));
+
+    const std::string golden = std::string(KUV_GOLDEN_DIR) + "/beispiel_spalten.tsv";
+    if (const char* update = std::getenv("KUV_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        WriteFileBytes(golden, text);
+    }
+    const std::vector<std::string> expected = SplitLines(ReadFileBytes(golden));
+    ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
+    for (std::size_t i = 0; i < std::min(lines.size(), expected.size()); ++i)
+        ASSERT_EQ(lines[i], expected[i]) << "line " << i + 1 << " of " << golden;
+    EXPECT_EQ(lines.size(), expected.size());
+}

@@ -1,10 +1,16 @@
-// kuvdump: shows what a project file (.kuv) holds.
+// kuvdump: shows what a project file (.kuv) holds, and the program's built-in tables.
 //
-//   kuvdump FILE.kuv             the project as the reader loads it, as JSON
+//   kuvdump FILE.kuv             the project as the reader loads it, as JSON; every measurement
+//                                with the list columns of its protocol's scheme
 //   kuvdump --records FILE.kuv   one line per record in file order, then the current offsets
+//   kuvdump --tables             the built-in tables as JSON: list columns, column schemes,
+//                                summary headers, test-type catalogue, sheet texts
 
+#include "foundation/BlattTexte.h"
 #include "foundation/Protokolle.h"
+#include "foundation/PruefartKatalog.h"
 #include "foundation/SatzDatei.h"
+#include "foundation/Spalten.h"
 #include "foundation/TextUtil.h"
 
 #include <nlohmann/json.hpp>
@@ -30,7 +36,10 @@ int Usage()
                "  kuvdump DATEI.kuv\n"
                "      zeigt die Maßnahme, wie der Reader sie lädt, als JSON\n"
                "  kuvdump --records DATEI.kuv\n"
-               "      listet jeden Satz (Offset, Typ, Löschbyte, Länge) und die aktuellen Sätze\n");
+               "      listet jeden Satz (Offset, Typ, Löschbyte, Länge) und die aktuellen Sätze\n"
+               "  kuvdump --tables\n"
+               "      zeigt die eingebauten Tabellen (Listenspalten, Spaltenschemata, Eckdatenköpfe,\n"
+               "      Prüfartkatalog, Blatttexte) als JSON\n");
     return kAufruf;
 }
 
@@ -86,11 +95,31 @@ int DumpRecords(const std::string& path)
     return 0;
 }
 
-nlohmann::ordered_json ProtokollJson(const CProtokoll& p)
+// The list columns of one measurement, as the measurement list shows and sorts them.
+nlohmann::ordered_json ColumnsJson(const CProtokoll& p, std::string_view praefix, const MESSUNG& m)
+{
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+    const int schema = p.GetSpaltenSchema();
+    for (int j = 0; j < GetSchemaSpaltenAnzahl(schema); ++j) {
+        const int key = GetSchemaSpaltenKey(schema, j);
+        std::string text;
+        std::string sortKey;
+        p.GetColumnTextAndKey(praefix, key, m, text, sortKey);
+        columns.push_back({{"key", key}, {"caption", Listenspalten[key].titel}, {"text", text}, {"sortKey", sortKey}});
+    }
+    return columns;
+}
+
+nlohmann::ordered_json ProtokollJson(const CProtokoll& p, std::string_view praefix)
 {
     nlohmann::ordered_json messungen = nlohmann::ordered_json::array();
     for (const MESSUNG& m : p.GetMessungen())
-        messungen.push_back({{"lfdNr", m.lfdNr}, {"station", m.station}, {"schicht", m.schicht}, {"lage", m.lage}, {"text", m.text}});
+        messungen.push_back({{"lfdNr", m.lfdNr},
+                             {"station", m.station},
+                             {"schicht", m.schicht},
+                             {"lage", m.lage},
+                             {"text", m.text},
+                             {"columns", ColumnsJson(p, praefix, m)}});
     return {
         {"ID", p.GetID()},
         {"titel_ID", p.GetTitelID()},
@@ -117,8 +146,10 @@ int DumpProject(const std::string& path)
                           {"level", ParseInt(GetField(entry, '|', 2))},
                           {"path", projekt.GetTitelPfad(id)}});
     }
+    const auto praefix = projekt.GetMetadaten().find("massnahme_protNrPraefix");
+    const std::string protNrPraefix = praefix == projekt.GetMetadaten().end() ? std::string() : praefix->second;
     nlohmann::ordered_json protocols = nlohmann::ordered_json::array();
-    for (int i = 0; i < projekt.GetCount(); ++i) protocols.push_back(ProtokollJson(*projekt.GetAt(i)));
+    for (int i = 0; i < projekt.GetCount(); ++i) protocols.push_back(ProtokollJson(*projekt.GetAt(i), protNrPraefix));
 
     const nlohmann::ordered_json out = {
         {"loaded", loaded},
@@ -131,11 +162,86 @@ int DumpProject(const std::string& path)
     return loaded ? 0 : kFehler;
 }
 
+int DumpTables()
+{
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+    for (int key = 0; key < kListenspaltenAnzahl; ++key) {
+        const LISTENSPALTE& s = Listenspalten[key];
+        columns.push_back({{"key", key},
+                           {"keyText", s.schluessel},
+                           {"caption", s.titel},
+                           {"text2", s.text2},
+                           {"unit", s.einheit},
+                           {"value1", s.wert1},
+                           {"value2", s.wert2},
+                           {"width", s.breite},
+                           {"alignment", s.ausrichtung}});
+    }
+
+    nlohmann::ordered_json schemes = nlohmann::ordered_json::array();
+    for (int schema = 0; schema < kSpaltenschemaAnzahl; ++schema) {
+        const int count = GetSchemaSpaltenAnzahl(schema);
+        nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+        for (int j = 0; j < count; ++j) keys.push_back(GetSchemaSpaltenKey(schema, j));
+        schemes.push_back({{"scheme", schema}, {"count", count}, {"keys", std::move(keys)}});
+    }
+
+    nlohmann::ordered_json headers = nlohmann::ordered_json::array();
+    for (const ECKDATENKOPF& kopf : Eckdatenkoepfe())
+        headers.push_back({{"scheme", kopf.schema},
+                           {"groups", kopf.gruppe},
+                           {"subgroups", kopf.untergruppe},
+                           {"columns", kopf.spalte},
+                           {"units", kopf.einheit}});
+
+    CPruefartKatalog katalog;
+    katalog.Fill();
+    nlohmann::ordered_json catalogue = nlohmann::ordered_json::array();
+    for (int i = 0; i < katalog.GetCount(); ++i) {
+        const std::string zeile = katalog.GetZeile(i);
+        nlohmann::ordered_json row;
+        int n = 0;
+        for (const char* name : {"number", "code", "name", "title", "variant", "variantText", "listTitle"})
+            row[name] = GetField(zeile, '|', n++);
+        catalogue.push_back(std::move(row));
+    }
+
+    // The table hands out single fields only; each value is put together again from all the
+    // fields its built-in line has, so that what is shown is what the table gives.
+    CBlattTexte texte;
+    texte.Fill();
+    nlohmann::ordered_json sheetTexts = nlohmann::ordered_json::object();
+    for (const std::string_view line : CBlattTexte::BuiltinLines()) {
+        if (line.starts_with(";")) continue;
+        const std::string key = GetField(line, '=', 0);
+        if (key.empty()) continue;
+        const int fields = CountFields(GetEnclosedItem(line, "{", "}", 0), '|');
+        std::string value;
+        for (int n = 0; n < fields; ++n) {
+            if (n > 0) value += '|';
+            value += texte.GetText(key, n);
+        }
+        sheetTexts[key] = value;
+    }
+
+    const nlohmann::ordered_json out = {
+        {"columns", std::move(columns)},
+        {"schemes", std::move(schemes)},
+        {"summaryHeaders", std::move(headers)},
+        {"catalogue", std::move(catalogue)},
+        {"sheetTexts", std::move(sheetTexts)},
+    };
+    fmt::print("{}\n", out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--tables")
+        return DumpTables();
     if (args.size() == 2 && args[0] == "--records")
         return DumpRecords(std::string(args[1]));
     if (args.size() == 1 && !args[0].starts_with("-"))

@@ -1,0 +1,357 @@
+#include "foundation/Spalten.h"
+
+#include "foundation/Codepage.h"
+#include "foundation/Protokoll.h"
+#include "foundation/TextUtil.h"
+
+#include <cmath>
+
+#include <fmt/printf.h>
+
+// --- tables ---------------------------------------------------------------------------------
+
+constinit const LISTENSPALTE Listenspalten[kListenspaltenAnzahl] = {
+    {"", "Typ", "", "", 0, 0, 25, 0},                      // 0
+    {"", "Prüfart", "", "", 0, 0, 116, 0},                 // 1
+    {"", "Titel", "", "", 0, 0, 163, 0},                   // 2
+    {"", "Bereich/Bauabschnitt", "", "", 0, 0, 113, 0},    // 3
+    {"", "Station/Profil", "", "", 0, 0, 73, 0},           // 4
+    {"", "Schicht/Höhe", "", "", 0, 0, 80, 0},             // 5
+    {"", "Lage zur Achse", "", "", 0, 0, 101, 0},          // 6
+    {"", "Bodenart", "", "", 0, 0, 61, 0},                 // 7
+    {"", "Bodenherkunft", "", "", 0, 0, 90, 0},            // 8
+    {"", "Bodenzustand", "", "", 0, 0, 82, 0},             // 9
+    {"", "", "", "", 0, 0, 0, 0},                          // 10
+    {"", "Protokoll-Nr.", "", "", 0, 0, 82, 0},            // 11
+    {"", "Prüfdatum", "", "", 0, 0, 64, 0},                // 12
+    {"", "von", "", "", 0, 0, 35, 0},                      // 13
+    {"", "bis", "", "", 0, 0, 35, 0},                      // 14
+    {"", "Prüfer", "", "", 0, 0, 2, 0},                    // 15
+    {"", "Bearbeiter", "", "", 0, 0, 2, 0},                // 16
+    {"EV1", "Ev1", "", "", 0, 0, 55, 2},                   // 17
+    {"EV2", "Ev2-Ist", "", "", 0, 0, 55, 2},               // 18
+    {"EV2EV1", "Ev2/1-Ist", "", "", 0, 0, 55, 2},          // 19
+    {"EVD", "Evd-Ist", "", "", 0, 0, 55, 2},               // 20
+    {"WOPT", "wopt", "", "", 0, 0, 55, 2},                 // 21
+    {"RPR", "RPr", "", "", 0, 0, 55, 2},                   // 22
+    {"PRNR", "PV- Nr.", "", "", 0, 0, 82, 0},              // 23
+    {"VERDGRAD", "DPr-Ist", "", "", 0, 0, 55, 2},          // 24
+    {"WNAT", "wnat", "", "", 0, 0, 55, 2},                 // 25
+    {"N", "n", "", "", 0, 0, 55, 2},                       // 26
+    {"NA", "na", "", "", 0, 0, 55, 2},                     // 27
+    {"", "interne Notiz", "", "", 0, 0, 80, 0},            // 28
+    {"VERDR", "RD", "", "", 0, 0, 55, 2},                  // 29
+    {"EV2_SOLL", "Ev2-Soll", "", "", 0, 0, 55, 2},         // 30
+    {"EV2EV1_SOLL", "Ev2/1-Soll", "", "", 0, 0, 55, 2},    // 31
+    {"EVD_SOLL", "Evd-Soll", "", "", 0, 0, 55, 2},         // 32
+    {"VERDGRAD_SOLL", "DPr-Soll", "", "", 0, 0, 55, 2},    // 33
+    {"WOPT_X", "wopt'", "", "", 0, 0, 55, 2},              // 34
+    {"RPR_X", "Rpr'", "", "", 0, 0, 55, 2},                // 35
+    {"UE", "Ü", "", "", 0, 0, 55, 2},                      // 36
+    {"WZUG", "Wasserzug.", "", "", 0, 0, 70, 2},           // 37
+    {"PRNR", "LP Nr.", "", "", 0, 0, 82, 0},               // 38
+    {"DICKEBA", "Dicke BA", "", "", 0, 0, 55, 2},          // 39
+    {"Dichte", "Dichte i.M.", "", "", 0, 0, 60, 2},        // 40
+    {"WASSERDLKB", "k10", "", "[m/s]", 0, 0, 55, 2},       // 41
+    {"KV1", "Nr. KV 1", "", "", 0, 0, 82, 0},              // 42
+    {"KV2", "Nr. KV 2", "", "", 0, 0, 82, 0},              // 43
+    {"KV3", "Nr. KV 3", "", "", 0, 0, 82, 0},              // 44
+    {"T", "T", "", "", 0, 0, 55, 2},                       // 45
+    {"Schulf", "U", "", "", 0, 0, 55, 2},                  // 46
+    {"S", "S", "", "", 0, 0, 55, 2},                       // 47
+    {"G", "G", "", "", 0, 0, 55, 2},                       // 48
+    {"X", "X", "", "", 0, 0, 55, 2},                       // 49
+    {"D10", "D10", "", "", 0, 0, 55, 2},                   // 50
+    {"D15", "D15", "", "", 0, 0, 55, 2},                   // 51
+    {"D17", "D17", "", "", 0, 0, 55, 2},                   // 52
+    {"D30", "D30", "", "", 0, 0, 55, 2},                   // 53
+    {"D50", "D50", "", "", 0, 0, 55, 2},                   // 54
+    {"D60", "D60", "", "", 0, 0, 55, 2},                   // 55
+    {"D85", "D85", "", "", 0, 0, 55, 2},                   // 56
+    {"D100", "D100", "", "", 0, 0, 55, 2},                 // 57
+    {"UN", "U", "", "", 0, 0, 55, 2},                      // 58
+    {"PI", "Phi", "", "", 0, 0, 55, 2},                    // 59
+    {"KALKGEH", "Vca i.M.", "", "", 0, 0, 55, 2},          // 60
+    {"GLVERL", "Vgl i.M.", "", "", 0, 0, 55, 2},           // 61
+    {"wl", "wl", "", "", 0, 0, 55, 2},                     // 62
+    {"wp", "wp", "", "", 0, 0, 55, 2},                     // 63
+    {"lp", "lp", "", "", 0, 0, 55, 2},                     // 64
+    {"Ue4", "ü > 0,4", "", "", 0, 0, 55, 2},               // 65
+    {"Ic", "Ic", "", "", 0, 0, 55, 2},                     // 66
+    {"IL", "IL", "", "", 0, 0, 55, 2},                     // 67
+    {".", "Bindemittel", "", "", 0, 0, 100, 0},            // 68
+    {".", "Zugabe [M%]", "", "M%", 0, 0, 90, 2},           // 69
+    {".", "Zugabe [kg/m³]", "", "kg/m³", 0, 0, 90, 2},     // 70
+    {".", "Betreff", "", "", 0, 0, 90, 0},                 // 71
+};
+
+// clang-format off
+constinit const int Spaltenschemata[kSpaltenschemaAnzahl][kSchemaPositionen] = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 22, 21, 25, 29, 26, 27, 24, 33, 18, 30, 19, 31, 20, 32}, // 0: all other test types
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 22, 21, 36, 35, 34, 25, 29, 26, 27, 24, 33},             // 1: PV, D_, DT
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 22, 21, 25, 37, 69, 70, 68},                             // 2: BV
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 38, 18, 30, 39},                                             // 3: BA
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 40},                                                         // 4: KD
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 41},                                                         // 5: WD
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 42, 43, 44},                                                 // 6: FT
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 58, 50, 51, 52, 53, 54, 55, 56, 57, 45, 46, 47, 48, 49, 59}, // 7: KV
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 60},                                                         // 8: CA
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 61},                                                         // 9: GV
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 62, 63, 64, 65, 25, 66, 67},                                 // 10: ZG
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 71},                                                         // 11: AN
+};
+// clang-format on
+
+const std::array<ECKDATENKOPF, kSpaltenschemaAnzahl>& Eckdatenkoepfe()
+{
+    static const std::array<ECKDATENKOPF, kSpaltenschemaAnzahl> koepfe = {{
+        {0,
+         {"Verdichtungsprüfungen", "Tragfähigkeitsprüfungen"},
+         {"Proctorversuch ohne ü", "Bodenprobe", "Verdichtgr.", "Ev2", "Ev2 / Ev1", "Evd"},
+         {"PV-Nr.", "<fs>r<fn><t>Pr", "wopt", "wnat", "<fs>r<fn><t>D", "n", "na", "<fs>r<fn><t>Pr<n>-Ist",
+          "<fs>r<fn><t>Pr<n>-So.", "Ist", "Soll", "Ist", "Soll", "Evd-Ist", "Evd-Soll"},
+         {"", "[g/cm3]", "", "", "[g/cm3]", "", "", "[%]", "[%]", "[MN/m²]", "[MN/m²]", "", "", "[MN/m²]", "[MN/m²]"}},
+        {1,
+         {"Verdichtungsprüfungen", ""},
+         {"Proctorversuch ohne ü", "Proctorvers. mit ü", "Bodenprobe", "Verdichtgr.", "", ""},
+         {"PV-Nr.", "<fs>r<fn><t>Pr", "wopt", "ü", "<fs>r<fn><t>Pr<n>'", "wopt'", "wnat", "<fs>r<fn><t>D", "n", "na",
+          "<fs>r<fn><t>Pr<n>-Ist", "<fs>r<fn><t>Pr<n>-So."},
+         {"", "[g/cm3]", "", "", "[g/cm3]", "", "", "[g/cm]", "", "", "[%]", "[%]"}},
+        {2,
+         {"Verdichtungsprüfungen", ""},
+         {"Proctorversuch", "Wasser", "Bindemittel", "Bindemittelart", "", ""},
+         {"PV-Nr.", "<fs>r<fn><t>Pr", "wopt", "wnat", "Zugabe", "", "", "Zugabe", "Zugabe"},
+         {"", "[g/cm3]", "", "", "[g/cm3]", "", "", "[M%]", "[kg/m³]"}},
+        {3,
+         {"Bodenaustausch", ""},
+         {},
+         {"LP-Nr.", "Ev2-Ist", "Ev2-Soll", "Dicke"},
+         {"", "[MN/m²]", "[MN/m²]", "cm"}},
+        {4, {"Korndichte", ""}, {"Rohdichte"}, {"im Mittel"}, {"[g/cm³]"}},
+        {5, {"Wasserdurchlässigkeitsbeiwert", ""}, {}, {"k10"}, {"[m/s]"}},
+        {6, {"Filterstabilität", ""}, {"Kornverteilung"}, {"Nr 1", "Nr 2", "Nr 3"}, {}},
+        {7,
+         {"Siebweite bei den Durchgangssummen", "Anteile der Kornfraktionen"},
+         {},
+         {"ungleichf.", "D10", "D15", "D17", "D30", "D50", "D60", "D85", "D100", "T", "U", "S", "G", "X", "<fs>j<fn>"},
+         {"u", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[%]", "[%]", "[%]", "[%]", "[%]", "[°]"}},
+        {8, {"Kalkgehalt", ""}, {"im Mittel"}, {"V<t>Ca"}, {"[%]"}},
+        {9, {"Glühverlust", ""}, {"im Mittel"}, {"V<t>gl"}, {}},
+        {10, {"Zustandsgrenzen", ""}, {}, {"wl", "wp", "lp", "Ü > 0,4", "wnat", "lc", "Il"}, {}},
+        {11, {}, {"Betreff"}, {}, {}},
+    }};
+    return koepfe;
+}
+
+namespace {
+
+const int* Schema(int schema)
+{
+    // A scheme number from outside the table falls back to the common scheme.
+    return Spaltenschemata[schema >= 0 && schema < kSpaltenschemaAnzahl ? schema : 0];
+}
+
+std::string SortKeyOfNumber(const std::string& text)
+{
+    // Numbers sort as fixed-width texts; values near 0 and texts that are no number keep the text.
+    const double x = ParseNumber(text);
+    return std::fabs(x) > 0.001 ? fmt::sprintf("%012.4f", x) : text;
+}
+
+bool IsMesswertKey(int key)
+{
+    return (key >= 17 && key <= 27) || (key >= 29 && key <= 36) || key == 60 || key == 61;
+}
+
+} // namespace
+
+// --- free functions -------------------------------------------------------------------------
+
+int GetSchemaSpaltenAnzahl(int schema)
+{
+    const int* keys = Schema(schema);
+    for (int j = 1; j < kSchemaPositionen; ++j)
+        if (keys[j] == 0) return j;
+    return kSchemaPositionen;
+}
+
+int GetSchemaSpaltenKey(int schema, int position)
+{
+    // Positions outside the scheme (also negative ones) read the first column, never past the table.
+    if (position < 0 || position >= kSchemaPositionen) position = 0;
+    return Schema(schema)[position];
+}
+
+std::string GetMesswert(std::string_view messwerte, std::string_view schluessel)
+{
+    // Items as GetEnclosedItem takes them: each "[" opens one, up to the next "]" after it. The
+    // walk is linear; the lists ask for every cell of every measurement.
+    std::size_t search = 0;
+    for (;;) {
+        const std::size_t open = messwerte.find('[', search);
+        if (open == std::string_view::npos) return {};
+        const std::size_t close = messwerte.find(']', open + 1);
+        if (close == std::string_view::npos) return {};
+        const std::string_view item = messwerte.substr(open + 1, close - open - 1);
+        if (item.empty()) return {}; // "[]" ends the run
+        if (GetField(item, '|', 0) == schluessel) return GetField(item, '|', 1);
+        search = open + 1;
+    }
+}
+
+std::string BuildSortKey(std::string_view text)
+{
+    if (text.empty()) return {};
+    const char first = text.front();
+    if (!(IsDigit(first) || first == '+' || first == '-') || !IsDigit(text.back())) return std::string(text);
+
+    // Every separator of a station becomes a decimal point, so "1+250" sorts as 1.25. A leading
+    // '-' becomes a point too ("-5" sorts as 0.5); the lists have always sorted that way.
+    std::string number(text);
+    for (const char separator : {'+', ',', ':', ';', '-'})
+        for (char& c : number)
+            if (c == separator) c = '.';
+    return fmt::sprintf("%010.4f", ParseNumber(number));
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// --- CProtokoll -----------------------------------------------------------------------------
+
+std::string CProtokoll::GetPruefdatumText() const
+{
+    const std::string datum = GetPruefdatum();
+    if (datum.empty()) return {};
+    const std::size_t length = Utf8Length(datum);
+    const int tag = ParseInt(Utf8Substr(datum, length >= 2 ? length - 2 : 0));
+    const int monat = ParseInt(Utf8Substr(datum, 4, 2));
+    const int jahr = ParseInt(Utf8Substr(datum, 0, 4));
+    return fmt::sprintf("%02d.%02d.%d", tag, monat, jahr);
+}
+
+void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, std::string& text,
+                                     std::string& sortKey) const
+{
+    text.clear();
+    switch (key) {
+    case 3: text = GetAllgemeinField(1, 0); break;
+    case 4:
+        text = messung.station;
+        sortKey = BuildSortKey(Utf8ToUpper(text));
+        return;
+    case 5: text = messung.schicht; break;
+    case 6: text = messung.lage; break;
+    case 7:
+    case 8:
+    case 9:
+    case 10: text = GetAllgemeinField(1, key - 3); break;
+    case 11: text = std::string(prefix) + "-" + GetAllgemeinField(1, 8); break;
+    case 12:
+        sortKey = GetAllgemeinField(1, 9);
+        text = FormatDate(sortKey);
+        return;
+    case 13:
+    case 14:
+    case 15:
+    case 16: text = GetAllgemeinField(1, key - 3); break;
+    case 28: text = GetAllgemeinField(2, 0); break;
+    default:
+        if (key == 29 && m_pruefartNr == 1001) { // a Proctor test leaves RD empty
+            sortKey.clear();
+            return;
+        }
+        if (IsMesswertKey(key)) {
+            text = GetMesswert(messung.text, Listenspalten[key].schluessel);
+            if (text.empty()) GetSpeziellColumnValue(key, messung.nLfdNr, text);
+            sortKey = SortKeyOfNumber(text);
+            return;
+        }
+        GetSpeziellColumnValue(key, messung.nLfdNr, text);
+        break;
+    }
+    sortKey = Utf8ToUpper(text);
+}
+
+std::string CProtokoll::GetColumnText(int position, const MESSUNG& messung) const
+{
+    std::string text;
+    std::string sortKey;
+    GetColumnTextAndKey("", GetSchemaSpaltenKey(m_spaltenSchema, position), messung, text, sortKey);
+    return text;
+}
+
+void CProtokoll::GetSpeziellColumnValue(int key, int /*messungNr*/, std::string& text) const
+{
+    const auto field = [this](int item, int f) { return GetSpeziellField(item, f); };
+    const auto sub = [this](int item, int f, int k) { return GetSpeziellSubField(item, f, k); };
+
+    switch (m_pruefartNr) {
+    case 1000: // KV: fractions and sieve sizes in field 15 of block 1
+        if (key == 45) text = sub(4, 15, 0);
+        else if (key >= 46 && key <= 49) text = sub(4, 15, key - 44);
+        else if (key == 58) text = sub(4, 15, 6);
+        else if (key >= 50 && key <= 56) text = sub(4, 15, key - 40);
+        else if (key == 59) text = sub(4, 15, 17);
+        else if (key == 57) {
+            // D100 is the largest sieve in use: the last one filled in.
+            text.clear();
+            for (int k = 15; k >= 1 && text.empty(); --k) text = sub(2, 0, k);
+        }
+        break;
+    case 1001: { // PV: with an oversize fraction ü the values move to the corrected columns
+        const bool mitUe = !field(2, 7).empty();
+        if (key == 21) text = mitUe ? std::string() : sub(4, 19, 0);
+        else if (key == 22) text = mitUe ? std::string() : sub(4, 20, 0);
+        else if (key == 34) text = mitUe ? sub(4, 19, 0) : std::string();
+        else if (key == 35) text = mitUe ? sub(4, 20, 0) : std::string();
+        else if (key == 36) text = field(2, 7);
+        break;
+    }
+    case 1006: // ZG
+        if (key >= 62 && key <= 64) text = field(4, key - 54);
+        else if (key == 65) text = field(4, 18);
+        else if (key == 66 || key == 67) text = field(4, key - 55);
+        else if (key == 25) text = field(4, 5);
+        break;
+    case 1008: // KD
+        if (key == 40) text = field(4, 9);
+        break;
+    case 1009: // BV
+        if (key == 23) text = field(2, 0);
+        else if (key == 21) text = field(2, 2);
+        else if (key == 22) text = field(2, 3);
+        else if (key == 25) text = field(2, 4);
+        else if (key == 37) text = field(2, 9);
+        else if (key == 68) text = " " + field(2, 6);
+        else if (key == 69 || key == 70) text = field(2, key - 62);
+        break;
+    case 1010: // BA
+        if (key == 38) text = field(2, 0);
+        else if (key == 18) text = field(2, 2);
+        else if (key == 30) text = field(2, 3);
+        else if (key == 39) text = field(4, 6);
+        break;
+    case 1013: // GV
+        if (key == 61) text = field(4, 9);
+        break;
+    case 1015: // FT: the numbers of the three grain-size tests
+        if (key >= 42 && key <= 44) text = sub(2, key - 38, 5);
+        break;
+    case 1016: // CA
+        if (key == 60) text = field(4, 12);
+        break;
+    case 1017: // WD
+        if (key == 41) text = sub(4, 27, 0);
+        break;
+    case 1020: // AN
+        if (key == 71) text = field(4, 1);
+        break;
+    default: break;
+    }
+}
+
+void CProtokoll::GetEckdatenKopf(ECKDATENKOPF& kopf) const
+{
+    const int schema = m_spaltenSchema >= 0 && m_spaltenSchema < kSpaltenschemaAnzahl ? m_spaltenSchema : 0;
+    kopf = Eckdatenkoepfe()[static_cast<std::size_t>(schema)];
+}

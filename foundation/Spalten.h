@@ -1,0 +1,60 @@
+// The columns of the measurement lists and of the results summary: the column table, the twelve
+// column schemes (chosen by test type), the summary header of each scheme, and the helpers that
+// read a measurement value run and build sort keys. The protocol turns a measurement into column
+// texts (CProtokoll::GetColumnTextAndKey and its relatives).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+constexpr int kListenspaltenAnzahl = 72;
+constexpr int kSpaltenschemaAnzahl = 12;
+constexpr int kSchemaPositionen = 36;
+constexpr int kEckdatenSpalten = 15;
+
+// One row of the column table; the row number is the column key.
+struct LISTENSPALTE {
+    std::string_view schluessel; // key of the column's value in a value run; empty or "." when not from a run
+    std::string_view titel;      // caption of the list header
+    std::string_view text2;      // empty in every row
+    std::string_view einheit;
+    int wert1;                   // 0 in every row
+    int wert2;                   // 0 in every row
+    int breite;                  // default width in pixels
+    int ausrichtung;             // text format: 0 left, 2 right
+};
+
+extern const LISTENSPALTE Listenspalten[kListenspaltenAnzahl];
+
+// Column keys of each scheme: keys 0 to 16, the scheme's own keys, then 0 up to the end. The
+// first 0 after position 0 ends the scheme's columns.
+extern const int Spaltenschemata[kSpaltenschemaAnzahl][kSchemaPositionen];
+
+// Header of one scheme in the results summary; captions may hold caption mark-up.
+struct ECKDATENKOPF {
+    int schema = 0;
+    std::array<std::string, 2> gruppe;
+    std::array<std::string, 6> untergruppe;
+    std::array<std::string, kEckdatenSpalten> spalte;
+    std::array<std::string, kEckdatenSpalten> einheit;
+};
+
+// The twelve header rows, row n for scheme n.
+const std::array<ECKDATENKOPF, kSpaltenschemaAnzahl>& Eckdatenkoepfe();
+
+// Number of columns of a scheme: the position of the first key 0 after position 0 (36 when there
+// is none). A scheme outside 0 to 11 counts as scheme 0.
+int GetSchemaSpaltenAnzahl(int schema);
+// Column key at a position of a scheme. A position outside 0 to 35 counts as position 0, a scheme
+// outside 0 to 11 as scheme 0.
+int GetSchemaSpaltenKey(int schema, int position);
+
+// The value of the first item "[key|value]" of a measurement value run whose key equals
+// `schluessel`; empty when there is none. An empty item ends the run.
+std::string GetMesswert(std::string_view messwerte, std::string_view schluessel);
+
+// A sort key for station-like texts ("1+250" -> "00001.2500"); other texts come back unchanged.
+std::string BuildSortKey(std::string_view text);
+
+bool IsDigit(char c);
