@@ -1,0 +1,480 @@
+#include "drawing/Dib.h"
+
+#include "foundation/Codepage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include <sys/types.h>
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kInfoHeaderSize = 40;
+// Room for a full 256-entry colour table beyond the file's header part.
+constexpr std::size_t kColorTableReserve = 1024;
+constexpr std::uint16_t kBmpType = 0x4D42; // "BM"
+
+constexpr std::uint32_t BI_RGB = 0;
+constexpr std::uint32_t BI_RLE8 = 1;
+constexpr std::uint32_t BI_RLE4 = 2;
+constexpr std::uint32_t BI_BITFIELDS = 3;
+
+// The same bounds as the device contexts' bitmap decoder, so that every bitmap kept can be drawn.
+constexpr std::int64_t kMaxSide = 32768;
+constexpr std::int64_t kMaxPixels = std::int64_t{64} * 1024 * 1024;
+constexpr std::uint64_t kMaxColors = INT32_MAX / 4;
+
+// Offsets in the BITMAPINFOHEADER.
+constexpr std::size_t kBiSize = 0;
+constexpr std::size_t kBiWidth = 4;
+constexpr std::size_t kBiHeight = 8;
+constexpr std::size_t kBiPlanes = 12;
+constexpr std::size_t kBiBitCount = 14;
+constexpr std::size_t kBiCompression = 16;
+constexpr std::size_t kBiSizeImage = 20;
+constexpr std::size_t kBiClrUsed = 32;
+
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+std::uint32_t U32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
+
+void PutU16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void PutU32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// Bytes of one pixel row, padded to four bytes.
+std::uint64_t RowStride(std::uint32_t bitCount, std::int64_t width)
+{
+    return (static_cast<std::uint64_t>(bitCount) * static_cast<std::uint64_t>(width) + 31) / 32 * 4;
+}
+
+// Whether a header part (file bytes 14 to bfOffBits - 1) and `bitsSize` bytes of pixel data make
+// a bitmap that can be kept and drawn safely.
+bool IsUsableDib(const std::uint8_t* header, std::size_t headerSize, std::size_t bitsSize)
+{
+    if (headerSize < kInfoHeaderSize) return false;
+    const std::uint32_t biSize = U32(header + kBiSize);
+    if (biSize != 40 && biSize != 108 && biSize != 124) return false;
+    if (biSize > headerSize) return false; // bfOffBits lies inside the info header
+
+    const std::int64_t width = I32(header + kBiWidth);
+    const std::int64_t height = I32(header + kBiHeight);
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
+        return false;
+    if (U16(header + kBiPlanes) != 1) return false;
+
+    const std::uint32_t bitCount = U16(header + kBiBitCount);
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        return false;
+    const std::uint32_t compression = U32(header + kBiCompression);
+    const bool bitfields = compression == BI_BITFIELDS && (bitCount == 16 || bitCount == 32);
+    if (compression != BI_RGB && !bitfields) return false;
+
+    // A 40-byte header keeps the three colour masks after itself; larger ones hold them.
+    const std::uint64_t tableOffset = biSize + (bitfields && biSize == kInfoHeaderSize ? 12 : 0);
+    if (tableOffset > headerSize) return false;
+
+    const std::uint64_t clrUsed = U32(header + kBiClrUsed);
+    if (bitCount <= 8 && clrUsed > (std::uint64_t{1} << bitCount)) return false;
+    if (clrUsed > kMaxColors) return false; // PaletteSize counts in int
+    // A table of the implied size may be short in the file: the zero-filled reserve of the header
+    // block covers it. A stated count must be in the file.
+    if (tableOffset + 4 * clrUsed > headerSize) return false;
+
+    return RowStride(bitCount, width) * static_cast<std::uint64_t>(height) <= bitsSize;
+}
+
+} // namespace
+
+// ---- Scrambling ----
+
+void XorDescramble(std::uint8_t* buffer, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        buffer[i] ^= static_cast<std::uint8_t>(kLogoKey[i % kLogoKey.size()]);
+}
+
+// ---- Files ----
+
+bool CStdioFile::Open(const std::string& path, const char* mode)
+{
+    Close();
+    m_file = std::fopen(path.c_str(), mode);
+    return m_file != nullptr;
+}
+
+void CStdioFile::Close()
+{
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+}
+
+std::size_t CStdioFile::Read(void* buffer, std::size_t count)
+{
+    if (!m_file || count == 0) return 0;
+    return std::fread(buffer, 1, count, m_file);
+}
+
+bool CStdioFile::Write(const void* buffer, std::size_t count)
+{
+    if (!m_file) return false;
+    return count == 0 || std::fwrite(buffer, 1, count, m_file) == count;
+}
+
+std::uint64_t CStdioFile::GetLength() const
+{
+    if (!m_file) return 0;
+    const off_t position = ::ftello(m_file);
+    if (position < 0 || ::fseeko(m_file, 0, SEEK_END) != 0) return 0;
+    const off_t end = ::ftello(m_file);
+    ::fseeko(m_file, position, SEEK_SET);
+    return end < 0 ? 0 : static_cast<std::uint64_t>(end);
+}
+
+std::size_t CMemFile::Read(void* buffer, std::size_t count)
+{
+    const std::size_t n = m_position < m_data.size() ? std::min(count, m_data.size() - m_position) : 0;
+    if (n > 0) std::memcpy(buffer, m_data.data() + m_position, n);
+    m_position += n;
+    return n;
+}
+
+bool CMemFile::Write(const void* buffer, std::size_t count)
+{
+    if (count == 0) return true;
+    const std::size_t end = m_position + count;
+    if (end > m_data.capacity()) m_data.reserve((end + m_growBytes - 1) / m_growBytes * m_growBytes);
+    if (end > m_data.size()) m_data.resize(end);
+    std::memcpy(m_data.data() + m_position, buffer, count);
+    m_position = end;
+    return true;
+}
+
+std::vector<std::uint8_t> CMemFile::Detach()
+{
+    m_position = 0;
+    return std::exchange(m_data, {});
+}
+
+// ---- Palette ----
+
+bool CPalette::CreatePalette(std::vector<PALETTEENTRY> entries)
+{
+    m_entries = std::move(entries);
+    return !m_entries.empty();
+}
+
+// ---- Bitmap ----
+
+void CDib::Free()
+{
+    m_bits.clear();
+    m_bits.shrink_to_fit();
+    m_header.clear();
+    m_header.shrink_to_fit();
+    m_palette.DeleteObject();
+}
+
+int CDib::GetWidth() const { return IsEmpty() ? 0 : I32(m_header.data() + kBiWidth); }
+
+int CDib::GetHeight() const { return IsEmpty() ? 0 : I32(m_header.data() + kBiHeight); }
+
+int CDib::NumColors() const
+{
+    if (IsEmpty()) return 0;
+    // Bounded by the check on loading: at most 256, or what the header part holds.
+    const std::uint32_t clrUsed = U32(m_header.data() + kBiClrUsed);
+    if (clrUsed != 0) return static_cast<int>(clrUsed);
+    switch (U16(m_header.data() + kBiBitCount)) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
+    }
+}
+
+int CDib::PaletteSize() const { return 4 * NumColors(); }
+
+std::size_t CDib::ColorTableOffset() const
+{
+    const std::uint32_t biSize = U32(m_header.data() + kBiSize);
+    const bool bitfields = U32(m_header.data() + kBiCompression) == BI_BITFIELDS;
+    return biSize + (bitfields && biSize == kInfoHeaderSize ? 12 : 0);
+}
+
+bool CDib::CreatePalette()
+{
+    if (IsEmpty()) return false;
+    const int colors = NumColors();
+    if (colors == 0) return true;
+    const std::uint8_t* table = m_header.data() + ColorTableOffset();
+    std::vector<PALETTEENTRY> entries(static_cast<std::size_t>(colors));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::uint8_t* quad = table + 4 * i; // RGBQUAD: blue, green, red, reserved
+        entries[i] = {quad[2], quad[1], quad[0], 0};
+    }
+    m_palette.DeleteObject();
+    return m_palette.CreatePalette(std::move(entries));
+}
+
+DibView CDib::GetDibView() const
+{
+    return {m_header.data(), m_header.size(), m_bits.data(), m_bits.size()};
+}
+
+int CDib::Draw(CDC* dc, const CRect& dest, const CRect& src)
+{
+    if (IsEmpty() || !dc) return 0;
+    // The palette stays unselected: every device context here draws in true colour.
+    dc->SetStretchBltMode(COLORONCOLOR);
+    const DibView view = GetDibView();
+    if (dest.Width() == src.Width() && dest.Height() == src.Height()) {
+        // The bitmap is stored bottom-up: source rows count from its last row.
+        return dc->SetDIBitsToDevice(dest.left, dest.top, dest.Width(), dest.Height(), src.left,
+                                     GetHeight() - src.bottom, 0, GetHeight(), view, DIB_RGB_COLORS);
+    }
+    return dc->StretchDIBits(dest.left, dest.top, dest.Width(), dest.Height(), src.left, src.top, src.Width(),
+                             src.Height(), view, DIB_RGB_COLORS, SRCCOPY);
+}
+
+bool CDib::Attach(const std::uint8_t* headerPart, std::size_t headerPartSize, const std::uint8_t* bits,
+                  std::size_t bitsSize)
+{
+    Free();
+    if (!IsUsableDib(headerPart, headerPartSize, bitsSize)) return false;
+    m_header.assign(headerPartSize + kColorTableReserve, 0);
+    std::memcpy(m_header.data(), headerPart, headerPartSize);
+    m_bits.assign(bits, bits + bitsSize);
+    CreatePalette();
+    return true;
+}
+
+std::size_t CDib::LoadScrambledFile(const std::string& fileName)
+{
+    Free();
+    std::vector<std::uint8_t> buffer;
+    {
+        CStdioFile file;
+        if (!file.Open(fileName, "rb")) return 0;
+        std::uint8_t chunk[65536];
+        std::size_t n = 0;
+        while ((n = file.Read(chunk, sizeof chunk)) > 0)
+            buffer.insert(buffer.end(), chunk, chunk + n);
+        if (file.HasError()) return 0;
+    }
+    XorDescramble(buffer.data(), buffer.size());
+
+    // The type word is not tested: the file is recognised by its name.
+    if (buffer.size() < kFileHeaderSize + kInfoHeaderSize) return 0;
+    const std::uint32_t offBits = U32(buffer.data() + 10);
+    if (offBits < kFileHeaderSize + kInfoHeaderSize || offBits > buffer.size()) return 0;
+    if (!Attach(buffer.data() + kFileHeaderSize, offBits - kFileHeaderSize, buffer.data() + offBits,
+                buffer.size() - offBits))
+        return 0;
+    return buffer.size();
+}
+
+std::size_t CDib::Read(CFile& file)
+{
+    Free();
+    std::uint8_t fileHeader[kFileHeaderSize];
+    if (file.Read(fileHeader, kFileHeaderSize) != kFileHeaderSize || U16(fileHeader) != kBmpType) return 0;
+    const std::uint64_t length = file.GetLength();
+    const std::uint32_t offBits = U32(fileHeader + 10);
+    if (offBits < kFileHeaderSize + kInfoHeaderSize || offBits > length) return 0;
+
+    std::vector<std::uint8_t> header(offBits - kFileHeaderSize);
+    if (file.Read(header.data(), header.size()) != header.size()) return 0;
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(length - offBits));
+    if (file.Read(bits.data(), bits.size()) != bits.size()) return 0;
+    if (!Attach(header.data(), header.size(), bits.data(), bits.size())) return 0;
+    return kFileHeaderSize + header.size() + bits.size();
+}
+
+std::size_t CDib::Write(CFile& file)
+{
+    if (IsEmpty()) return 0;
+    std::uint8_t* info = m_header.data();
+    const std::uint32_t compression = U32(info + kBiCompression);
+    const std::uint32_t bitCount = U16(info + kBiBitCount);
+    const std::uint64_t imageSize = RowStride(bitCount, GetWidth()) * static_cast<std::uint64_t>(GetHeight());
+    if (compression != BI_RLE8 && compression != BI_RLE4) PutU32(info + kBiSizeImage, static_cast<std::uint32_t>(imageSize));
+
+    // The header part as the file needs it: the info header (with its masks) and the colour table.
+    // bfOffBits counts exactly these bytes, so the file reads back.
+    const std::size_t headerPart = ColorTableOffset() + static_cast<std::size_t>(PaletteSize());
+    const std::uint32_t offBits = static_cast<std::uint32_t>(kFileHeaderSize + headerPart);
+    std::uint8_t fileHeader[kFileHeaderSize] = {};
+    PutU16(fileHeader, kBmpType);
+    PutU32(fileHeader + 2, static_cast<std::uint32_t>(offBits + imageSize));
+    PutU32(fileHeader + 10, offBits);
+
+    if (!file.Write(fileHeader, kFileHeaderSize) || !file.Write(info, headerPart) ||
+        !file.Write(m_bits.data(), static_cast<std::size_t>(imageSize)))
+        return 0;
+    return offBits + static_cast<std::size_t>(imageSize);
+}
+
+void CDib::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        Write(*ar.GetFile());
+    else
+        Read(*ar.GetFile());
+}
+
+std::size_t CDib::ReadFromHandle(const std::vector<std::uint8_t>& handle)
+{
+    CMemFile file(handle);
+    return Read(file);
+}
+
+std::vector<std::uint8_t> CDib::CopyToHandle()
+{
+    CMemFile file(4096);
+    if (Write(file) == 0) return {};
+    return file.Detach();
+}
+
+// ---- The company logo ----
+
+namespace {
+
+// The pattern as the Windows file search rewrites it before matching: '?' becomes the DOS
+// question mark, a '*' before a '.' the DOS star, a '.' before '?' or '*' the DOS dot.
+enum class Token { Literal, Star, DosStar, DosQm, DosDot };
+
+struct PatternItem {
+    Token token;
+    char32_t c = 0;
+};
+
+std::vector<char32_t> UpperChars(std::string_view text)
+{
+    std::vector<char32_t> out;
+    std::size_t pos = 0;
+    while (pos < text.size())
+        out.push_back(ToUpperChar(Utf8Next(text, pos)));
+    return out;
+}
+
+std::vector<PatternItem> TranslatePattern(std::string_view pattern)
+{
+    const std::vector<char32_t> chars = UpperChars(pattern);
+    std::vector<PatternItem> items;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const char32_t next = i + 1 < chars.size() ? chars[i + 1] : 0;
+        if (chars[i] == U'?')
+            items.push_back({Token::DosQm});
+        else if (chars[i] == U'*')
+            items.push_back({next == U'.' ? Token::DosStar : Token::Star});
+        else if (chars[i] == U'.' && (next == U'?' || next == U'*'))
+            items.push_back({Token::DosDot});
+        else
+            items.push_back({Token::Literal, chars[i]});
+    }
+    return items;
+}
+
+} // namespace
+
+bool MatchesFilePattern(std::string_view pattern, std::string_view name)
+{
+    const std::vector<PatternItem> items = TranslatePattern(pattern);
+    const std::vector<char32_t> chars = UpperChars(name);
+    const std::size_t n = chars.size();
+    std::size_t lastDot = n;
+    for (std::size_t i = 0; i < n; ++i)
+        if (chars[i] == U'.') lastDot = i;
+
+    // reachable[k]: the name's first k characters are matched by the items so far. Items that can
+    // match nothing are followed within the same step.
+    std::vector<char> reachable(n + 1, 0);
+    reachable[0] = 1;
+    for (const PatternItem& item : items) {
+        std::vector<char> next(n + 1, 0);
+        for (std::size_t k = 0; k <= n; ++k) {
+            if (!reachable[k]) continue;
+            switch (item.token) {
+            case Token::Literal:
+                if (k < n && chars[k] == item.c) next[k + 1] = 1;
+                break;
+            case Token::Star:
+                for (std::size_t j = k; j <= n; ++j)
+                    next[j] = 1;
+                break;
+            case Token::DosStar:
+                // Any run of characters that does not take in the name's last '.'.
+                next[k] = 1;
+                for (std::size_t j = k; j < n && j != lastDot; ++j)
+                    next[j + 1] = 1;
+                break;
+            case Token::DosQm:
+                // One character; none at a '.' or at the end of the name.
+                if (k == n || chars[k] == U'.')
+                    next[k] = 1;
+                else
+                    next[k + 1] = 1;
+                break;
+            case Token::DosDot:
+                // A '.', or nothing at the end of the name.
+                if (k == n)
+                    next[k] = 1;
+                else if (chars[k] == U'.')
+                    next[k + 1] = 1;
+                break;
+            }
+        }
+        reachable = std::move(next);
+    }
+    return reachable[n] != 0;
+}
+
+std::string FindFirmenlogo(const std::string& folder)
+{
+    const std::string standard = "kuv.sys";
+    struct Match {
+        std::vector<char32_t> key;
+        std::string name;
+    };
+    std::vector<Match> matches;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (MatchesFilePattern("kuv????.sys", name)) matches.push_back({UpperChars(name), std::move(name)});
+    }
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        return a.key != b.key ? a.key < b.key : a.name < b.name;
+    });
+
+    if (matches.empty()) return standard;
+    if (matches[0].name != standard) return matches[0].name;
+    return matches.size() > 1 ? matches[1].name : standard;
+}
+
+bool LoadFirmenlogo(CDib& logo, const std::string& folder)
+{
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+    logo.LoadScrambledFile((dir / FindFirmenlogo(folder)).string());
+    return !logo.IsEmpty();
+}

@@ -1,0 +1,112 @@
+// The page grid that protocol sheets and diagrams are laid out on, and caption mark-up.
+//
+// A grid point is a column x and a row y (doubles; rows count downwards on the page). The grid
+// maps it to device units (0.01 mm, y growing upwards) and draws lines, rectangles and texts
+// there. A text is placed by a placement code that fixes its alignment and a small shift away
+// from the point (see DrawTextAt).
+//
+// Caption mark-up inside label texts: "<t>" starts a subscript, "<h>" a superscript, "<n>"
+// returns to the base line; "<fs>" switches to the symbol font, "<fn>" back to the normal font.
+// Every other character, a '<' that starts no tag and '_' included, is drawn as it stands.
+//
+// Device coordinates that do not fit an int (huge, infinite or overflowing values) are clamped
+// to the int range. A grid coordinate that is not a number draws nothing (GetDevicePoint gives
+// the origin for it).
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+
+#include <optional>
+#include <string_view>
+
+class CDC;
+
+// Draws mark-up into a cell of the results summary. The fonts belong to the caller.
+struct CFormelText {
+    const CFont* normalFont = nullptr;
+    const CFont* symbolFont = nullptr;
+    int rise = 0; // superscript rise (device units); Draw uses fixed shifts instead
+    int drop = 0; // subscript drop (device units); Draw uses fixed shifts instead
+
+    // Draws the text with its base line a quarter of the height of "X" above the rectangle's
+    // bottom, starting at the rectangle's middle; with (flags & 6) == 6 the text is centred
+    // there. Superscripts stand 60 units above the base line, subscripts 60 below, symbol-font
+    // text 40 higher than normal text. The device context's font and alignment are restored.
+    void Draw(CDC* dc, const CRect& rect, unsigned flags, std::string_view text) const;
+};
+
+// Width in device units of mark-up text as drawn (the 25-unit shifts of sub- and superscripts
+// not counted). Leaves the font that was selected before the call.
+int GetMarkupTextWidth(CDC* dc, std::string_view text, const CFont* normalFont, const CFont* symbolFont);
+
+class CDruckRaster {
+public:
+    // Origin (the device point of grid point (0, 0)), width and height in device units, and the
+    // number of columns and rows. Offsets become 0, fonts none, rise and drop 0; the device
+    // context stays. Returns true.
+    bool Init(int originX, int originY, int width, int height, int columns, int rows);
+    void SetDC(CDC* dc) { m_dc = dc; }
+    CDC* GetDC() const { return m_dc; }
+    // Offsets added to every grid coordinate before mapping; each call replaces both.
+    void SetOrigin(double offsetX, double offsetY);
+    // The fonts of mark-up texts (not owned); rise and drop both become `value`.
+    void SetFonts(const CFont* normalFont, const CFont* symbolFont, int value);
+
+    CPoint GetDevicePoint(double x, double y) const;
+    int GetDeviceX(double x) const;
+    int GetDeviceY(double y) const;
+
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void DrawLine(double x1, double y1, double x2, double y2);
+    // Closed outline through (x1, y1), (x1, y2), (x2, y2), (x2, y1); nothing is filled.
+    void DrawRect(double x1, double y1, double x2, double y2);
+
+    // Draws the text at the grid point in the device context's current font. The alignment set
+    // stays in force afterwards.
+    //   code  alignment            x shift               y shift
+    //   1     left, top            +100                  -50
+    //   3     left, bottom         +100                  +50
+    //   4     centre, top          0                     -50
+    //   6     centre, bottom       0                     +50
+    //   7     right, top           -100                  -50
+    //   9     right, bottom        -100                  +50
+    //   11    top                  decimal alignment     -50    (DrawDecimalText)
+    //   12    bottom               decimal alignment     +50    (DrawDecimalText)
+    //   21    bottom, mark-up      +100                  -50    (DrawMarkupText)
+    //   22    bottom, mark-up      +100                  +50    (DrawMarkupText)
+    //   32    bottom, mark-up      +100 - 47 * L         +50    right-aligned by estimate
+    //   33    bottom, mark-up      centred on its width  +50
+    //   any other code: left and top exactly at the point.
+    void DrawTextAt(int code, double x, double y, std::string_view text);
+    // DrawTextAt in the middle between x1 and x2.
+    void DrawTextCentered(int code, double x1, double x2, double y, std::string_view text);
+    // DrawTextAt in the middle of the column between edges[0] and edges[1].
+    void DrawTextInColumn(int code, const double* edges, double y, std::string_view text);
+    // A number text whose (last) decimal separator is centred on the point: '.' when the text
+    // holds one, otherwise ','. A number without a separator ends half a separator's width left
+    // of the point. Code 12 is bottom-aligned 50 above the point, any other top-aligned 50 below.
+    void DrawDecimalText(int code, double x, double y, std::string_view text);
+    // Mark-up text, one character per TextOut, bottom-aligned (codes 21, 22, 32, 33; see
+    // DrawTextAt). Sub- and superscripts move 25 units right and `drop` down or `rise` up; they
+    // last until "<n>". Restores the font selected before. Returns 1.
+    int DrawMarkupText(int code, double x, double y, std::string_view text);
+    // Guide lines: vertical lines at xStart + i * columnWidth (i = 1 .. columns - 1) from row 0
+    // to row `rows`, horizontal lines at rows 1 .. rows - 1 from xStart to the last column.
+    void DrawGrid(double xStart, double columnWidth, int columns, int rows);
+
+private:
+    // The device point for drawing; nothing when a coordinate is not a number.
+    std::optional<CPoint> Map(double x, double y) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    int m_originX = 0;
+    int m_originY = 0;
+    double m_offsetX = 0.0;
+    double m_offsetY = 0.0;
+    double m_columns = 0.0;
+    double m_rows = 0.0;
+    CDC* m_dc = nullptr;
+    CFormelText m_formel;
+};

@@ -1,0 +1,564 @@
+#include "platform/qt/QtDc.h"
+
+#include "platform/qt/QtFonts.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainterPath>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kLogicalPerInch = 2540.0;
+// Texts are laid out in a font of this many pixels per em and scaled onto the device: the
+// advances then are the design units of the faces, the same on every device.
+constexpr double kLayoutPixels = 2048.0;
+// Device coordinates are kept within this range: far beyond any page at any resolution, well
+// inside what Qt's rasteriser and the PDF writer take.
+constexpr double kDeviceLimit = 1.0e6;
+// Bold in a stand-in without a heavy bold: the glyphs' outlines are stroked this wide (per em),
+// which thickens the stems by about half.
+constexpr double kBoldStroke = 0.045;
+// One dot of a dotted pen, in millimetres.
+constexpr double kDotMillimetres = 0.2;
+constexpr int kHalftone = 4; // SetStretchBltMode: smooth stretching
+
+double Clamp(double v, double limit)
+{
+    if (std::isnan(v)) return 0.0;
+    return std::clamp(v, -limit, limit);
+}
+
+int ToInt(double v)
+{
+    if (std::isnan(v)) return 0;
+    const double r = std::round(v);
+    if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Cuts the segment to the rectangle (Liang-Barsky); false when nothing of it lies inside. `cut`
+// receives how far the start moved, so that dash patterns keep their phase.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box, double& cut)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF start = a;
+    cut = t0 * std::hypot(dx, dy);
+    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
+}
+
+// GDI's proportions of its styles (dash 18:6, dot 3:3, ...) with a dot of kDotMillimetres.
+QList<qreal> DashPattern(int style, double dot)
+{
+    switch (style) {
+    case PS_DASH: return {6 * dot, 2 * dot};
+    case PS_DOT: return {dot, dot};
+    case PS_DASHDOT: return {3 * dot, 2 * dot, dot, 2 * dot};
+    case PS_DASHDOTDOT: return {3 * dot, dot, dot, dot, dot, dot};
+    default: return {};
+    }
+}
+
+// "&&" is a '&', a single '&' marks the next character as a mnemonic and is not drawn.
+QString StripPrefixes(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        else if (text[i] == u'&') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+CQtDc::CQtDc(QPainter* painter, double dpi, QPointF origin)
+    : m_painter(painter), m_dpi(std::isfinite(dpi) && dpi > 0.0 ? dpi : 96.0), m_origin(origin)
+{
+    m_scale = m_dpi / kLogicalPerInch;
+    SetUpFonts();
+}
+
+QPointF CQtDc::ToDevice(double x, double y) const
+{
+    return QPointF(Clamp(m_origin.x() + x * m_scale, kDeviceLimit), Clamp(m_origin.y() - y * m_scale, kDeviceLimit));
+}
+
+bool CQtDc::Active() const { return m_painter != nullptr && m_painter->isActive(); }
+
+// ---- Fonts and texts --------------------------------------------------------------------------
+
+const CQtDc::FontSetup& CQtDc::Font() const
+{
+    const LOGFONT lf = GetEffectiveFont();
+    if (m_font && m_font->logFont == lf) return *m_font;
+
+    const QtFace& face = ResolveFace(lf.faceName);
+    FontSetup setup;
+    setup.logFont = lf;
+    setup.mapSymbols = face.mapSymbols;
+    setup.thicken = face.synthesizeBold && lf.weight >= FW_SEMIBOLD;
+    const double cellPerEm = face.ascent + face.descent;
+    // In doubles: a height of INT_MIN has no int negation.
+    const double height = lf.height == 0 ? 300.0 : static_cast<double>(lf.height);
+    setup.em = height > 0.0 ? height / cellPerEm : -height;
+    setup.ascent = setup.em * face.ascent;
+    setup.descent = setup.em * face.descent;
+    setup.unitsPerPixel = setup.em / kLayoutPixels;
+
+    QFont font(face.family);
+    font.setPixelSize(static_cast<int>(kLayoutPixels));
+    font.setWeight(static_cast<QFont::Weight>(lf.weight <= 0 ? FW_NORMAL : std::min(lf.weight, 1000)));
+    font.setItalic(lf.italic);
+    font.setUnderline(lf.underline);
+    font.setStrikeOut(lf.strikeOut);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false); // TextOut and GetTextExtent do not kern
+    setup.font = font;
+    m_font = setup;
+    return *m_font;
+}
+
+QString CQtDc::TextFor(const FontSetup& font, std::string_view text) const
+{
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return font.mapSymbols ? MapSymbolText(s) : s;
+}
+
+double CQtDc::AdvanceOf(const FontSetup& font, const QString& text) const
+{
+    if (text.isEmpty()) return 0.0;
+    return QFontMetricsF(font.font).horizontalAdvance(text) * font.unitsPerPixel;
+}
+
+CSize CQtDc::GetTextExtent(std::string_view text) const
+{
+    const FontSetup& font = Font();
+    return CSize{ToInt(AdvanceOf(font, TextFor(font, text))), ToInt(font.ascent + font.descent)};
+}
+
+void CQtDc::DrawTextLine(const FontSetup& font, const QString& text, double x, double y, double angle,
+                         unsigned align) const
+{
+    if (text.isEmpty() || !Active()) return;
+    const double devX = m_origin.x() + x * m_scale;
+    const double devY = m_origin.y() - y * m_scale;
+    if (std::abs(devX) >= kDeviceLimit || std::abs(devY) >= kDeviceLimit) return;
+    const double scale = font.unitsPerPixel * m_scale; // device pixels per layout pixel
+    // A letter larger than the range of device coordinates shows nothing sensible.
+    if (!(scale > 0.0) || scale * kLayoutPixels > kDeviceLimit) return;
+
+    // Everything below is in layout pixels along the (turned) text; y grows downwards.
+    const double advance = QFontMetricsF(font.font).horizontalAdvance(text);
+    const double ascent = font.ascent / font.unitsPerPixel;
+    const double descent = font.descent / font.unitsPerPixel;
+    double left = 0.0;
+    const unsigned horizontal = align & TA_HORZ_MASK;
+    if (horizontal == TA_CENTER)
+        left = -advance / 2.0;
+    else if (horizontal == TA_RIGHT)
+        left = -advance;
+    double baseline = ascent; // TA_TOP: the cell's top at the point
+    const unsigned vertical = align & TA_VERT_MASK;
+    if (vertical == TA_BASELINE)
+        baseline = 0.0;
+    else if (vertical == TA_BOTTOM)
+        baseline = -descent;
+
+    m_painter->save();
+    m_painter->translate(devX, devY);
+    if (angle != 0.0) m_painter->rotate(angle);
+    m_painter->scale(scale, scale);
+    if (GetBkMode() == OPAQUE)
+        m_painter->fillRect(QRectF(left, baseline - ascent, advance, ascent + descent), ToQColor(GetBkColor()));
+    m_painter->setFont(font.font);
+    const QColor color = ToQColor(GetTextColor());
+    m_painter->setPen(QPen(color));
+    m_painter->drawText(QPointF(left, baseline), text);
+    if (font.thicken) {
+        QPainterPath outline;
+        outline.addText(QPointF(left, baseline), font.font, text);
+        // Smooth like the glyphs it thickens.
+        m_painter->setRenderHint(QPainter::Antialiasing, m_painter->testRenderHint(QPainter::TextAntialiasing));
+        const QPen stroke(color, kBoldStroke * kLayoutPixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        m_painter->strokePath(outline, stroke);
+    }
+    m_painter->restore();
+}
+
+bool CQtDc::TextOut(int x, int y, std::string_view text)
+{
+    const FontSetup& font = Font();
+    const QString s = TextFor(font, text);
+    const unsigned align = GetTextAlign();
+    const bool updateCp = (align & TA_UPDATECP) != 0;
+    const CPoint at = updateCp ? GetCurrentPosition() : CPoint{x, y};
+
+    int escapement = font.logFont.escapement % 3600;
+    if (escapement == 1) escapement = 0; // the sheets' "no turn"
+    const double angle = escapement / 10.0;
+    DrawTextLine(font, s, at.x, at.y, angle, align);
+
+    if (updateCp) {
+        // The position moves along the text: forwards for left-aligned, backwards for
+        // right-aligned, not at all for centred text.
+        const unsigned horizontal = align & TA_HORZ_MASK;
+        double along = 0.0;
+        if (horizontal == TA_LEFT)
+            along = AdvanceOf(font, s);
+        else if (horizontal == TA_RIGHT)
+            along = -AdvanceOf(font, s);
+        const double radians = angle * std::numbers::pi / 180.0;
+        // Device y grows downwards, logical y upwards.
+        SetCurrentPosition(CPoint{ToInt(at.x + along * std::cos(radians)), ToInt(at.y - along * std::sin(radians))});
+    }
+    return true;
+}
+
+int CQtDc::DrawText(std::string_view text, CRect& rect, unsigned format)
+{
+    const FontSetup& font = Font();
+    QString s = TextFor(font, text);
+    if ((format & DT_NOPREFIX) == 0) s = StripPrefixes(s);
+
+    // Paragraphs, then lines broken at blanks where a word would pass the right edge. A word
+    // wider than the rectangle stands alone on its line.
+    QStringList paragraphs;
+    if (s.isEmpty()) {
+        // nothing to lay out: no line, no height
+    } else if (format & DT_SINGLELINE) {
+        s.remove(u'\r');
+        s.remove(u'\n');
+        paragraphs.push_back(s);
+    } else {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        s.replace(u'\r', u'\n');
+        paragraphs = s.split(u'\n');
+    }
+    const double available = std::abs(static_cast<double>(rect.right) - static_cast<double>(rect.left));
+    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    std::vector<QString> lines;
+    std::vector<double> widths;
+    for (const QString& paragraph : paragraphs) {
+        if (!wrap) {
+            lines.push_back(paragraph);
+            widths.push_back(AdvanceOf(font, paragraph));
+            continue;
+        }
+        QString line;
+        qsizetype i = 0;
+        bool lineStarted = false;
+        while (i < paragraph.size()) {
+            qsizetype wordStart = i;
+            while (wordStart < paragraph.size() && paragraph[wordStart] == u' ') ++wordStart;
+            qsizetype wordEnd = wordStart;
+            while (wordEnd < paragraph.size() && paragraph[wordEnd] != u' ') ++wordEnd;
+            const QString blanks = paragraph.mid(i, wordStart - i);
+            const QString word = paragraph.mid(wordStart, wordEnd - wordStart);
+            i = wordEnd;
+            if (word.isEmpty()) { // trailing blanks
+                if (!lineStarted) line += blanks;
+                break;
+            }
+            const QString candidate = line + blanks + word;
+            // Compared as GetTextExtent reports it, so that a text measured to fit does.
+            if (!lineStarted || std::round(AdvanceOf(font, candidate)) <= available) {
+                line = candidate;
+                lineStarted = true;
+                continue;
+            }
+            lines.push_back(line);
+            widths.push_back(AdvanceOf(font, line));
+            line = word;
+        }
+        lines.push_back(line);
+        widths.push_back(AdvanceOf(font, line));
+    }
+
+    const double lineHeight = font.ascent + font.descent;
+    const double height = lineHeight * static_cast<double>(lines.size());
+    const int result = ToInt(height);
+    if (format & DT_CALCRECT) {
+        const double widest = widths.empty() ? 0.0 : *std::max_element(widths.begin(), widths.end());
+        rect.right = ToInt(static_cast<double>(rect.left) + std::round(widest));
+        rect.bottom = ToInt(static_cast<double>(rect.top) - height);
+        return result;
+    }
+    if (!Active()) return result;
+
+    double top = rect.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            top = (static_cast<double>(rect.top) + rect.bottom) / 2.0 + lineHeight / 2.0;
+        else if (format & DT_BOTTOM)
+            top = static_cast<double>(rect.bottom) + lineHeight;
+    }
+    m_painter->save();
+    if ((format & DT_NOCLIP) == 0)
+        m_painter->setClipRect(DeviceRect(rect.left, rect.top, rect.right, rect.bottom), Qt::IntersectClip);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        double x = rect.left;
+        if (format & DT_CENTER)
+            x = (static_cast<double>(rect.left) + rect.right) / 2.0 - widths[n] / 2.0;
+        else if (format & DT_RIGHT)
+            x = static_cast<double>(rect.right) - widths[n];
+        DrawTextLine(font, lines[n], x, top - lineHeight * static_cast<double>(n), 0.0, TA_LEFT | TA_TOP);
+    }
+    m_painter->restore();
+    return result;
+}
+
+// ---- Pens, brushes and shapes -----------------------------------------------------------------
+
+double CQtDc::PenWidthInPixels() const
+{
+    const LOGPEN& pen = GetCurrentPen().GetLogPen();
+    if (pen.width <= 1) return 1.0;
+    return std::max(1.0, std::min(pen.width * m_scale, kDeviceLimit));
+}
+
+QPen CQtDc::MakePen() const
+{
+    const LOGPEN& lp = GetCurrentPen().GetLogPen();
+    if (lp.style == PS_NULL) return QPen(Qt::NoPen);
+    const QColor color = ToQColor(lp.color);
+    const double width = lp.width * m_scale;
+    if (lp.width <= 1 || width < 1.0) {
+        QPen pen(color, 0); // one device pixel
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::FlatCap);
+        if (lp.width <= 1) {
+            // A cosmetic pen's dashes are counted in device pixels.
+            const double dot = std::max(1.0, kDotMillimetres * m_dpi / 25.4);
+            const QList<qreal> pattern = DashPattern(lp.style, dot);
+            if (!pattern.isEmpty()) pen.setDashPattern(pattern);
+        }
+        return pen;
+    }
+    return QPen(color, std::min(width, kDeviceLimit), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QBrush CQtDc::MakeBrush(const CBrush& brush) const
+{
+    const LOGBRUSH& lb = brush.GetLogBrush();
+    if (!brush.IsCreated() || lb.style == BS_NULL) return QBrush(Qt::NoBrush);
+    return QBrush(ToQColor(lb.color));
+}
+
+QRectF CQtDc::PaintedArea() const
+{
+    QRectF area(m_painter->window());
+    bool invertible = false;
+    const QTransform inverse = m_painter->worldTransform().inverted(&invertible);
+    if (invertible) area = inverse.mapRect(area);
+    const double margin = PenWidthInPixels() + 2.0;
+    return area.adjusted(-margin, -margin, margin, margin);
+}
+
+QRectF CQtDc::DeviceRect(double x1, double y1, double x2, double y2) const
+{
+    return QRectF(ToDevice(x1, y1), ToDevice(x2, y2)).normalized();
+}
+
+bool CQtDc::LineTo(int x, int y)
+{
+    const CPoint from = GetCurrentPosition();
+    SetCurrentPosition({x, y});
+    if (!Active()) return false;
+    const QPen pen = MakePen();
+    if (pen.style() == Qt::NoPen) return true;
+    // Cut before clamping, so that the part on the page keeps its direction.
+    QPointF a(m_origin.x() + from.x * m_scale, m_origin.y() - from.y * m_scale);
+    QPointF b(m_origin.x() + x * m_scale, m_origin.y() - y * m_scale);
+    double cut = 0.0;
+    if (!ClipSegment(a, b, PaintedArea(), cut)) return true;
+    QPen drawn = pen;
+    if (pen.style() == Qt::CustomDashLine) drawn.setDashOffset(cut);
+    m_painter->save();
+    m_painter->setPen(drawn);
+    m_painter->drawLine(a, b);
+    m_painter->restore();
+    return true;
+}
+
+bool CQtDc::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (!Active()) return false;
+    m_painter->save();
+    m_painter->setPen(MakePen());
+    m_painter->setBrush(MakeBrush(GetCurrentBrush()));
+    m_painter->drawRect(DeviceRect(x1, y1, x2, y2));
+    m_painter->restore();
+    return true;
+}
+
+bool CQtDc::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (!Active()) return false;
+    m_painter->save();
+    m_painter->setPen(MakePen());
+    m_painter->setBrush(MakeBrush(GetCurrentBrush()));
+    m_painter->drawEllipse(DeviceRect(x1, y1, x2, y2));
+    m_painter->restore();
+    return true;
+}
+
+bool CQtDc::Polygon(const CPoint* points, int count)
+{
+    if (points == nullptr || count < 2 || !Active()) return false;
+    QPolygonF polygon;
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i) polygon << ToDevice(points[i].x, points[i].y);
+    m_painter->save();
+    m_painter->setPen(MakePen());
+    m_painter->setBrush(MakeBrush(GetCurrentBrush()));
+    m_painter->drawPolygon(polygon, Qt::OddEvenFill);
+    m_painter->restore();
+    return true;
+}
+
+void CQtDc::FillRect(const CRect& rect, const CBrush& brush)
+{
+    if (!Active()) return;
+    const QBrush fill = MakeBrush(brush);
+    if (fill.style() == Qt::NoBrush) return;
+    m_painter->fillRect(DeviceRect(rect.left, rect.top, rect.right, rect.bottom), fill);
+}
+
+// ---- Bitmaps ----------------------------------------------------------------------------------
+
+namespace {
+
+// The header's height (little-endian, at offset 8); negative for a bitmap stored top row first.
+std::int64_t RawHeight(const DibView& dib)
+{
+    const std::uint8_t* p = dib.info + 8;
+    const std::uint32_t u = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(u);
+}
+
+bool IsTopDown(const DibView& dib) { return RawHeight(dib) < 0; }
+
+// A source rectangle in the bitmap's own terms (rows counted from the bottom for a bottom-up
+// bitmap, from the top for a top-down one) as rows counted from the top; corners in any order.
+QRectF TopBasedSource(double x, double y, double w, double h, double height, bool topDown)
+{
+    const double x0 = std::min(x, x + w);
+    const double x1 = std::max(x, x + w);
+    const double y0 = std::min(y, y + h);
+    const double y1 = std::max(y, y + h);
+    if (topDown) return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    return QRectF(QPointF(x0, height - y1), QPointF(x1, height - y0));
+}
+
+} // namespace
+
+int CQtDc::DrawDibPart(const DecodedDib& band, int bandTop, QRectF source, QRectF target)
+{
+    if (!Active() || source.isEmpty() || target.isEmpty()) return 0;
+    const QRectF available(0.0, bandTop, band.width, band.height);
+    const QRectF part = source.intersected(available);
+    if (part.isEmpty()) return 0;
+    // The part that exists keeps its place in the target.
+    const double sx = target.width() / source.width();
+    const double sy = target.height() / source.height();
+    const QRectF to(target.left() + (part.left() - source.left()) * sx, target.top() + (part.top() - source.top()) * sy,
+                    part.width() * sx, part.height() * sy);
+
+    const int left = static_cast<int>(part.left());
+    const int top = static_cast<int>(part.top()) - bandTop;
+    const int width = static_cast<int>(part.width());
+    const int height = static_cast<int>(part.height());
+    // An image of its own: a print preview keeps the image after this returns.
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return 0;
+    for (int row = 0; row < height; ++row) {
+        const std::uint32_t* src = band.pixels.data() + static_cast<std::size_t>(top + row) * band.width + left;
+        std::memcpy(image.scanLine(row), src, static_cast<std::size_t>(width) * 4);
+    }
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, GetStretchBltMode() == kHalftone);
+    m_painter->drawImage(to, image);
+    m_painter->restore();
+    return height;
+}
+
+int CQtDc::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
+                         const DibView& dib, unsigned usage, std::uint32_t /*rop: always a copy*/)
+{
+    if (usage != DIB_RGB_COLORS || !Active()) return 0;
+    DecodedDib decoded;
+    if (!DecodeDib(dib, decoded)) return 0;
+    const QRectF source = TopBasedSource(xSrc, ySrc, wSrc, hSrc, decoded.height, IsTopDown(dib));
+    // Upright whatever the signs: the picture's top row at the top of the page.
+    const QRectF target =
+        DeviceRect(xDest, yDest, static_cast<double>(xDest) + wDest, static_cast<double>(yDest) + hDest);
+    return DrawDibPart(decoded, 0, source, target);
+}
+
+int CQtDc::SetDIBitsToDevice(int xDest, int yDest, int w, int h, int xSrc, int ySrc, int startScan, int lines,
+                             const DibView& dib, unsigned usage)
+{
+    if (usage != DIB_RGB_COLORS || !Active() || startScan < 0 || lines <= 0) return 0;
+    if (dib.info == nullptr || dib.infoSize < 40) return 0;
+    const std::int64_t rawHeight = RawHeight(dib);
+    if (rawHeight == 0 || rawHeight < -32768 || rawHeight > 32768) return 0; // as DecodeDib
+    const int fullHeight = static_cast<int>(rawHeight < 0 ? -rawHeight : rawHeight);
+    if (startScan >= fullHeight) return 0;
+    const int bandRows = std::min(lines, fullHeight - startScan);
+    const bool topDown = IsTopDown(dib);
+
+    // The bits hold scan lines startScan to startScan + bandRows - 1 only: decode them as a
+    // bitmap of that height.
+    std::vector<std::uint8_t> info(dib.info, dib.info + dib.infoSize);
+    const std::int32_t bandHeight = topDown ? -bandRows : bandRows;
+    for (int i = 0; i < 4; ++i)
+        info[8 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(bandHeight) >> (8 * i));
+    DecodedDib band;
+    if (!DecodeDib(DibView{info.data(), info.size(), dib.bits, dib.bitsSize}, band)) return 0;
+    const int bandTop = topDown ? startScan : fullHeight - startScan - bandRows;
+
+    const QRectF source = TopBasedSource(xSrc, ySrc, w, h, fullHeight, topDown);
+    // One bitmap pixel on one device pixel, the top-left corner at the point.
+    const QPointF corner = ToDevice(xDest, yDest);
+    const QRectF target(corner, QSizeF(source.width(), source.height()));
+    return DrawDibPart(band, bandTop, source, target);
+}

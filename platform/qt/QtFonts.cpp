@@ -1,0 +1,342 @@
+#include "platform/qt/QtFonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QStringList>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <system_error>
+
+namespace {
+
+// Cell metrics of the faces the sheets were laid out for, per 2048 units (ascent, descent).
+constexpr double kDesignUnits = 2048.0;
+constexpr int kRegularWeight = 400;
+constexpr int kBoldWeight = 700;
+
+struct FaceSpec {
+    const char* face;    // as the sheets name it
+    const char* family;  // the stand-in's family
+    std::vector<std::string> files;
+    const char* package; // the Debian package that brings the files
+    double ascent;       // per 2048 units
+    double descent;
+    std::vector<QString> nearFaces; // tried in this order when the stand-in is missing
+};
+
+const std::vector<FaceSpec>& FaceSpecs()
+{
+    static const std::vector<FaceSpec> specs = {
+        {"Tahoma", "Tahoma", {"tahoma.ttf", "tahomabd.ttf"}, "fonts-wine", 2049, 423,
+         {"DejaVu Sans", "Liberation Sans"}},
+        {"Arial", "Liberation Sans",
+         {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+          "LiberationSans-BoldItalic.ttf"},
+         "fonts-liberation2", 1854, 434, {"Arial", "Nimbus Sans", "DejaVu Sans"}},
+        {"Courier New", "Liberation Mono",
+         {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
+          "LiberationMono-BoldItalic.ttf"},
+         "fonts-liberation2", 1705, 615, {"Courier New", "Nimbus Mono PS", "DejaVu Sans Mono"}},
+        {"Times New Roman", "Liberation Serif",
+         {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf", "LiberationSerif-Italic.ttf",
+          "LiberationSerif-BoldItalic.ttf"},
+         "fonts-liberation2", 1825, 443, {"Times New Roman", "Nimbus Roman", "DejaVu Serif"}},
+        // The cell of the Symbol face is 2059 + 450 units, as Wine's metric-compatible symbol.ttf
+        // has it: the stand-in's own cell (1000 units per em) would draw Greek letters a fifth
+        // larger than the sheets expect.
+        {"Symbol", "Standard Symbols PS", {"StandardSymbolsPS.otf", "StandardSymbolsPS.t1"}, "fonts-urw-base35",
+         2059, 450, {"DejaVu Sans", "Liberation Serif"}},
+    };
+    return specs;
+}
+
+// Faces that are drawn as another face of the list.
+const char* AliasOf(const std::string& lowerFace)
+{
+    if (lowerFace == "ms sans serif" || lowerFace.empty()) return "tahoma";
+    return nullptr;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// fontconfig reports some families with their foundry, as "Standard Symbols PS [URW ]".
+bool FamilyKnown(const QString& family)
+{
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.begin(), families.end(), [&family](const QString& known) {
+        return known.compare(family, Qt::CaseInsensitive) == 0 ||
+               known.startsWith(family + " [", Qt::CaseInsensitive);
+    });
+}
+
+// A font of the family at 2048 pixels per em, so that its metrics come in design units.
+QFont MeasuringFont(const QString& family)
+{
+    QFont font(family);
+    font.setPixelSize(static_cast<int>(kDesignUnits));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// Letters at their own code points but no Greek: a font in the Symbol encoding, which needs no
+// mapping. Any other font shows the Greek letters only at their Unicode code points.
+bool NeedsSymbolMapping(const QString& family)
+{
+    const QRawFont raw = QRawFont::fromFont(MeasuringFont(family));
+    if (!raw.isValid()) return true;
+    return !(raw.supportsCharacter(QChar(u'r')) && !raw.supportsCharacter(QChar(0x03C1)));
+}
+
+// Ink of a few stems drawn large in the family at the weight.
+int InkOf(const QString& family, int weight)
+{
+    QImage image(400, 160, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QFont font(family);
+    font.setPixelSize(100);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(10, 120), QStringLiteral("HIl"));
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) ink += row[x] < 128 ? 1 : 0;
+    }
+    return ink;
+}
+
+// A real bold face has stems about half again as thick as its regular.
+bool BoldIsHeavier(const QString& family)
+{
+    return InkOf(family, kBoldWeight) > InkOf(family, kRegularWeight) * 1.2;
+}
+
+class FontRegistry {
+public:
+    void SetUp()
+    {
+        std::lock_guard lock(m_mutex);
+        SetUpLocked();
+    }
+
+    const QtFace& Resolve(std::string_view faceName)
+    {
+        std::lock_guard lock(m_mutex);
+        SetUpLocked();
+        std::string key = Lower(faceName);
+        if (const char* alias = AliasOf(key)) key = alias;
+        auto it = m_faces.find(key);
+        if (it != m_faces.end()) return it->second;
+        // Not one of ours: fontconfig picks a font for the name; its own cell is all we know.
+        QtFace face;
+        face.family = QString::fromUtf8(faceName.data(), static_cast<qsizetype>(faceName.size()));
+        const QFontMetricsF metrics(MeasuringFont(face.family));
+        face.ascent = metrics.ascent() / kDesignUnits;
+        face.descent = metrics.descent() / kDesignUnits;
+        if (face.ascent + face.descent <= 0.0) {
+            face.ascent = 2049 / kDesignUnits;
+            face.descent = 423 / kDesignUnits;
+        }
+        return m_faces.emplace(key, face).first->second;
+    }
+
+private:
+    void SetUpLocked()
+    {
+        if (m_setUp) return;
+        m_setUp = true;
+        const std::vector<std::filesystem::path> folders = FontSearchFolders();
+        for (const FaceSpec& spec : FaceSpecs()) {
+            QtFace face;
+            face.family = FindFamily(spec, folders);
+            face.ascent = spec.ascent / kDesignUnits;
+            face.descent = spec.descent / kDesignUnits;
+            if (std::string_view(spec.face) == "Symbol") face.mapSymbols = NeedsSymbolMapping(face.family);
+            face.synthesizeBold = !BoldIsHeavier(face.family);
+            m_faces.emplace(Lower(spec.face), face);
+        }
+    }
+
+    QString FindFamily(const FaceSpec& spec, const std::vector<std::filesystem::path>& folders)
+    {
+        const QString family = QString::fromUtf8(spec.family);
+        if (FamilyKnown(family)) return family;
+        QString loaded;
+        for (const std::string& name : spec.files) {
+            const std::filesystem::path file = FindFontFile({name}, folders);
+            if (file.empty()) continue;
+            const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
+            if (id < 0) continue;
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (families.contains(family, Qt::CaseInsensitive))
+                loaded = family;
+            else if (loaded.isEmpty() && !families.isEmpty())
+                loaded = families.front();
+        }
+        if (!loaded.isEmpty()) return loaded;
+
+        QString nearFace;
+        for (const QString& candidate : spec.nearFaces) {
+            if (FamilyKnown(candidate)) {
+                nearFace = candidate;
+                break;
+            }
+        }
+        if (nearFace.isEmpty()) nearFace = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        if (m_warned.insert(spec.face).second) {
+            std::fprintf(stderr,
+                         "Warnung: Schrift \"%s\" nicht gefunden (Debian-Paket %s fehlt?); "
+                         "gedruckt wird ersatzweise mit \"%s\".\n",
+                         spec.face, spec.package, nearFace.toUtf8().constData());
+        }
+        return nearFace;
+    }
+
+    std::mutex m_mutex;
+    bool m_setUp = false;
+    std::map<std::string, QtFace> m_faces;
+    std::set<std::string> m_warned;
+};
+
+FontRegistry& Registry()
+{
+    static FontRegistry registry;
+    return registry;
+}
+
+// The Symbol encoding from 0x20 to 0xFF: 0 where a character stands for itself or has no
+// Unicode counterpart.
+constexpr char16_t kSymbolLow[0x7F - 0x20] = {
+    0,      0,      0x2200, 0,      0x2203, 0,      0,      0x220B, // 20-27
+    0,      0,      0x2217, 0,      0,      0x2212, 0,      0,      // 28-2F
+    0,      0,      0,      0,      0,      0,      0,      0,      // 30-37
+    0,      0,      0,      0,      0,      0,      0,      0,      // 38-3F
+    0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, // 40-47
+    0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, // 48-4F
+    0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, // 50-57
+    0x039E, 0x03A8, 0x0396, 0,      0x2234, 0,      0x22A5, 0,      // 58-5F
+    0,      0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, // 60-67
+    0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, // 68-6F
+    0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, // 70-77
+    0x03BE, 0x03C8, 0x03B6, 0,      0,      0,      0x223C,         // 78-7E
+};
+
+constexpr char16_t kSymbolHigh[0x100 - 0xA0] = {
+    0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, // A0-A7
+    0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192, 0x2193, // A8-AF
+    0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, // B0-B7
+    0x00F7, 0x2260, 0x2261, 0x2248, 0x2026, 0x23D0, 0x23AF, 0x21B5, // B8-BF
+    0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, // C0-C7
+    0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, // C8-CF
+    0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5, // D0-D7
+    0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, // D8-DF
+    0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C, // E0-E7
+    0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, // E8-EF
+    0,      0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, // F0-F7
+    0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0,      // F8-FF
+};
+
+void AddFolder(std::vector<std::filesystem::path>& folders, const std::filesystem::path& folder)
+{
+    if (folder.empty()) return;
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+}
+
+} // namespace
+
+void SetUpFonts() { Registry().SetUp(); }
+
+const QtFace& ResolveFace(std::string_view faceName) { return Registry().Resolve(faceName); }
+
+QString MapSymbolText(const QString& text)
+{
+    QString mapped = text;
+    for (QChar& c : mapped) {
+        const char16_t u = c.unicode();
+        char16_t to = 0;
+        if (u >= 0x20 && u < 0x7F)
+            to = kSymbolLow[u - 0x20];
+        else if (u >= 0xA0 && u <= 0xFF)
+            to = kSymbolHigh[u - 0xA0];
+        if (to != 0) c = QChar(to);
+    }
+    return mapped;
+}
+
+std::filesystem::path FindFontFile(const std::vector<std::string>& fileNames,
+                                   const std::vector<std::filesystem::path>& folders)
+{
+    // Font folders nest a few levels (truetype/liberation2/...); deeper trees are not fonts.
+    constexpr int kMaxDepth = 4;
+    std::vector<std::string> wanted;
+    for (const std::string& name : fileNames) wanted.push_back(Lower(name));
+
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) continue;
+        for (const std::string& name : fileNames) {
+            const std::filesystem::path direct = folder / name;
+            if (std::filesystem::is_regular_file(direct, ec)) return direct;
+        }
+        std::filesystem::recursive_directory_iterator it(
+            folder, std::filesystem::directory_options::skip_permission_denied, ec);
+        const std::filesystem::recursive_directory_iterator end;
+        while (!ec && it != end) {
+            if (it.depth() >= kMaxDepth) it.disable_recursion_pending();
+            const std::string name = Lower(it->path().filename().string());
+            std::error_code fileError;
+            if (std::find(wanted.begin(), wanted.end(), name) != wanted.end() && it->is_regular_file(fileError))
+                return it->path();
+            it.increment(ec);
+        }
+    }
+    return {};
+}
+
+std::vector<std::filesystem::path> FontSearchFolders()
+{
+    std::vector<std::filesystem::path> folders;
+    // Wine's own folder is not indexed by fontconfig; it comes first since Tahoma lives there.
+    for (const char* wine : {"/usr/share/wine/fonts", "/usr/lib/wine/fonts", "/usr/lib/x86_64-linux-gnu/wine/fonts",
+                             "/opt/wine-stable/share/wine/fonts", "/opt/wine-devel/share/wine/fonts",
+                             "/opt/wine-staging/share/wine/fonts"})
+        AddFolder(folders, wine);
+
+    const char* home = std::getenv("HOME");
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+        AddFolder(folders, std::filesystem::path(dataHome) / "fonts");
+    else if (home && *home)
+        AddFolder(folders, std::filesystem::path(home) / ".local/share/fonts");
+    if (home && *home) AddFolder(folders, std::filesystem::path(home) / ".fonts");
+
+    std::string dataDirs = "/usr/local/share:/usr/share";
+    if (const char* dirs = std::getenv("XDG_DATA_DIRS"); dirs && *dirs) dataDirs = dirs;
+    std::size_t start = 0;
+    while (start <= dataDirs.size()) {
+        const std::size_t colon = std::min(dataDirs.find(':', start), dataDirs.size());
+        const std::string dir = dataDirs.substr(start, colon - start);
+        if (!dir.empty()) AddFolder(folders, std::filesystem::path(dir) / "fonts");
+        start = colon + 1;
+    }
+    AddFolder(folders, "/usr/share/fonts");
+    AddFolder(folders, "/usr/local/share/fonts");
+    return folders;
+}

@@ -1,0 +1,53 @@
+// The faces that sheets name ("Tahoma", "Arial", "Courier New", "Times New Roman", "Symbol",
+// "MS Sans Serif") and the fonts that stand in for them on this system:
+//   Tahoma, MS Sans Serif   Wine's tahoma.ttf / tahomabd.ttf   (Debian fonts-wine)
+//   Arial                   Liberation Sans                    (fonts-liberation2)
+//   Courier New             Liberation Mono                    (fonts-liberation2)
+//   Times New Roman         Liberation Serif                   (fonts-liberation2)
+//   Symbol                  URW Standard Symbols PS            (fonts-urw-base35)
+// A font that fontconfig does not index (Wine keeps its fonts in a folder of its own) is looked
+// for in the usual font folders and loaded from its file. A face that cannot be found is drawn in
+// a near face, after one warning on stderr that names the face and the package.
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct QtFace {
+    QString family; // the family to draw with
+    // Cell metrics of the face the sheets were laid out for, per em: a cell height (ascent +
+    // descent) becomes an em size through them, and the text alignments use them.
+    double ascent = 0.0;
+    double descent = 0.0;
+    // The stand-in shows the letters of the Symbol face only at their Greek code points, so the
+    // text must be mapped (see MapSymbolText).
+    bool mapSymbols = false;
+    // The stand-in's bold is no heavier than its regular (Wine's tahomabd.ttf has the widths of
+    // a bold face but thin strokes; the Symbol stand-in has no bold at all): bold texts are
+    // thickened when drawn.
+    bool synthesizeBold = false;
+};
+
+// Finds and loads the fonts. Needs a QGuiApplication; call it once at start-up. Later calls
+// return at once, so the device context may call it as well.
+void SetUpFonts();
+
+// The stand-in of a face named by a sheet (case-insensitive). A face not in the list above is
+// passed to fontconfig by its name and measured by the font found.
+const QtFace& ResolveFace(std::string_view faceName);
+
+// Text written for the Symbol face (its letters stand for Greek letters, some other characters
+// for mathematical signs) turned into the Unicode characters it shows.
+QString MapSymbolText(const QString& text);
+
+// The first file of one of the names in the folders (searched a few levels deep), or empty.
+std::filesystem::path FindFontFile(const std::vector<std::string>& fileNames,
+                                   const std::vector<std::filesystem::path>& folders);
+
+// The folders that fonts are looked for in: Wine's font folders, then the system's and the
+// user's font folders.
+std::vector<std::filesystem::path> FontSearchFolders();
