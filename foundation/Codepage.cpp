@@ -1,6 +1,9 @@
 #include "foundation/Codepage.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -77,19 +80,95 @@ void Utf8Append(std::string& out, char32_t cp)
     }
 }
 
+namespace {
+
+// The UTF-8 form of each byte 0x80-0xFF, built once from the table above.
+struct HighBytes {
+    unsigned char length[128];
+    char bytes[128][3];
+};
+
+constexpr HighBytes MakeHighBytes()
+{
+    HighBytes table{};
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        const char32_t cp = b < 0xA0 ? kHigh[b - 0x80] : b;
+        const unsigned i = b - 0x80;
+        if (cp < 0x800) {
+            table.length[i] = 2;
+            table.bytes[i][0] = static_cast<char>(0xC0 | (cp >> 6));
+            table.bytes[i][1] = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            table.length[i] = 3;
+            table.bytes[i][0] = static_cast<char>(0xE0 | (cp >> 12));
+            table.bytes[i][1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            table.bytes[i][2] = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return table;
+}
+
+constexpr HighBytes kHighBytes = MakeHighBytes();
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t Word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Length of the run of ASCII bytes at the start of [p, end), tested a word of eight bytes at a time.
+std::size_t AsciiRun(const char* p, const char* end)
+{
+    const char* q = p;
+    while (end - q >= 32 && ((Word(q) | Word(q + 8) | Word(q + 16) | Word(q + 24)) & kHighBits) == 0) q += 32;
+    for (; end - q >= 8; q += 8) {
+        const std::uint64_t high = Word(q) & kHighBits;
+        if (high != 0) return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(high) / 8);
+    }
+    while (q < end && static_cast<unsigned char>(*q) < 0x80) ++q;
+    return static_cast<std::size_t>(q - p);
+}
+
+// Appends the UTF-8 form of `bytes`: the ASCII runs whole, not byte by byte.
+void AppendUtf8(std::string_view bytes, std::string& out)
+{
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* p = bytes.data(); p < end;) {
+        const std::size_t run = AsciiRun(p, end);
+        out.append(p, run);
+        p += run;
+        if (p < end) {
+            const unsigned i = static_cast<unsigned char>(*p++) - 0x80u;
+            out.append(kHighBytes.bytes[i], kHighBytes.length[i]);
+        }
+    }
+}
+
+} // namespace
+
+void Cp1252ToUtf8(std::string_view bytes, std::string& out)
+{
+    // Project texts are nearly all ASCII: a reused string soon has room for every text.
+    out.clear();
+    out.reserve(bytes.size());
+    AppendUtf8(bytes, out);
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16);
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            out += ch;
-        else if (b < 0xA0)
-            Utf8Append(out, kHigh[b - 0x80]);
-        else
-            Utf8Append(out, b);
+    // A text returned here is often kept: give it exactly the room it needs.
+    const char* const end = bytes.data() + bytes.size();
+    std::size_t size = bytes.size();
+    for (const char* p = bytes.data(); p < end;) {
+        p += AsciiRun(p, end);
+        if (p < end) size += kHighBytes.length[static_cast<unsigned char>(*p++) - 0x80] - 1u;
     }
+    std::string out;
+    out.reserve(size);
+    AppendUtf8(bytes, out);
     return out;
 }
 

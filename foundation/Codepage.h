@@ -9,6 +9,9 @@
 // Windows-1252 bytes to UTF-8. The five bytes that Windows-1252 leaves undefined (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) map to the control characters of the same number, so nothing is lost.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same into `out`, which is replaced (`bytes` must not lie inside it); its buffer is reused,
+// so decoding many texts one after the other into one string allocates only now and then.
+void Cp1252ToUtf8(std::string_view bytes, std::string& out);
 
 // UTF-8 to Windows-1252. A character that Windows-1252 lacks, and every byte of a malformed
 // UTF-8 sequence, becomes '?'.

@@ -63,7 +63,21 @@ bool CMassnahme::Open(const std::string& path)
 {
     m_pfad = path;
     m_satzDatei.SetPath(path);
-    if (!m_satzDatei.BuildIndex()) return false;
+    // Each protocol is parsed the moment the scan has read it, while its text is still in the
+    // cache, and the index never holds the whole project as text; one cursor serves them all,
+    // so the parser reuses its memory. Read takes them over.
+    m_vorgelesen.clear();
+    m_indexOhneTexte = true;
+    CXmlCursor cursor;
+    const bool scanned = m_satzDatei.BuildIndex([this, &cursor](std::int32_t offset, std::string& text) {
+        auto protokoll = std::make_unique<CProtokoll>();
+        if (protokoll->ParseXmlInPlace(text, cursor)) {
+            std::string id = protokoll->GetID();
+            m_vorgelesen.push_back({offset, std::move(protokoll), std::move(id)});
+        }
+        return true;
+    });
+    if (!scanned) return false;
     Read();
     m_notiz = GetMetadatenValue("notiz");
     return true;
@@ -78,6 +92,7 @@ bool CMassnahme::Read()
     // found is not seen, as in the main program.
     if (!xml.SetDoc(m_satzDatei.ReadMetadaten()) || !xml.FindElem("metadaten")) {
         m_satzDatei.Close();
+        KeepProtokollTexte();
         return false;
     }
     for (const std::string& key : MetadatenKeys())
@@ -86,6 +101,7 @@ bool CMassnahme::Read()
 
     if (!xml.SetDoc(m_satzDatei.ReadTitelListe()) || !xml.FindElem("titel_liste")) {
         m_satzDatei.Close();
+        KeepProtokollTexte();
         return false;
     }
     while (xml.FindChildElem("titel")) m_titelListe.push_back(xml.GetChildData());
@@ -96,18 +112,43 @@ bool CMassnahme::Read()
     }
     m_satzDatei.Close();
 
-    // Protocols come from the index; each text is released once parsed, so the project is not
-    // held twice in memory.
+    // Protocols come from the index, in file order: parsed already by the scan of Open, or else
+    // parsed now from the index text, which is released then so that the project is not held
+    // twice in memory.
+    const std::size_t count = m_satzDatei.GetProtokollIndex().size();
+    m_protokolle.reserve(m_protokolle.size() + count);
+    m_offsets.reserve(m_offsets.size() + count);
+    m_satzDatei.ReserveKeys(count);
+    auto vorgelesen = m_vorgelesen.begin();
     for (const CSatzDatei::ProtokollEintrag& entry : m_satzDatei.GetProtokollIndex()) {
         const std::int32_t offset = entry.offset;
-        const std::string text = m_satzDatei.TakeIndexText(offset);
-        auto protokoll = std::make_unique<CProtokoll>();
-        if (!protokoll->ParseXml(text)) continue;
-        m_satzDatei.SetKeyOffset(protokoll->GetID(), offset);
+        while (vorgelesen != m_vorgelesen.end() && vorgelesen->offset < offset) ++vorgelesen;
+        std::unique_ptr<CProtokoll> protokoll;
+        if (vorgelesen != m_vorgelesen.end() && vorgelesen->offset == offset) {
+            protokoll = std::move(vorgelesen->protokoll);
+            m_satzDatei.SetKeyOffset(vorgelesen->id, offset);
+        } else {
+            std::string text = m_satzDatei.TakeIndexText(offset);
+            protokoll = std::make_unique<CProtokoll>();
+            if (!protokoll->ParseXmlInPlace(text, xml)) continue;
+            m_satzDatei.SetKeyOffset(protokoll->GetID(), offset);
+        }
         m_protokolle.push_back(std::move(protokoll));
         m_offsets.push_back(offset);
     }
+    m_vorgelesen.clear();
+    m_indexOhneTexte = false;
     return true;
+}
+
+void CMassnahme::KeepProtokollTexte()
+{
+    // Read stopped before the protocols: the index keeps their texts for a later Read, as it
+    // does after a plain scan. Scanning again puts back what the scan of Open took.
+    if (!m_indexOhneTexte) return;
+    m_vorgelesen.clear();
+    m_indexOhneTexte = false;
+    m_satzDatei.BuildIndex();
 }
 
 std::string CMassnahme::GetMetadatenValue(const std::string& key) { return m_metadaten[key]; }

@@ -86,6 +86,13 @@ public:
 private:
     bool AppendDocument(std::int32_t (CSatzDatei::*write)(std::string_view), const std::string& xml);
     void ClearProtokolle();
+    void KeepProtokollTexte();
+
+    struct Vorgelesen {
+        std::int32_t offset;
+        std::unique_ptr<CProtokoll> protokoll;
+        std::string id; // copied while the protocol is in the cache; Read maps it to the offset
+    };
 
     std::string m_projektID; // never set here; replaces the metadata value ID after reading
     CSatzDatei m_satzDatei;
@@ -97,4 +104,8 @@ private:
     std::vector<std::string> m_titelbaum;
     std::vector<std::unique_ptr<CProtokoll>> m_protokolle;
     std::vector<std::int32_t> m_offsets; // record offset of each protocol, -1 when not from the file
+    // The protocols parsed by the scan of Open, in file order, until Read takes them over;
+    // meanwhile the index lacks their texts.
+    std::vector<Vorgelesen> m_vorgelesen;
+    bool m_indexOhneTexte = false;
 };

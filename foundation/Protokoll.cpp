@@ -36,6 +36,88 @@ std::string CVersuchData::GetKopfblockDaten() const
 std::string CVersuchData::GetBlattDaten1() const { return Item(daten_speziell, 4); }
 std::string CVersuchData::GetBlattDaten2() const { return Item(daten_speziell, 5); }
 
+std::string CVersuchData::GetSpeziellFieldUnescaped(int item, int field) const
+{
+    // '#' is ASCII and never part of a multi-byte UTF-8 sequence, so bytes can be replaced.
+    std::string text = GetSpeziellField(item, field);
+    std::replace(text.begin(), text.end(), '#', '|');
+    return text;
+}
+
+namespace {
+
+std::string EscapeValue(std::string_view value)
+{
+    std::string out(value);
+    for (char& c : out) {
+        switch (c) {
+        case '{': c = '('; break;
+        case '}': c = ')'; break;
+        case '|':
+        case '@': c = '#'; break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+// The text split at `separator` with part n replaced; parts after the last are added empty.
+std::string ReplacePart(std::string_view text, char separator, int n, std::string_view value)
+{
+    const int count = std::max(CountFields(text, separator), n + 1);
+    std::string out;
+    for (int f = 0; f < count; ++f) {
+        if (f > 0) out += separator;
+        out += f == n ? std::string(value) : GetField(text, separator, f);
+    }
+    return out;
+}
+
+// The block as exactly 20 items with item m replaced; text outside braces is dropped.
+std::string RebuildItems(std::string_view block, int m, std::string_view newItem)
+{
+    std::string out;
+    for (int c = 0; c < kAllgemeinItems; ++c) {
+        out += '{';
+        out += c == m ? std::string(newItem) : Item(block, c);
+        out += '}';
+    }
+    return out;
+}
+
+} // namespace
+
+bool CVersuchData::SetAllgemeinField(int item, int field, std::string_view value)
+{
+    if (value != GetAllgemeinField(item, field)) m_modified = true;
+    const std::string newItem = ReplacePart(Item(daten_allgemein, item), '|', field, EscapeValue(value));
+    daten_allgemein = RebuildItems(daten_allgemein, item, newItem);
+    return true;
+}
+
+bool CVersuchData::SetSpeziellField(int item, int field, std::string_view value)
+{
+    if (value != GetSpeziellField(item, field)) m_modified = true;
+    const std::string newItem = ReplacePart(Item(daten_speziell, item), '|', field, EscapeValue(value));
+    daten_speziell = RebuildItems(daten_speziell, item, newItem);
+    return true;
+}
+
+bool CVersuchData::SetSpeziellSubField(int item, int field, int sub, std::string_view value)
+{
+    if (value != GetSpeziellSubField(item, field, sub)) m_modified = true;
+    const std::string oldItem = Item(daten_speziell, item);
+    const std::string newField = ReplacePart(GetField(oldItem, '|', field), '@', sub, EscapeValue(value));
+    daten_speziell = RebuildItems(daten_speziell, item, ReplacePart(oldItem, '|', field, newField));
+    return true;
+}
+
+bool CVersuchData::SetSpeziellItem(int item, std::string_view value)
+{
+    if (SetEnclosedItem(daten_speziell, "{", "}", item, value)) m_modified = true;
+    return true;
+}
+
 // --- CProtokoll -----------------------------------------------------------------------------
 
 CProtokoll& CProtokoll::operator=(const CProtokoll& other)
@@ -81,15 +163,26 @@ bool CProtokoll::ParseXml(std::string_view xml)
     daten_speziell.clear();
 
     CXmlCursor doc;
-    if (!doc.SetDoc(xml) || !doc.FindElem("protokoll")) return false;
+    return doc.SetDoc(xml) && ReadDocument(doc);
+}
 
-    version = doc.GetAttrib("version");
-    ID = doc.GetAttrib("ID");
-    titel_ID = doc.GetAttrib("titel_ID");
-    pruefart_ID = doc.GetAttrib("pruefart_ID");
+bool CProtokoll::ParseXmlInPlace(std::span<char> xml, CXmlCursor& doc)
+{
+    daten_allgemein.clear();
+    daten_speziell.clear();
+
+    return doc.SetDocInPlace(xml) && ReadDocument(doc);
+}
+
+bool CProtokoll::ReadDocument(CXmlCursor& doc)
+{
+    if (!doc.FindElem("protokoll")) return false;
+
+    std::string ver;
+    doc.GetAttribs({{"version", &version}, {"ID", &ID}, {"titel_ID", &titel_ID}, {"pruefart_ID", &pruefart_ID},
+                    {"pruefart_VER", &ver}, {"pruefunterartKuerzel", &pruefunterartKuerzel}});
     m_pruefartNr = ParseInt(pruefart_ID);
-    pruefart_VER = ParseInt(doc.GetAttrib("pruefart_VER"));
-    pruefunterartKuerzel = doc.GetAttrib("pruefunterartKuerzel");
+    pruefart_VER = ParseInt(ver);
     SetSpaltenSchema();
 
     if (!doc.FindChildElem("daten")) return true;
@@ -103,15 +196,13 @@ bool CProtokoll::ParseXml(std::string_view xml)
     if (doc.FindChildElem("daten_speziell")) daten_speziell = doc.GetChildData();
 
     if (doc.FindChildElem("daten_messungen") && doc.IntoElem()) {
+        // Exactly the room needed, rather than growing (and copying) step by step.
+        m_messungen.reserve(m_messungen.size() + doc.CountChildElems("messung"));
         while (doc.FindChildElem("messung")) {
-            MESSUNG m;
-            m.lfdNr = doc.GetChildAttrib("lfdNr");
+            MESSUNG& m = m_messungen.emplace_back();
+            doc.GetChildAttribs({{"lfdNr", &m.lfdNr}, {"station", &m.station}, {"schicht", &m.schicht}, {"lage", &m.lage}});
             m.nLfdNr = ParseInt(m.lfdNr);
-            m.station = doc.GetChildAttrib("station");
-            m.schicht = doc.GetChildAttrib("schicht");
-            m.lage = doc.GetChildAttrib("lage");
             m.text = doc.GetChildData();
-            m_messungen.push_back(std::move(m));
         }
     }
     return true;

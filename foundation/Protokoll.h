@@ -2,10 +2,12 @@
 // attributes and its measurements.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class CXmlCursor;
 struct ECKDATENKOPF;
 
 // One measurement of a protocol.
@@ -31,6 +33,21 @@ public:
     std::string GetKopfblockDaten() const;
     std::string GetBlattDaten1() const; // item 4 of daten_speziell
     std::string GetBlattDaten2() const; // item 5 of daten_speziell
+    // Field n of item m of daten_speziell with every '#' turned back into '|': a diagram string
+    // kept inside one field stores its own bars as '#'.
+    std::string GetSpeziellFieldUnescaped(int item, int field) const;
+
+    // Setters of the test types. The value is escaped ('{' -> '(', '|' and '@' -> '#',
+    // '}' -> ')') so that it cannot break the value string, and the block is rebuilt as exactly
+    // 20 items. They set the modified flag when the value differs from the stored one and
+    // return true.
+    bool SetAllgemeinField(int item, int field, std::string_view value);
+    bool SetSpeziellField(int item, int field, std::string_view value);
+    // Sub-value k ('@') of field n of item m of daten_speziell.
+    bool SetSpeziellSubField(int item, int field, int sub, std::string_view value);
+    // Replaces item m of daten_speziell as it stands (not escaped); sets the modified flag when
+    // the text changed.
+    bool SetSpeziellItem(int item, std::string_view value);
 
 protected:
     std::string daten_allgemein;
@@ -48,6 +65,10 @@ public:
     // Reads a protokoll document into a freshly constructed protocol; false when the text is not
     // well-formed or has no root element protokoll. Documents of version "0.0.1" are converted.
     bool ParseXml(std::string_view xml);
+    // ParseXml without copying the text first: `xml` is parsed where it lies, into `doc`, and is
+    // overwritten. For the project reader, which owns each text and keeps one cursor for all,
+    // so that the parser's memory is reused from one protocol to the next.
+    bool ParseXmlInPlace(std::span<char> xml, CXmlCursor& doc);
     // The protokoll document of this protocol.
     std::string BuildXml() const;
 
@@ -86,7 +107,6 @@ public:
     // The summary header of the protocol's scheme.
     void GetEckdatenKopf(ECKDATENKOPF& kopf) const;
 
-
     // Writers of the main program; the reader does not call them.
     bool Create(std::string_view id, std::string_view titelId, std::string_view pruefartId);
     void SetID(std::string_view id) { ID = id; }
@@ -100,6 +120,8 @@ public:
     std::string GetExportZeile() const;
 
 private:
+    bool ReadDocument(CXmlCursor& doc);
+
     std::string version;
     std::string ID;
     std::string titel_ID;

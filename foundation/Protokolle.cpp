@@ -78,21 +78,28 @@ void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme)
     CSatzDatei& satzDatei = massnahme.GetSatzDatei();
     if (!satzDatei.OpenRead()) return;
 
-    std::unordered_map<std::string, std::vector<int>> proTitel;
-    for (int i = 0; i < massnahme.GetProtokollCount(); ++i)
-        proTitel[massnahme.GetProtokoll(i)->GetTitelID()].push_back(i);
+    // The protocols of each chosen title, in file order; those of other titles are not loaded,
+    // nor those handed over already.
+    std::unordered_map<std::string_view, std::size_t> rang;
+    for (std::size_t r = 0; r < reihenfolge.size(); ++r) rang.emplace(reihenfolge[r], r);
+    std::vector<std::vector<int>> proTitel(reihenfolge.size());
+    for (int i = 0; i < massnahme.GetProtokollCount(); ++i) {
+        const CProtokoll* protokoll = massnahme.GetProtokoll(i);
+        if (protokoll == nullptr) continue;
+        const auto r = rang.find(protokoll->GetTitelID());
+        if (r != rang.end()) proTitel[r->second].push_back(i);
+    }
+    m_protokolle.reserve(m_protokolle.size() + static_cast<std::size_t>(massnahme.GetProtokollCount()));
 
-    for (const std::string& titelId : reihenfolge) {
-        const auto group = proTitel.find(titelId);
-        if (group == proTitel.end()) continue;
-        for (int i : group->second) {
+    for (const std::vector<int>& group : proTitel) {
+        for (int i : group) {
             const CProtokoll* gelesen = massnahme.GetProtokoll(i);
-            const std::string id = gelesen ? gelesen->GetID() : std::string();
+            const std::string id = gelesen->GetID();
             std::int32_t offset = -1;
             if (!satzDatei.GetKeyOffset(id, offset)) continue;
             // The record that the key points to was parsed by the reader already when it is this
             // protocol's own: take it over instead of reading and parsing the same bytes again.
-            if (gelesen && offset == massnahme.GetProtokollOffset(i)) {
+            if (offset == massnahme.GetProtokollOffset(i)) {
                 m_protokolle.push_back(massnahme.TakeProtokoll(i));
                 continue;
             }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,6 +97,49 @@ Gelesen ReadText(int fd, std::uint32_t length, std::string& bytes)
     if (failed) return Gelesen::Fehler;
     return got == length ? Gelesen::Ok : Gelesen::Abgeschnitten;
 }
+
+// Hands out the bytes of a file front to back from a buffer that is refilled in large reads, so a
+// scan makes one system call per block instead of two per record. Works on pipes as well.
+class BlockLeser {
+public:
+    // Large enough for the longest record with its header, small enough to stay in the cache.
+    static constexpr std::size_t kBlock = 256 * 1024;
+    static_assert(kBlock >= CSatzDatei::kKopfLaenge + CSatzDatei::kMaxTextLaenge);
+
+    explicit BlockLeser(int fd) : m_fd(fd), m_buffer(new unsigned char[kBlock]) {}
+
+    // Makes at least `count` bytes (count <= kBlock) available at Data(). False when the file
+    // ends or a read fails first.
+    bool Need(std::size_t count)
+    {
+        if (m_end - m_begin >= count) return true;
+        if (m_begin > 0) {
+            std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
+            m_end -= m_begin;
+            m_begin = 0;
+        }
+        while (m_end < count && !m_done) {
+            const ssize_t n = ::read(m_fd, m_buffer.get() + m_end, kBlock - m_end);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                m_done = true;
+                break;
+            }
+            m_end += static_cast<std::size_t>(n);
+        }
+        return m_end >= count;
+    }
+
+    const unsigned char* Data() const { return m_buffer.get() + m_begin; }
+    void Skip(std::size_t count) { m_begin += count; }
+
+private:
+    int m_fd;
+    std::unique_ptr<unsigned char[]> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    bool m_done = false;
+};
 
 // A record's text ends at its first NUL, as it does for the writers.
 std::string_view UpToNul(std::string_view bytes)
@@ -205,26 +250,42 @@ void CSatzDatei::IndexProtokoll(std::int32_t offset, std::string text)
         m_index.insert(it, {offset, std::move(text)});
 }
 
-bool CSatzDatei::BuildIndex()
+bool CSatzDatei::BuildIndex() { return BuildIndex(nullptr); }
+
+bool CSatzDatei::BuildIndex(const ProtokollNehmer& take)
 {
     FreeBuffer();
     if (!OpenFile(false)) return false;
 
+    BlockLeser leser(m_fd);
+    std::string decoded; // reused for the texts offered to `take`
     std::int64_t position = 0;
-    std::string bytes;
     for (;;) {
         // Offsets are 32-bit; a record that starts beyond that range cannot be addressed.
         if (position > kMaxOffset) break;
         const auto offset = static_cast<std::int32_t>(position);
-        Kopf kopf;
-        if (ReadKopf(m_fd, kopf) != Gelesen::Ok) break;
-        if (kopf.length > kMaxTextLaenge) break;
+        // The file ends, is cut off inside the header or cannot be read.
+        if (!leser.Need(kKopfLaenge)) break;
+        const std::uint32_t length = DecodeLength(leser.Data());
+        if (length > kMaxTextLaenge) break;
         // A record cut off by the end of the file is not indexed.
-        if (ReadText(m_fd, kopf.length, bytes) != Gelesen::Ok) break;
-        position += kKopfLaenge + kopf.length;
-        if (kopf.deleted != 0) continue;
-        switch (kopf.type) {
-        case kTypProtokoll: IndexProtokoll(offset, Cp1252ToUtf8(UpToNul(bytes))); break;
+        if (!leser.Need(kKopfLaenge + length)) break;
+        const unsigned char* kopf = leser.Data();
+        const std::uint8_t type = kopf[4];
+        const std::uint8_t deleted = kopf[5];
+        const std::string_view text(reinterpret_cast<const char*>(kopf) + kKopfLaenge, length);
+        leser.Skip(kKopfLaenge + length);
+        position += kKopfLaenge + length;
+        if (deleted != 0) continue;
+        switch (type) {
+        case kTypProtokoll:
+            if (!take) {
+                IndexProtokoll(offset, Cp1252ToUtf8(UpToNul(text)));
+                break;
+            }
+            Cp1252ToUtf8(UpToNul(text), decoded);
+            IndexProtokoll(offset, take(offset, decoded) ? std::string() : decoded);
+            break;
         case kTypMetadaten: m_metadatenOffset = offset; break;
         case kTypTitelListe: m_titelListeOffset = offset; break;
         case kTypVorgabedaten: m_vorgabedatenOffset = offset; break;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,14 @@ public:
     // Scans the whole file, fills the protocol index and the three current offsets, closes the
     // file. False only when the file cannot be opened. Does not empty the index first.
     bool BuildIndex();
+
+    // Called by a scan with the offset and the UTF-8 text of each live protocol record, in file
+    // order. Returns whether it took the text; the index entry is then left empty and the text
+    // may have been changed.
+    using ProtokollNehmer = std::function<bool(std::int32_t offset, std::string& text)>;
+    // BuildIndex that offers each protocol text to `take` as soon as it is read, so that a
+    // reader can parse it at once instead of keeping the whole project in the index first.
+    bool BuildIndex(const ProtokollNehmer& take);
 
     // Opens the file read-only at position 0.
     bool OpenRead();
@@ -126,6 +135,8 @@ public:
     std::string TakeIndexText(std::int32_t offset);
 
     void SetKeyOffset(const std::string& id, std::int32_t offset);
+    // Room for `count` keys, so that mapping a whole project does not rehash again and again.
+    void ReserveKeys(std::size_t count) { m_keys.reserve(count); }
     bool GetKeyOffset(const std::string& id, std::int32_t& offset) const;
 
     std::int32_t GetMetadatenOffset() const { return m_metadatenOffset; }

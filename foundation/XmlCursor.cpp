@@ -1,5 +1,7 @@
 #include "foundation/XmlCursor.h"
 
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -7,31 +9,83 @@ namespace {
 // as stored, so that a value reads back exactly as it was written.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata;
 
-bool IsElementNamed(const pugi::xml_node& node, std::string_view name)
+// Whether a node or attribute name equals `wanted`, without measuring the name first.
+bool NameIs(const char* name, std::string_view wanted)
 {
-    return node.type() == pugi::node_element && name == node.name();
+    for (const char c : wanted) {
+        if (*name != c || c == '\0') return false;
+        ++name;
+    }
+    return *name == '\0';
 }
 
-pugi::xml_node NextElementNamed(pugi::xml_node from, std::string_view name)
+bool IsElementNamed(const pugi::xml_node& node, std::string_view name)
 {
-    for (; from; from = from.next_sibling())
+    return node.type() == pugi::node_element && NameIs(node.name(), name);
+}
+
+// The first element with the name among `from` and its following siblings. (A null node is
+// no element, so the test for the end comes second: one call less per element found.)
+pugi::xml_node ElementFrom(pugi::xml_node from, std::string_view name)
+{
+    for (;; from = from.next_sibling()) {
         if (IsElementNamed(from, name)) return from;
-    return {};
+        if (!from) return {};
+    }
+}
+
+// The next element with the name after `node` on its level.
+pugi::xml_node ElementAfter(const pugi::xml_node& node, std::string_view name)
+{
+    return ElementFrom(node.next_sibling(), name);
+}
+
+// The first child element of `parent` with the name.
+pugi::xml_node FirstElement(const pugi::xml_node& parent, std::string_view name)
+{
+    return ElementFrom(parent.first_child(), name);
 }
 
 std::string TextOf(const pugi::xml_node& element)
 {
     std::string text;
-    for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+    for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
+        const pugi::xml_node_type type = n.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) text += n.value();
+    }
     return text;
 }
 
 std::string AttributeOf(const pugi::xml_node& element, std::string_view name)
 {
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        if (name == a.name()) return a.value();
+        if (NameIs(a.name(), name)) return a.value();
     return {};
+}
+
+// Each string gets the value AttributeOf would give for its name, in one pass over the
+// attributes instead of one per name.
+void AttributesOf(const pugi::xml_node& element, std::initializer_list<std::pair<std::string_view, std::string*>> wanted)
+{
+    const auto* const begin = wanted.begin();
+    const std::size_t count = std::min<std::size_t>(wanted.size(), 32);
+    std::uint32_t open = count == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << count) - 1; // names not met yet
+    std::size_t expected = 0; // attributes mostly come in the order asked for
+    for (pugi::xml_attribute a = element.first_attribute(); a && open != 0; a = a.next_attribute()) {
+        const char* name = a.name();
+        std::size_t i = expected;
+        if (i >= count || (open >> i & 1) == 0 || !NameIs(name, begin[i].first)) {
+            for (i = 0; i < count; ++i)
+                if ((open >> i & 1) != 0 && NameIs(name, begin[i].first)) break;
+            if (i == count) continue;
+        }
+        begin[i].second->assign(a.value()); // the first attribute of a name counts
+        open &= ~(std::uint32_t{1} << i);
+        expected = i + 1;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if ((open >> i & 1) != 0) begin[i].second->clear();
+    for (std::size_t i = count; i < wanted.size(); ++i) *begin[i].second = AttributeOf(element, begin[i].first);
 }
 
 bool SetAttributeOf(pugi::xml_node element, std::string_view name, std::string_view value)
@@ -74,6 +128,19 @@ bool CXmlCursor::SetDoc(std::string_view text)
     return true;
 }
 
+bool CXmlCursor::SetDocInPlace(std::span<char> text)
+{
+    const pugi::xml_parse_result result =
+        m_doc.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    m_parent = m_doc;
+    m_main = m_child = pugi::xml_node();
+    if (!result) {
+        m_doc.reset();
+        return false;
+    }
+    return true;
+}
+
 std::string CXmlCursor::GetDoc() const
 {
     StringWriter writer;
@@ -83,7 +150,7 @@ std::string CXmlCursor::GetDoc() const
 
 bool CXmlCursor::FindElem(std::string_view name)
 {
-    pugi::xml_node found = NextElementNamed(m_main ? m_main.next_sibling() : m_parent.first_child(), name);
+    pugi::xml_node found = m_main ? ElementAfter(m_main, name) : FirstElement(m_parent, name);
     if (!found) return false;
     m_main = found;
     m_child = pugi::xml_node();
@@ -99,7 +166,7 @@ bool CXmlCursor::FindChildElem(std::string_view name)
         m_main = first;
         m_child = pugi::xml_node();
     }
-    pugi::xml_node found = NextElementNamed(m_child ? m_child.next_sibling() : m_main.first_child(), name);
+    pugi::xml_node found = m_child ? ElementAfter(m_child, name) : FirstElement(m_main, name);
     if (!found) return false;
     m_child = found;
     return true;
@@ -123,6 +190,15 @@ bool CXmlCursor::OutOfElem()
     return true;
 }
 
+std::size_t CXmlCursor::CountChildElems(std::string_view name) const
+{
+    std::size_t count = 0;
+    if (m_main)
+        for (pugi::xml_node n = FirstElement(m_main, name); n; n = ElementAfter(n, name))
+            ++count;
+    return count;
+}
+
 void CXmlCursor::ResetChildPos() { m_child = pugi::xml_node(); }
 
 void CXmlCursor::ResetMainPos()
@@ -135,6 +211,16 @@ std::string CXmlCursor::GetData() const { return TextOf(m_main); }
 std::string CXmlCursor::GetChildData() const { return TextOf(m_child); }
 std::string CXmlCursor::GetAttrib(std::string_view name) const { return AttributeOf(m_main, name); }
 std::string CXmlCursor::GetChildAttrib(std::string_view name) const { return AttributeOf(m_child, name); }
+
+void CXmlCursor::GetAttribs(std::initializer_list<std::pair<std::string_view, std::string*>> wanted) const
+{
+    AttributesOf(m_main, wanted);
+}
+
+void CXmlCursor::GetChildAttribs(std::initializer_list<std::pair<std::string_view, std::string*>> wanted) const
+{
+    AttributesOf(m_child, wanted);
+}
 
 std::string CXmlCursor::GetChildSubDoc() const
 {

@@ -3,8 +3,12 @@
 // failed search leaves the position where it was, so elements are expected in a given order.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -15,6 +19,9 @@ public:
     // Parses a UTF-8 text; false when it is not well-formed. The cursor then stands before the
     // root. Line ends and white space in texts are kept as stored.
     bool SetDoc(std::string_view text);
+    // SetDoc without a copy of the text: the document is built inside `text`, which is
+    // overwritten and must stay alive, unchanged, as long as the cursor reads from it.
+    bool SetDocInPlace(std::span<char> text);
 
     // The whole document as text, without XML declaration or indentation.
     std::string GetDoc() const;
@@ -29,6 +36,8 @@ public:
     bool IntoElem();
     // Back to the level above; the element left becomes the current child again.
     bool OutOfElem();
+    // Number of children of the current element with the name.
+    std::size_t CountChildElems(std::string_view name) const;
     void ResetChildPos();
     void ResetMainPos();
 
@@ -41,6 +50,10 @@ public:
     // An attribute's value; an empty text when it is missing.
     std::string GetAttrib(std::string_view name) const;
     std::string GetChildAttrib(std::string_view name) const;
+    // Several attributes in one pass over them: each string gets the value GetAttrib or
+    // GetChildAttrib would give for its name. Names and strings must be distinct.
+    void GetAttribs(std::initializer_list<std::pair<std::string_view, std::string*>> wanted) const;
+    void GetChildAttribs(std::initializer_list<std::pair<std::string_view, std::string*>> wanted) const;
     // The child element with everything inside it, as a document of its own.
     std::string GetChildSubDoc() const;
 

@@ -31,6 +31,33 @@ TEST(Codepage, HighControlRangeIsWindows1252NotLatin1)
     }
 }
 
+// ASCII is copied in runs of eight and 32 bytes: a special byte at any place in or after such a
+// run, or a run that ends the text, must come out right, also into a string reused for texts
+// of other lengths.
+TEST(Codepage, DecodingAroundTheAsciiRuns)
+{
+    std::string reused = std::string(100, 'x') + "\xE4";
+    for (std::size_t length = 0; length <= 70; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            SCOPED_TRACE(std::to_string(length) + " " + std::to_string(at));
+            std::string bytes(length, 'a');
+            std::string utf8(length, 'a');
+            if (at < length) {
+                bytes[at] = '\x80';
+                utf8.replace(at, 1, "\xE2\x82\xAC");
+            }
+            EXPECT_EQ(Cp1252ToUtf8(bytes), utf8);
+            Cp1252ToUtf8(bytes, reused);
+            EXPECT_EQ(reused, utf8);
+        }
+    }
+    EXPECT_EQ(Cp1252ToUtf8(std::string(40, '\xFC')), [] {
+        std::string u;
+        for (int i = 0; i < 40; ++i) u += "\xC3\xBC";
+        return u;
+    }());
+}
+
 TEST(Codepage, MissingCharactersAndMalformedBytesBecomeQuestionMarks)
 {
     EXPECT_EQ(Utf8ToCp1252("a\u03C1b"), "a?b");     // Greek rho

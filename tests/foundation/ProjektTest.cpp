@@ -289,6 +289,45 @@ TEST_F(Projekt, AFileThatCannotBeOpenedAgainWhileCopyingYieldsNoProtocols)
     EXPECT_EQ(p.GetMetadatenValue("massnahme_bezeichnung"), "Kreisstraße K 17");
 }
 
+// Open parses the protocols during the scan; when Read then stops at a missing record, the index
+// must still hold the protocol texts, as after a plain scan.
+TEST_F(Projekt, ProtocolTextsStayInTheIndexWhenReadStops)
+{
+    const std::string a = ProtokollXml("A", "1");
+    const std::string b = ProtokollXml("Ä", "1");
+    for (const bool withMetadata : {false, true}) {
+        SCOPED_TRACE(withMetadata);
+        std::vector<KuvRecord> records{{1, a}, {3, TitelListeXml(kTitel)}, {1, b}};
+        if (withMetadata) records.push_back({2, FullMetadaten()});
+        CMassnahme m;
+        ASSERT_TRUE(m.Open(Write(records)));
+        std::vector<std::string> texts;
+        for (const auto& entry : m.GetSatzDatei().GetProtokollIndex()) texts.push_back(entry.text);
+        if (withMetadata) {
+            EXPECT_EQ(m.GetProtokollCount(), 2);
+            EXPECT_EQ(texts, (std::vector<std::string>{"", ""}));
+        } else {
+            EXPECT_EQ(m.GetProtokollCount(), 0);
+            EXPECT_EQ(texts, (std::vector<std::string>{a, b}));
+        }
+    }
+}
+
+// The reader hands its protocols over; copying from it a second time must not touch them.
+TEST_F(Projekt, CopyingTwiceFromOneReader)
+{
+    CMassnahme m;
+    ASSERT_TRUE(m.Open(Write({{2, FullMetadaten()}, {3, TitelListeXml(kTitel)}, {1, ProtokollXml("A", "1")},
+                              {1, ProtokollXml("N", "0")}})));
+    CProtokolle first;
+    CProtokolle second;
+    m.CopyToProtokolle(first);
+    m.CopyToProtokolle(second);
+    EXPECT_EQ(Ids(first), (std::vector<std::string>{"N", "A"}));
+    EXPECT_EQ(second.GetCount(), 0);
+    EXPECT_EQ(second.GetMetadatenValue("massnahme_bezeichnung"), "Kreisstraße K 17");
+}
+
 TEST_F(Projekt, LoadingAnotherFileLeavesNothingOfTheFirst)
 {
     const std::string a = Write({{2, FullMetadaten()}, {3, TitelListeXml(kTitel)}, {1, ProtokollXml("A", "1")}}, "a.kuv");

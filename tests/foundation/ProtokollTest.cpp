@@ -1,4 +1,5 @@
 #include "foundation/Protokoll.h"
+#include "foundation/XmlCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,45 @@ TEST(Protokoll, MissingPartsReadAsEmpty)
     EXPECT_EQ(m.text, "[X|1]");
     EXPECT_FALSE(q.GetMessung(1, m));
     EXPECT_FALSE(q.GetMessung(-1, m));
+}
+
+// The project reader parses each record in place with one cursor for all of them; that must
+// read every document as ParseXml does, whatever was parsed before.
+TEST(Protokoll, ParsingInPlaceReadsAsParseXml)
+{
+    const std::string texts[] = {
+        Doc("version=\"0.0.2\" ID=\"A\" titel_ID=\"3\" pruefart_ID=\"1008\" pruefart_VER=\"2\" pruefunterartKuerzel=\"DE\"",
+            "<daten_allgemein>{}{a|b}</daten_allgemein><daten_speziell>{&lt;s&gt;}</daten_speziell><daten_messungen>"
+            "<messung lage=\"re\" lfdNr=\"2\" station=\"0+1\" schicht=\"Planum\">[W|1]<![CDATA[<x>]]></messung>"
+            "<messung lfdNr=\"x\"/>text<messung schicht=\"S\" schicht=\"T\">[V|2]</messung></daten_messungen>"),
+        "<protokoll ID=\"kaputt\"",
+        Doc("version=\"0.0.1\" ID=\"B\"", "<daten_allgemein>{}{||||||||P-12}</daten_allgemein>"),
+        "<metadaten/>",
+        "<protokoll ID=\"C\"/>",
+    };
+    CXmlCursor cursor;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        CProtokoll expected;
+        const bool ok = expected.ParseXml(text);
+        std::string buffer = text;
+        CProtokoll p;
+        ASSERT_EQ(p.ParseXmlInPlace(buffer, cursor), ok);
+        if (!ok) continue;
+        EXPECT_EQ(p.BuildXml(), expected.BuildXml());
+        EXPECT_EQ(p.GetPruefartNr(), expected.GetPruefartNr());
+        EXPECT_EQ(p.GetSpaltenSchema(), expected.GetSpaltenSchema());
+        EXPECT_EQ(p.GetPruefartVER(), expected.GetPruefartVER());
+        ASSERT_EQ(p.GetMessungCount(), expected.GetMessungCount());
+        for (int i = 0; i < p.GetMessungCount(); ++i)
+            EXPECT_EQ(p.GetMessungen()[static_cast<std::size_t>(i)].nLfdNr, expected.GetMessungen()[static_cast<std::size_t>(i)].nLfdNr);
+    }
+    CProtokoll a;
+    std::string first = texts[0];
+    ASSERT_TRUE(a.ParseXmlInPlace(first, cursor));
+    ASSERT_EQ(a.GetMessungCount(), 3);
+    EXPECT_EQ(a.GetMessungen()[0].lage + a.GetMessungen()[0].text, "re[W|1]<x>");
+    EXPECT_EQ(a.GetMessungen()[2].schicht, "S");
 }
 
 TEST(Protokoll, RefusesWhatIsNoProtocol)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -318,6 +319,88 @@ TEST_F(SatzDateiTest, RawPositionAndReads)
     EXPECT_EQ(std::string(buffer, 4), "cdef");
     EXPECT_EQ(store.GetPosition(), 12);
     EXPECT_FALSE(store.Seek(-1));
+}
+
+// The scan reads the file in blocks: records of every length, ones that straddle two blocks,
+// deleted ones and a text with a NUL must come out as when read one by one, from a file and
+// from a pipe that hands the bytes over in odd pieces.
+TEST_F(SatzDateiTest, ScanOfAFileOfManyBlocks)
+{
+    struct Record {
+        std::uint8_t type;
+        bool deleted;
+        std::string stored; // Windows-1252
+        std::string text;   // what the index holds
+    };
+    std::vector<Record> records;
+    const std::size_t lengths[] = {0, 1, 7, 8, 31, 33, 100, 4099, 16383, 12000, 65};
+    for (int i = 0; records.size() < 400; ++i) {
+        Record r{static_cast<std::uint8_t>(i % 7 == 3 ? 4 : 1), i % 11 == 5, {}, {}};
+        const std::size_t length = lengths[static_cast<std::size_t>(i) % std::size(lengths)];
+        while (r.stored.size() + 3 <= length) {
+            const bool high = (r.stored.size() + static_cast<std::size_t>(i)) % 13 == 0;
+            r.stored += high ? "\xE4\x80z" : "abc";
+            r.text += high ? "\xC3\xA4\xE2\x82\xACz" : "abc";
+        }
+        if (i == 18) { // a live protocol: its text ends at the NUL
+            r.stored += std::string_view("<\0>", 3);
+            r.text += "<";
+        }
+        records.push_back(std::move(r));
+    }
+    std::string bytes;
+    Index expected;
+    for (const Record& r : records) {
+        if (r.type == 1 && !r.deleted) expected.emplace_back(static_cast<std::int32_t>(bytes.size()), r.text);
+        bytes += Rec(r.type, r.stored, r.deleted ? 1 : 0);
+    }
+    ASSERT_GT(bytes.size(), 1000000u);
+
+    WriteFileBytes(path, bytes + Raw(50, 1, 0, "cut off"));
+    CSatzDatei store;
+    store.SetPath(path);
+    ASSERT_TRUE(store.BuildIndex());
+    EXPECT_EQ(IndexOf(store), expected);
+
+    const std::string fifo = dir.File("rohr.kuv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous); // a scan that stops early must fail the test, not end it
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        for (std::size_t pos = 0; pos < bytes.size(); pos += 4093)
+            if (::write(fd, bytes.data() + pos, std::min<std::size_t>(4093, bytes.size() - pos)) < 0) break;
+        ::close(fd);
+    });
+    CSatzDatei piped;
+    piped.SetPath(fifo);
+    EXPECT_TRUE(piped.BuildIndex());
+    writer.join();
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    EXPECT_EQ(IndexOf(piped), expected);
+}
+
+// A scan can hand each protocol text to a reader as it goes; what the reader takes is not kept.
+TEST_F(SatzDateiTest, ScanOffersProtocolTextsInFileOrder)
+{
+    const std::string bytes = Rec(1, "<protokoll ID=\"A\"/>") + Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"\xC4\"/>")
+        + Rec(1, "<protokoll ID=\"weg\"/>", 1) + Rec(1, "<protokoll ID=\"C\"/>");
+    WriteFileBytes(path, bytes);
+    const std::int32_t b = 25 + 18;
+    const std::int32_t c = b + 25 + 27;
+
+    CSatzDatei store;
+    store.SetPath(path);
+    Index offered;
+    ASSERT_TRUE(store.BuildIndex([&](std::int32_t offset, std::string& text) {
+        offered.emplace_back(offset, text);
+        return offset != b; // B stays in the index
+    }));
+    EXPECT_EQ(offered, (Index{{0, "<protokoll ID=\"A\"/>"}, {b, "<protokoll ID=\"\u00C4\"/>"}, {c, "<protokoll ID=\"C\"/>"}}));
+    EXPECT_EQ(IndexOf(store), (Index{{0, ""}, {b, "<protokoll ID=\"\u00C4\"/>"}, {c, ""}}));
+    EXPECT_EQ(store.GetMetadatenOffset(), 25);
 }
 
 // ---- Windows-1252 through the store ----

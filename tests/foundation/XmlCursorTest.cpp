@@ -49,6 +49,44 @@ TEST(XmlCursor, TextJoinsTextAndCdataWithEntitiesDecoded)
     EXPECT_EQ(xml.GetChildData(), "  "); // blanks are a value, not formatting
 }
 
+TEST(XmlCursor, SeveralAttributesReadInOnePass)
+{
+    CXmlCursor xml;
+    ASSERT_TRUE(xml.SetDoc("<r a='1' b='2' a='3' c='&lt;'><k y='Y' x='X' x='Z'/><k/></r>"));
+    ASSERT_TRUE(xml.FindElem("r"));
+    std::string a = "alt", b = "alt", c = "alt", missing = "alt";
+    xml.GetAttribs({{"c", &c}, {"a", &a}, {"fehlt", &missing}, {"b", &b}});
+    EXPECT_EQ(a + b + c + missing, "12<"); // the first of two equal names, as GetAttrib gives
+    EXPECT_EQ(a, xml.GetAttrib("a"));
+
+    ASSERT_TRUE(xml.FindChildElem("k"));
+    std::string x, y;
+    xml.GetChildAttribs({{"x", &x}, {"y", &y}});
+    EXPECT_EQ(x + y, "XY");
+    ASSERT_TRUE(xml.FindChildElem("k"));
+    xml.GetChildAttribs({{"x", &x}, {"y", &y}});
+    EXPECT_EQ(x + y, "");
+}
+
+TEST(XmlCursor, ParsingInPlaceWithOneCursorForManyTexts)
+{
+    CXmlCursor xml;
+    std::string texts[] = {"<r><m/>t<n/><m>1</m><!-- c --><m/></r>", "<r><m>", "<s x='&amp;'>\xC3\xA4</s>"};
+    ASSERT_TRUE(xml.SetDocInPlace(texts[0]));
+    ASSERT_TRUE(xml.FindElem("r"));
+    EXPECT_EQ(xml.CountChildElems("m"), 3u);
+    EXPECT_EQ(xml.CountChildElems("n"), 1u);
+    EXPECT_EQ(xml.CountChildElems("x"), 0u);
+
+    EXPECT_FALSE(xml.SetDocInPlace(texts[1]));
+    EXPECT_FALSE(xml.FindElem("r"));
+
+    ASSERT_TRUE(xml.SetDocInPlace(texts[2]));
+    ASSERT_TRUE(xml.FindElem("s"));
+    EXPECT_EQ(xml.GetAttrib("x"), "&");
+    EXPECT_EQ(xml.GetData(), "\xC3\xA4");
+}
+
 TEST(XmlCursor, RefusesTextsThatAreNotWellFormed)
 {
     for (const char* text : {"", "<a>", "<a></b>", "<a x='1></a>", "plain"}) {
