@@ -51,6 +51,8 @@ public:
     void SetOrigin(double offsetX, double offsetY);
     // The fonts of mark-up texts (not owned); rise and drop both become `value`.
     void SetFonts(const CFont* normalFont, const CFont* symbolFont, int value);
+    // The mark-up fonts, rise and drop now in force (a table cell swaps the normal font briefly).
+    const CFormelText& GetFormel() const { return m_formel; }
 
     CPoint GetDevicePoint(double x, double y) const;
     int GetDeviceX(double x) const;

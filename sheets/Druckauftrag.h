@@ -1,0 +1,37 @@
+// The protocol print job as the view builds it, in one place for the view and for kuvrender: a
+// test object per protocol by its test type, read from the protocol's document, with the
+// project's header and footer texts, added to the page list; and the page rectangle of the
+// device.
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDruckseitenVerwaltung;
+class CProtokoll;
+class CProtokolle;
+class CVirtVersuch;
+
+// What a job left out.
+struct DRUCKAUFTRAG_LUECKEN {
+    std::vector<std::string> unbekannt; // IDs that name no protocol of the project
+    std::vector<std::string> ohneBlatt; // IDs of protocols whose test type has no sheet
+};
+
+// The test object of one protocol, filled as the job fills it; null when its test type has no
+// class (1019 and numbers outside 1000 to 1020).
+std::unique_ptr<CVirtVersuch> CreateDruckVersuch(const CProtokoll& protokoll, CProtokolle& projekt);
+
+// Empties the page list and adds the protocols of the IDs, in the order given.
+DRUCKAUFTRAG_LUECKEN BuildDruckseiten(CDruckseitenVerwaltung& seiten, CProtokolle& projekt,
+                                      const std::vector<std::string>& ids);
+// Empties the page list and adds every protocol of the project in load order.
+DRUCKAUFTRAG_LUECKEN BuildDruckseitenAlle(CDruckseitenVerwaltung& seiten, CProtokolle& projekt);
+
+// The page rectangle (0.01 mm, y upwards) of a device whose printable area starts `offsetX`,
+// `offsetY` (0.01 mm) from the paper's corner and which is `horzSize` x `vertSize` mm large: left
+// and top lie 10 mm from the paper's edges.
+CRect GetDruckRect(int offsetX, int offsetY, int horzSize, int vertSize);

@@ -1,0 +1,318 @@
+#include "sheets/ProtokollBlatt.h"
+
+#include "drawing/Dib.h"
+#include "drawing/DruckDaten.h"
+#include "foundation/Einstellungen.h"
+#include "foundation/TextUtil.h"
+#include "platform/gdi/Dc.h"
+
+#include <fmt/core.h>
+
+namespace {
+
+CDib* g_firmenlogo = nullptr;
+
+// The product line up the left margin of every sheet.
+constexpr const char* kProduktzeile =
+    "Projektdatenbank KUVLAB / KUVLAB.n  2001-2012 Omrik Salde GmbH, www.omrik-salde.de Version 4.1.5";
+
+bool IsNotizCode(int code) { return code >= 10201 && code <= 10209; }
+
+struct FontDef {
+    const char* face;
+    int height;
+    int escapement;
+    int orientation;
+    int weight;
+};
+
+// Fonts 0 to 16; font 17 is never created.
+constexpr FontDef kFonts[17] = {
+    {"Tahoma", 300, 0, 0, 400},
+    {"Tahoma", 300, 0, 0, 700},
+    {"Tahoma", 335, 0, 0, 400},
+    {"Tahoma", 335, 0, 0, 700},
+    {"Tahoma", 525, 0, 0, 400},
+    {"Tahoma", 525, 0, 0, 700},
+    {"Tahoma", 300, 2700, 0, 400},
+    {"Tahoma", 300, 2701, 2701, 700},
+    {"Symbol", 335, 1, 1, 400},
+    {"Symbol", 335, 1, 1, 700},
+    {"Arial", 335, 1, 1, 400},
+    {"Courier New", 335, 1, 1, 400},
+    {"Courier New", 335, 1, 1, 600},
+    {"Courier New", 350, 1, 1, 400},
+    {"Courier New", 330, 2701, 2701, 600},
+    {"Arial", 335, 1, 1, 400},
+    {"Times New Roman", 310, 2701, 2701, 400},
+};
+
+} // namespace
+
+void SetFirmenlogo(CDib* logo) { g_firmenlogo = logo; }
+CDib* GetFirmenlogo() { return g_firmenlogo; }
+
+CProtokollBlatt::CProtokollBlatt() = default;
+CProtokollBlatt::~CProtokollBlatt() = default;
+
+bool CProtokollBlatt::Init(CVirtVersuch* test)
+{
+    versuch = test;
+    for (std::size_t i = 0; i < std::size(kFonts); ++i) {
+        const FontDef& f = kFonts[i];
+        fonts[i].CreateFont(f.height, 0, f.escapement, f.orientation, f.weight, false, false, false, f.face);
+    }
+    pens[0].CreatePen(PS_SOLID, 1, RGB(100, 100, 100));
+    pens[1].CreatePen(PS_SOLID, 20, RGB(0, 0, 0));
+    pens[2].CreatePen(PS_SOLID, 40, RGB(0, 0, 0));
+    pens[3].CreatePen(PS_DOT, 20, RGB(220, 220, 220));
+    pens[4].CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    return texte.Fill();
+}
+
+BlattLayout CProtokollBlatt::GetBlattLayout(int code)
+{
+    if (code >= 10201 && code <= 10209) return BlattLayout::Notiz;
+    switch (code) {
+    case 10001: case 6: return BlattLayout::Kornverteilung;
+    case 10011: case 2: return BlattLayout::Proctor;
+    case 10021: case 20: return BlattLayout::Verdichtung;
+    case 10031: case 10121: case 12: return BlattLayout::Lastplatte;
+    case 10041: case 9: return BlattLayout::Rammsondierung;
+    case 10051: case 15: return BlattLayout::Plattendruck;
+    case 10061: case 22: return BlattLayout::Zustandsgrenzen;
+    case 10071: case 23: return BlattLayout::Troxler;
+    case 10081: case 27: return BlattLayout::Korndichte;
+    case 10091: case 28: return BlattLayout::Bindemittel;
+    case 10101: case 29: return BlattLayout::Bodenaustausch;
+    case 10111: case 30: return BlattLayout::Wassergehalt;
+    case 10181: return BlattLayout::Vergleich;
+    case 3: return BlattLayout::AltBlatt3;
+    case 4: return BlattLayout::AltBlatt4;
+    case 24: return BlattLayout::KornverteilungAlt;
+    case 25: return BlattLayout::ProctorAlt;
+    default: return BlattLayout::Keine;
+    }
+}
+
+void CProtokollBlatt::DrawBlatt(CDC* dc, const CRect& rect, int code, const DATENBLOECKE& bloecke,
+                                const KOPFTEXT& kopf, const std::string& fusstext, const std::string& titel)
+{
+    DrawSeitenrahmen(dc, rect, code, bloecke, kopf, fusstext);
+
+    const BlattLayout layout = GetBlattLayout(code);
+    // Without both sheet blocks there is nothing to lay out; the page keeps its frame.
+    if (layout == BlattLayout::Keine || bloecke.size() < 3) return;
+    const std::string& b1 = bloecke[1];
+    const std::string& b2 = bloecke[2];
+
+    switch (layout) {
+    case BlattLayout::Keine: break;
+    case BlattLayout::Kornverteilung: DrawKornverteilungBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Proctor: DrawProctorBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Verdichtung: DrawVerdichtungBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Lastplatte: DrawLastplatteBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Rammsondierung: DrawRammsondierungBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Plattendruck: DrawPlattendruckBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Zustandsgrenzen: DrawZustandsgrenzenBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Troxler: DrawTroxlerBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Korndichte: DrawKorndichteBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Bindemittel: DrawBindemittelBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Bodenaustausch: DrawBodenaustauschBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Wassergehalt: DrawWassergehaltBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::Vergleich: DrawVergleichBlatt(dc, rect, versuch, titel); break;
+    case BlattLayout::Notiz: DrawNotizBlatt(dc, rect, b1, b2, code - 10200); break;
+    case BlattLayout::AltBlatt3: DrawAltBlatt3(dc, rect, b1, b2, titel); break;
+    case BlattLayout::AltBlatt4: DrawAltBlatt4(dc, rect, b1, b2, titel); break;
+    case BlattLayout::KornverteilungAlt: DrawKornverteilungAltBlatt(dc, rect, b1, b2, titel); break;
+    case BlattLayout::ProctorAlt: DrawProctorAltBlatt(dc, rect, b1, b2, titel); break;
+    }
+}
+
+void CProtokollBlatt::DrawSeitenrahmen(CDC* dc, const CRect& rect, int code, const DATENBLOECKE& bloecke,
+                                       const KOPFTEXT& kopf, const std::string& fusstext)
+{
+    dc->SetBkMode(TRANSPARENT);
+    raster.Init(2500, -1620, 16800, 26000, 30, 67);
+    raster.SetDC(dc);
+    raster.SetOrigin(0, 0);
+
+    // A memo brings its own reference block and has no remark.
+    if (IsNotizCode(code)) {
+        DrawRahmen(dc, rect, kopf, fusstext, false);
+        return;
+    }
+    DrawRahmen(dc, rect, kopf, fusstext, true);
+    if (!bloecke.empty()) DrawKopfblock(dc, rect, bloecke[0]);
+}
+
+void CProtokollBlatt::DrawRahmen(CDC* dc, const CRect& /*rect*/, const KOPFTEXT& kopf, const std::string& fusstext,
+                                 bool mitBemerkung)
+{
+    protNrPraefix = kopf.protNrPraefix;
+
+    dc->SelectObject(pens[2]);
+    raster.SetOrigin(0, 0);
+
+    // The logo fills the band above the project lines, half a millimetre inside it.
+    if (CDib* logo = GetFirmenlogo()) {
+        const CPoint a = raster.GetDevicePoint(-0.16, -1.6);
+        const CPoint b = raster.GetDevicePoint(30.26, 3.0);
+        logo->Draw(dc, CRect{a.x + 50, a.y - 50, b.x - 50, b.y + 50}, CRect{0, 0, logo->GetWidth(), logo->GetHeight()});
+    }
+
+    raster.DrawRect(-0.16, -1.6, 30.26, 68.0);
+
+    dc->SelectObject(fonts[3]);
+    raster.DrawLine(-0.16, 3.0, 30.26, 3.0);
+    raster.DrawTextAt(3, 0, 4.4, texte.GetText("KOPFBLOCK0", 0));
+    raster.DrawTextAt(3, 5, 4.4, kopf.bezeichnung);
+
+    dc->SelectObject(fonts[0]);
+    raster.DrawTextAt(3, 0, 5.45, "Auftraggeber");
+    raster.DrawTextAt(3, 5, 5.45, kopf.auftraggeber);
+
+    raster.DrawLine(-0.16, 5.7, 30.26, 5.7);
+    dc->SelectObject(pens[2]);
+    raster.DrawLine(-0.16, 65.4, 30.26, 65.4);
+    raster.DrawLine(22.5, 65.4, 22.5, 68.0);
+
+    // Field 4 "0" asks for the proportional face; anything else keeps the fixed-pitch one.
+    dc->SelectObject(GetField(fusstext, '|', 4) == "0" ? fonts[10] : fonts[11]);
+    raster.DrawTextAt(1, -0.16, 65.7, GetField(fusstext, '|', 0));
+    raster.DrawTextAt(1, -0.16, 66.6, GetField(fusstext, '|', 1));
+    raster.DrawTextAt(1, 22.5, 65.7, GetField(fusstext, '|', 2));
+    raster.DrawTextAt(1, 22.5, 66.6, GetField(fusstext, '|', 3));
+
+    if (mitBemerkung) {
+        dc->SelectObject(pens[1]);
+        raster.DrawLine(-0.16, 64.0, 30.26, 64.0);
+        dc->SelectObject(fonts[1]);
+        raster.DrawTextAt(3, 0, 65.2, "Bemerkung:");
+        dc->SelectObject(fonts[0]);
+        raster.DrawTextAt(3, 3.5, 65.2, kopf.bemerkung);
+    }
+
+    dc->SelectObject(fonts[6]);
+    raster.DrawTextAt(3, -0.45, 68.1, kProduktzeile);
+}
+
+void CProtokollBlatt::DrawKopfblock(CDC* dc, const CRect& /*rect*/, const std::string& kopfblock)
+{
+    const CDruckDaten daten(kopfblock);
+    std::uint32_t flags = 0;
+    auto wert = [&](int k) { return daten.GetText(1, k, flags); };
+    auto label = [&](int k) { return texte.GetText("KOPFBLOCK1", k); };
+
+    struct Platz {
+        double y;
+        double labelX;
+        int labelCode;
+        double wertX;
+        int doppelpunktCode;
+        int wertCode;
+    };
+    // Fields 0-3 stand on the rows of the left column, 4-7 below them, 12-15 below the right column.
+    auto platz = [](int k) -> Platz {
+        if (k <= 3) return {static_cast<double>(k), 0, 3, 5, 6, 3};
+        if (k <= 7) return {k - 4 + 3.6, 0, 1, 5, 4, 1};
+        if (k >= 12) return {k - 12 + 3.6, 23, 1, 26, 4, 1};
+        return {static_cast<double>(k - 8), 23, 3, 26, 6, 3}; // 8 to 11: right column, upper rows
+    };
+    auto zeichne = [&](int k, bool mitLabel, const std::string& text) {
+        const Platz p = platz(k);
+        if (mitLabel) {
+            raster.DrawTextAt(p.labelCode, p.labelX, p.y, label(k));
+            raster.DrawTextAt(p.doppelpunktCode, p.wertX, p.y, ":");
+        }
+        raster.DrawTextAt(p.wertCode, p.wertX, p.y, text);
+    };
+
+    dc->SelectObject(fonts[0]);
+    raster.SetOrigin(0, 7);
+
+    for (int k : {0, 4, 12, 1, 5, 13, 2, 6, 14, 3, 7, 15}) zeichne(k, !label(k).empty(), wert(k));
+    if (Einstellungen().GetProtokollnrDrucken()) zeichne(8, !label(8).empty(), protNrPraefix + "-" + wert(8));
+    zeichne(9, !label(9).empty(), FormatDate(wert(9)));
+    // The times make sense only beside a value.
+    for (int k : {10, 11}) zeichne(k, !wert(k).empty(), wert(k));
+
+    raster.SetOrigin(0, 0);
+    dc->SelectObject(pens[1]);
+    raster.DrawLine(22.5, 5.7, 22.5, 15.0);
+    raster.DrawLine(22.5, 10.2, 30.26, 10.2);
+
+    raster.SetOrigin(0, 15);
+    dc->SelectObject(fonts[3]);
+    dc->SelectObject(pens[2]);
+    raster.DrawLine(-0.16, 0, 30.26, 0);
+    raster.DrawLine(-0.16, 1.7, 30.26, 1.7);
+}
+
+void CProtokollBlatt::DrawTabelle(const CDruckDatenBase& quelle, const double* kanten, int ersteZeile, int spalten,
+                                  int zeilen, bool mitLinien)
+{
+    CDC* dc = raster.GetDC();
+    if (dc == nullptr || kanten == nullptr || spalten < 0) return;
+    dc->SelectObject(fonts[0]);
+
+    if (mitLinien) {
+        dc->SelectObject(pens[1]);
+        raster.DrawRect(0, 0, kanten[spalten], zeilen);
+        dc->SelectObject(pens[0]);
+        for (int i = 1; i < zeilen; ++i) raster.DrawLine(0, i, kanten[spalten], i);
+    }
+
+    const CFormelText markup = raster.GetFormel();
+    double y = 1.0;
+    for (int t = 0; t < zeilen; ++t) {
+        double x = kanten[0];
+        bool verschoben = false;
+        for (int j = 0; j < spalten; ++j) {
+            std::uint32_t flags = 0;
+            const std::string text = quelle.GetText(ersteZeile + t, j, flags);
+            while (j + 1 < spalten) {
+                std::uint32_t folgende = 0;
+                quelle.GetText(ersteZeile + t, j + 1, folgende);
+                if (!(folgende & kZelleKeine)) break;
+                ++j;
+            }
+            const double rechts = kanten[j + 1];
+
+            const bool zweiteSchrift = (flags & kZelleZweiteSchrift) != 0;
+            if (zweiteSchrift) {
+                raster.SetFonts(&fonts[3], markup.symbolFont, markup.rise);
+                // The bold line sits a little lower; the rows below keep that shift.
+                if (!verschoben) {
+                    y += 0.1;
+                    verschoben = true;
+                }
+            }
+            if (flags & kZelleZentriert)
+                raster.DrawTextCentered(33, x, rechts, y, text);
+            else
+                raster.DrawTextAt(22, x, y, text);
+            if (zweiteSchrift) raster.SetFonts(markup.normalFont, markup.symbolFont, markup.rise);
+
+            if (mitLinien) raster.DrawLine(rechts, t, rechts, t + 1);
+            x = rechts;
+        }
+        y += 1.0;
+    }
+}
+
+void CProtokollBlatt::DrawRasterHilfe(CDC* dc)
+{
+    raster.SetDC(dc);
+    raster.SetOrigin(0, 0);
+    dc->SelectObject(pens[3]);
+    dc->SelectObject(fonts[0]);
+    for (int i = 0; i <= 68; ++i) {
+        raster.DrawLine(-0.5, i, 31, i);
+        raster.DrawTextAt(9, -0.5, i + 0.5, fmt::format("{}", i));
+    }
+    for (int i = 0; i <= 30; ++i) {
+        raster.DrawLine(i, -1, i, 68.5);
+        raster.DrawTextAt(6, i, -1, fmt::format("{}", i));
+    }
+}

@@ -1,0 +1,114 @@
+// Helpers of the sheet tests: where a sheet text lands on the device for a grid point and a
+// placement code, finding the texts and lines drawn there, and the print options.
+#pragma once
+
+#include "drawing/DruckRaster.h"
+#include "foundation/Einstellungen.h"
+#include "foundation/OptionStore.h"
+#include "platform/gdi/RecordingDc.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace blatttest {
+
+// The device point of a grid point of the sheet grid, with the block origin (ox, oy).
+inline CPoint Device(double x, double y, double ox = 0, double oy = 0)
+{
+    CDruckRaster grid;
+    grid.Init(2500, -1620, 16800, 26000, 30, 67);
+    grid.SetOrigin(ox, oy);
+    return grid.GetDevicePoint(x, y);
+}
+
+// Reference point and alignment of a text placed with codes 1, 3, 4, 6, 7 or 9.
+struct Placement {
+    CPoint point;
+    unsigned align = 0;
+};
+
+inline Placement Place(int code, double x, double y, double ox = 0, double oy = 0)
+{
+    const CPoint p = Device(x, y, ox, oy);
+    switch (code) {
+    case 1: return {{p.x + 100, p.y - 50}, TA_LEFT | TA_TOP};
+    case 3: return {{p.x + 100, p.y + 50}, TA_LEFT | TA_BOTTOM};
+    case 4: return {{p.x, p.y - 50}, TA_CENTER | TA_TOP};
+    case 6: return {{p.x, p.y + 50}, TA_CENTER | TA_BOTTOM};
+    case 7: return {{p.x - 100, p.y - 50}, TA_RIGHT | TA_TOP};
+    case 9: return {{p.x - 100, p.y + 50}, TA_RIGHT | TA_BOTTOM};
+    default: return {p, 0};
+    }
+}
+
+// The TextOut calls at that placement, in order.
+inline std::vector<RecordingDc::Call> TextsAt(const RecordingDc& dc, int code, double x, double y, double ox = 0,
+                                              double oy = 0)
+{
+    const Placement pl = Place(code, x, y, ox, oy);
+    std::vector<RecordingDc::Call> found;
+    for (const RecordingDc::Call& c : dc.TextOuts())
+        if (c.points.size() == 1 && c.points[0] == pl.point && c.align == pl.align) found.push_back(c);
+    return found;
+}
+
+// The one text drawn at that placement; nothing when there is none, "<several>" when more than one.
+inline std::optional<std::string> TextAt(const RecordingDc& dc, int code, double x, double y, double ox = 0,
+                                         double oy = 0)
+{
+    const auto found = TextsAt(dc, code, x, y, ox, oy);
+    if (found.empty()) return std::nullopt;
+    if (found.size() > 1) return std::string("<several>");
+    return found[0].text;
+}
+
+// Whether a non-empty text was drawn at all.
+inline bool HasText(const RecordingDc& dc, const std::string& text) { return dc.FindText(text) != nullptr; }
+
+// The line segments between two grid points (in either direction) and the pens they were drawn in.
+inline std::vector<LOGPEN> LinesBetween(const RecordingDc& dc, double x1, double y1, double x2, double y2,
+                                        double ox = 0, double oy = 0)
+{
+    const CPoint a = Device(x1, y1, ox, oy);
+    const CPoint b = Device(x2, y2, ox, oy);
+    std::vector<LOGPEN> pens;
+    for (const RecordingDc::Segment& s : dc.Lines())
+        if ((s.from == a && s.to == b) || (s.from == b && s.to == a)) pens.push_back(s.pen);
+    return pens;
+}
+
+// Sets the two print options through an option store for the test's lifetime, as the program
+// reads them before a page; puts the previous values back afterwards.
+class DruckOptionen {
+public:
+    explicit DruckOptionen(bool protokollnrDrucken, bool anteilAlsProzent = false)
+        : m_previousNr(Einstellungen().GetProtokollnrDrucken()),
+          m_previousAnteil(Einstellungen().GetAnteilAlsProzent()),
+          m_scope(&m_store)
+    {
+        m_store.SetDword("Software\\Omrik Salde GmbH\\KUVLAB.n", "protokollnrDrucken", protokollnrDrucken ? 1 : 0);
+        m_store.SetDword("Software\\Omrik Salde GmbH\\KUVLAB.n", "anteilAlsProzent", anteilAlsProzent ? 1 : 0);
+        Einstellungen().ReadDruckOptionen();
+    }
+    ~DruckOptionen()
+    {
+        Einstellungen().SetProtokollnrDrucken(m_previousNr);
+        Einstellungen().SetAnteilAlsProzent(m_previousAnteil);
+    }
+    DruckOptionen(const DruckOptionen&) = delete;
+    DruckOptionen& operator=(const DruckOptionen&) = delete;
+
+private:
+    bool m_previousNr;
+    bool m_previousAnteil;
+    CMemoryOptionStore m_store;
+    COptionStoreScope m_scope;
+};
+
+inline bool SameFont(const LOGFONT& f, const char* face, int height, int weight)
+{
+    return f.faceName == face && f.height == height && f.weight == weight;
+}
+
+} // namespace blatttest

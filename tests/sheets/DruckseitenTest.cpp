@@ -1,0 +1,146 @@
+// The page list of a print job: job pages onto (test, page), ownership of the tests, and pages
+// outside the job.
+#include "foundation/Message.h"
+#include "platform/gdi/RecordingDc.h"
+#include "sheets/Druckseiten.h"
+#include "sheets/Versuch.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// What the test doubles saw: prints as (name, page) and how often each was deleted.
+struct Beobachtung {
+    std::vector<std::pair<std::string, int>> drucke;
+    std::map<std::string, int> geloescht;
+};
+
+class ZaehlVersuch : public CVirtVersuch {
+public:
+    ZaehlVersuch(std::string name, const std::string& seiten, Beobachtung& log) : m_name(std::move(name)), m_log(log)
+    {
+        daten_allgemein = "{}{}{}{" + seiten + "}";
+    }
+    ~ZaehlVersuch() override { ++m_log.geloescht[m_name]; }
+    void Print(int seite, CDC*, const CRect&) override { m_log.drucke.emplace_back(m_name, seite); }
+
+private:
+    std::string m_name;
+    Beobachtung& m_log;
+};
+
+// Collects the messages shown to the user while it lives.
+class Meldungen {
+public:
+    Meldungen() : m_vorher(SetMessageHandler([this](const std::string& t) { texte.push_back(t); })) {}
+    ~Meldungen() { SetMessageHandler(m_vorher); }
+    std::vector<std::string> texte;
+
+private:
+    MessageHandler m_vorher;
+};
+
+const CRect kRect{1000, -1000, 21000, -29600};
+
+} // namespace
+
+TEST(Druckseiten, JobPagesMapOntoTheTestsAndTheirPages)
+{
+    Beobachtung log;
+    CDruckseitenVerwaltung liste;
+    liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("A", "1", log));
+    liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("B", "3", log));
+    ASSERT_EQ(liste.GetDruckseitenCount(), 4);
+
+    const std::vector<std::pair<std::string, int>> erwartet = {{"A", 1}, {"B", 1}, {"B", 2}, {"B", 3}};
+    RecordingDc dc;
+    EXPECT_TRUE(liste.PrintDruckseite(3, &dc, kRect));
+    ASSERT_EQ(log.drucke.size(), 1u);
+    EXPECT_EQ(log.drucke[0], erwartet[2]);
+
+    // Any order, and a page twice as a preview repaints it; the list stays as it is.
+    log.drucke.clear();
+    for (int n : {4, 1, 2, 3, 3}) EXPECT_TRUE(liste.PrintDruckseite(n, &dc, kRect));
+    const std::vector<std::pair<std::string, int>> folge = {erwartet[3], erwartet[0], erwartet[1], erwartet[2],
+                                                            erwartet[2]};
+    EXPECT_EQ(log.drucke, folge);
+    EXPECT_EQ(liste.GetDruckseitenCount(), 4);
+    EXPECT_TRUE(log.geloescht.empty());
+}
+
+TEST(Druckseiten, TheListDeletesEveryTestOnce)
+{
+    Beobachtung log;
+    {
+        CDruckseitenVerwaltung liste;
+        liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("A", "1", log));
+        liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("B", "3", log));
+        // No page: no entry, but the list keeps the test all the same.
+        liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("C", "0", log));
+        liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("D", "abc", log));
+        liste.AddDruckseiten(nullptr);
+        EXPECT_EQ(liste.GetDruckseitenCount(), 4);
+        EXPECT_TRUE(log.geloescht.empty());
+
+        liste.RemoveAllDruckseiten();
+        EXPECT_EQ(liste.GetDruckseitenCount(), 0);
+        const std::map<std::string, int> einmal = {{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}};
+        EXPECT_EQ(log.geloescht, einmal);
+
+        // The next job's tests go when the list goes.
+        liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("E", "2", log));
+        liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("F", "-3", log));
+    }
+    const std::map<std::string, int> alle = {{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}};
+    EXPECT_EQ(log.geloescht, alle);
+}
+
+TEST(Druckseiten, PageCountsFromDataMakeAtMostNinetyNineEntries)
+{
+    struct Case {
+        const char* seiten;
+        int eintraege;
+    };
+    const Case cases[] = {{"99999999", 99}, {"0", 0}, {"-3", 0}, {"abc", 0}, {"", 1}, {"2", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seiten);
+        Beobachtung log;
+        CDruckseitenVerwaltung liste;
+        liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("A", c.seiten, log));
+        EXPECT_EQ(liste.GetDruckseitenCount(), c.eintraege);
+        if (c.eintraege > 0) {
+            EXPECT_EQ(liste.GetDruckseite(c.eintraege)->seite, c.eintraege);
+        }
+    }
+}
+
+TEST(Druckseiten, APageOutsideTheJobPrintsNothingAndIsReported)
+{
+    Beobachtung log;
+    CDruckseitenVerwaltung liste;
+    RecordingDc dc;
+    {
+        Meldungen meldungen;
+        EXPECT_FALSE(liste.PrintDruckseite(1, &dc, kRect)); // empty job
+        ASSERT_EQ(meldungen.texte.size(), 1u);
+        EXPECT_NE(meldungen.texte[0].find("Seite 1"), std::string::npos);
+    }
+
+    liste.AddDruckseiten(std::make_unique<ZaehlVersuch>("A", "2", log));
+    for (int n : {0, -1, 3, 1000}) {
+        SCOPED_TRACE(n);
+        Meldungen meldungen;
+        EXPECT_FALSE(liste.PrintDruckseite(n, &dc, kRect));
+        EXPECT_EQ(meldungen.texte.size(), 1u);
+        EXPECT_EQ(liste.GetDruckseite(n), nullptr);
+    }
+    EXPECT_TRUE(log.drucke.empty());
+    EXPECT_TRUE(dc.Calls().empty());
+    EXPECT_EQ(liste.GetDruckseitenCount(), 2);
+}
