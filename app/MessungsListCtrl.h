@@ -1,0 +1,64 @@
+// The measurement list of the page "Messungen": one row per measurement, in the columns of the
+// chosen test type's scheme. A right click on a header asks for that column's filter.
+#pragma once
+
+#include "app/AppListCtrl.h"
+
+struct MESSUNG;
+
+class CMessungsListCtrl : public CAppListCtrl {
+    Q_OBJECT
+
+public:
+    CMessungsListCtrl(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* parent = nullptr);
+    ~CMessungsListCtrl() override;
+
+    void SetListNummer(int nummer, const std::string& prefix) override;
+
+    // Saves the widths and order of the current columns, deletes every row and column, inserts
+    // the columns of the current scheme and restores their widths and order
+    // ("spaltenbreiten", "Messungsuebersicht_<list number>_<scheme>").
+    void BuildColumns();
+    // Number of columns of the current scheme.
+    int GetSpaltenAnzahl() const;
+    // Column key of column j of the current scheme (j >= 36 counts as 0).
+    int GetSpaltenKey(int j) const;
+
+    // A complete row for measurement `messung` of the protocol, keyed with the protocol's ID and
+    // the measurement's running number.
+    CListenZeile MakeZeile(const CProtokoll& p, int messung);
+    // The rows of several measurements of one protocol; the texts that do not depend on the
+    // measurement are made once.
+    std::vector<CListenZeile> MakeZeilen(const CProtokoll& p, const std::vector<int>& messungen);
+    // The same from values looked up beforehand (the catalogue name of the test type, the title
+    // path), appended to `zeilen`. Touches nothing of the list, so rows can be built on several
+    // threads, each with its own CZeilenBauer. With the protocol's index in the project the rows
+    // keep only their sort texts and make the texts they show when drawn (AnzeigeText); with -1
+    // they keep both.
+    void MakeZeilen(const CProtokoll& p, int protokollIndex, const std::vector<int>& messungen,
+                    const std::string& katalogName, const std::string& pfad, CZeilenBauer& bauer,
+                    std::vector<CListenZeile>& zeilen) const;
+    // What a cell of a row without texts of its own shows, made from the project: the row's
+    // protocol and measurement, found by its keys; empty when they are gone.
+    std::string AnzeigeText(const CListenZeile& zeile, int column) const;
+    // Fills the texts of one row from measurement `messung` of the protocol.
+    void FillRow(int item, const CProtokoll* p, int messung);
+
+    // The header right click at a point of the header (header coordinates): messages for the
+    // columns without a filter, the filter request for columns 2 to 18, nothing outside every
+    // column.
+    void OnHeaderRightClick(const QPoint& pos);
+
+    void DrawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+signals:
+    // The filter of a column (2 to 18) is to be edited.
+    void filterAngefordert(int column);
+
+private:
+    // The catalogue name of a test type and variant, looked up once.
+    const std::string& KatalogName(const CProtokoll& p) const;
+
+    CZeilenBauer m_bauer;
+    mutable std::map<std::pair<std::string, int>, std::string> m_katalogNamen;
+};

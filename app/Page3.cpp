@@ -1,0 +1,196 @@
+#include "app/Page3.h"
+
+#include "app/FilterSetzenDlg.h"
+#include "app/Listen.h"
+#include "app/MessungsListCtrl.h"
+#include "app/SchemeComboBox.h"
+#include "foundation/Codepage.h"
+#include "foundation/Protokolle.h"
+#include "foundation/PruefartKatalog.h"
+
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+CPage3::CPage3(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* parent)
+    : QWidget(parent)
+    , m_protokolle(protokolle)
+    , m_katalog(katalog)
+{
+    // Sizes in dialog units of the page's template, for this font.
+    const QFontMetrics fm = fontMetrics();
+    const auto dluX = [&fm](int n) { return n * fm.averageCharWidth() / 4; };
+    const auto dluY = [&fm](int n) { return n * fm.height() / 8; };
+
+    auto* combo = new CSchemeComboBox(this);
+    m_combo = combo;
+    m_combo->setObjectName(QStringLiteral("1051"));
+    m_combo->setMinimumWidth(dluX(250));
+    m_filterEntfernen = new QPushButton(QStringLiteral("alle Filter entfernen"), this);
+    m_filterEntfernen->setObjectName(QStringLiteral("1059"));
+    m_filterEntfernen->setFixedSize(dluX(72), dluY(16));
+    m_allesMarkieren = new QPushButton(QStringLiteral("Alles markieren"), this);
+    m_allesMarkieren->setObjectName(QStringLiteral("1060"));
+    m_allesMarkieren->setFixedSize(dluX(62), dluY(16));
+    m_aufgelistet = new QLineEdit(this);
+    m_aufgelistet->setObjectName(QStringLiteral("1068"));
+    m_markiert = new QLineEdit(this);
+    m_markiert->setObjectName(QStringLiteral("1069"));
+    for (QLineEdit* zaehler : {m_aufgelistet, m_markiert}) {
+        zaehler->setReadOnly(true);
+        zaehler->setFixedWidth(dluX(32));
+    }
+    m_list = new CMessungsListCtrl(protokolle, katalog, this);
+    m_list->setObjectName(QStringLiteral("1034"));
+
+    auto* zaehler = new QGridLayout;
+    zaehler->setContentsMargins(0, 0, 0, 0);
+    zaehler->setVerticalSpacing(0);
+    zaehler->addWidget(new QLabel(QStringLiteral("Aufgelistete Messungen:"), this), 0, 0);
+    zaehler->addWidget(m_aufgelistet, 0, 1);
+    zaehler->addWidget(new QLabel(QStringLiteral("Markierte Messungen:"), this), 1, 0);
+    zaehler->addWidget(m_markiert, 1, 1);
+
+    auto* oben = new QHBoxLayout;
+    oben->setContentsMargins(0, 0, 0, 0);
+    oben->addWidget(m_combo, 0, Qt::AlignTop);
+    oben->addWidget(m_filterEntfernen, 0, Qt::AlignTop);
+    oben->addWidget(m_allesMarkieren, 0, Qt::AlignTop);
+    oben->addLayout(zaehler);
+    oben->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(oben);
+    layout->addWidget(m_list, 1);
+
+    m_combo->addItem(QStringLiteral("Alle Versuchsarten"));
+    m_pruefarten.emplace_back();
+    for (int i = 0; i < m_katalog.GetCount(); ++i) {
+        m_combo->addItem(QString::fromStdString(m_katalog.GetKuerzel(i) + " " + m_katalog.GetTitel(i)));
+        m_pruefarten.push_back(m_katalog.GetID(i));
+    }
+    m_combo->setCurrentIndex(0);
+
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this] { RefillMessungen(); });
+    connect(m_filterEntfernen, &QPushButton::clicked, this, &CPage3::AlleFilterEntfernen);
+    connect(m_allesMarkieren, &QPushButton::clicked, this, &CPage3::AllesMarkieren);
+    // The counters follow every change of the selection, whether by mouse, keys or "Alles markieren".
+    connect(m_list, &CAppListCtrl::auswahlGeaendert, this, &CPage3::UpdateCounters);
+    connect(m_list, &CMessungsListCtrl::filterAngefordert, this, &CPage3::EditColumnFilter);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &CPage3::druckvorschauAngefordert);
+
+    UpdateCounters();
+}
+
+CPage3::~CPage3() = default;
+
+std::string CPage3::GetPruefart() const
+{
+    // No choice at all counts as "Alle Versuchsarten".
+    const int a = m_combo->currentIndex();
+    return a >= 0 && a < static_cast<int>(m_pruefarten.size()) ? m_pruefarten[static_cast<std::size_t>(a)] : std::string();
+}
+
+void CPage3::RefillMessungen()
+{
+    FillMessungsListe(*m_list, GetPruefart(), &m_filters);
+    UpdateCounters();
+}
+
+void CPage3::UpdateCounters()
+{
+    m_aufgelistet->setText(QString::number(m_list->GetItemCount()));
+    m_markiert->setText(QString::number(m_list->GetSelectedCount()));
+}
+
+int CPage3::GetAufgelistet() const
+{
+    return m_aufgelistet->text().toInt();
+}
+
+int CPage3::GetMarkiert() const
+{
+    return m_markiert->text().toInt();
+}
+
+QString CPage3::FilterSpaltenTitel(int column)
+{
+    static const char* const kTitel[kFilterSpalten] = {
+        "LEER",         "ART",      "Titel",         "Bereich/Bauabschnitt", "Station/Profil", "Schicht/Höhe", "Lage zur Achse",
+        "Bodenart",     "Bodenherkunft", "Bodenzustand", "",                  "Protokoll-Nr.",  "Prüfdatum",   "von",
+        "bis",          "Prüfer",   "Bearbeiter",    "",                     "",
+    };
+    return column >= 0 && column < kFilterSpalten ? QString::fromUtf8(kTitel[column]) : QString();
+}
+
+std::vector<std::string> CPage3::FilterKandidaten(int column) const
+{
+    std::set<std::string> werte;
+    if (column >= 2) {
+        for (int i = 0; i < m_protokolle.GetCount(); ++i) {
+            const CProtokoll* p = m_protokolle.GetAt(i);
+            if (!p) continue;
+            std::string wert = column == 2 ? m_protokolle.GetTitelPfad(p->GetTitelID()) : p->GetAllgemeinField(1, column - 3);
+            if (!wert.empty()) werte.insert(std::move(wert));
+        }
+    }
+    // The value boxes list their entries sorted without regard to case.
+    std::vector<std::string> liste(werte.begin(), werte.end());
+    std::stable_sort(liste.begin(), liste.end(),
+                     [](const std::string& a, const std::string& b) { return Utf8ToLower(a) < Utf8ToLower(b); });
+    return liste;
+}
+
+void CPage3::EditColumnFilter(int column)
+{
+    // Only the list's columns 0 to 18 have a filter; a click beside every column asks for none.
+    if (column < 0 || column >= kFilterSpalten) return;
+    CFilterSetzenDlg dialog(FilterSpaltenTitel(column), m_filters[static_cast<std::size_t>(column)], FilterKandidaten(column),
+                            QCursor::pos(), this);
+    if (dialog.Run() != QDialog::Accepted) return;
+    SetFilter(column, dialog.GetFilter());
+}
+
+void CPage3::SetFilter(int column, const CSpaltenFilter& filter)
+{
+    if (column < 0 || column >= kFilterSpalten) return;
+    m_filters[static_cast<std::size_t>(column)] = filter.IsEmpty() ? CSpaltenFilter{} : filter;
+    ApplyFilters();
+    RefillMessungen();
+}
+
+void CPage3::ApplyFilters()
+{
+    m_list->SetSpaltenFlags(BuildSpaltenFlags(m_filters));
+}
+
+void CPage3::AlleFilterEntfernen()
+{
+    m_filters = CSpaltenFilterListe{};
+    m_list->SetSpaltenFlags(std::string());
+    {
+        const QSignalBlocker block(m_combo);
+        m_combo->setCurrentIndex(0);
+    }
+    RefillMessungen();
+}
+
+void CPage3::AllesMarkieren()
+{
+    m_list->SelectAll();
+    UpdateCounters();
+}
+
+void CPage3::ResetColumns()
+{
+    m_list->Reset();
+}

@@ -1,0 +1,158 @@
+#include "app/ProtokollListCtrl.h"
+
+#include "foundation/Codepage.h"
+#include "foundation/Protokoll.h"
+#include "foundation/PruefartKatalog.h"
+#include "foundation/Spalten.h"
+#include "foundation/TextUtil.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+namespace {
+
+constexpr int kSpalten = 20;
+
+const char* const kTitel[kSpalten] = {
+    "",         "Prüfart",  "Titel",      "Bereich/Bauabschnitt", "Station/Profil", "Schicht/Höhe", "Lage zur Achse",
+    "Bodenart", "Bodenherkunft", "Bodenzustand", "",            "Protokoll-Nr.",  "Prüfdatum",    "von",
+    "bis",      "Prüfer",   "Bearbeiter", "",                     "",               "interne Notiz",
+};
+
+} // namespace
+
+const char* const CProtokollListCtrl::kDefaults = "25;116;163;113;73;80;101;61;90;82;0;82;64;66;81;0;0;0;0;100";
+
+CProtokollListCtrl::CProtokollListCtrl(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* parent)
+    : CAppListCtrl(protokolle, katalog, parent)
+{
+    m_bauer.mitArena = false;
+    SetHintergrund(ColorFromRef(0xEFEFEF));
+}
+
+CProtokollListCtrl::~CProtokollListCtrl() = default;
+
+void CProtokollListCtrl::SetListNummer(int nummer, const std::string& prefix)
+{
+    CAppListCtrl::SetListNummer(nummer, prefix);
+    SetHintergrund(ColorFromRef(nummer == 1 ? 0xEFEFEF : 0x82DCDC));
+    if (GetColumnCount() > 1) return;
+
+    std::vector<CListenSpalte> spalten;
+    for (int i = 0; i < kSpalten; ++i)
+        spalten.push_back(CListenSpalte{QString::fromUtf8(kTitel[i]), i == 2 ? 220 : 200, 0, i});
+    SetSpalten(std::move(spalten));
+    Restore(QStringLiteral("spaltenbreiten"), QStringLiteral("protokolluebersicht_%1").arg(nummer),
+            QString::fromLatin1(kDefaults));
+}
+
+const std::string* CProtokollListCtrl::KatalogName(const CProtokoll& p, std::string& name)
+{
+    CPruefartKatalog& katalog = *m_daten.katalog;
+    const bool gefunden = katalog.Select(p.GetPruefartID(), p.GetPruefartVER());
+    name = katalog.GetSelectedName();
+    return gefunden ? &name : nullptr;
+}
+
+void CProtokollListCtrl::FillTexte(const CProtokoll& p, const std::string* katalogName, const std::string& pfad,
+                                   CZeilenBauer& bauer) const
+{
+    CSpaltenTexte::Builder& anzeige = bauer.anzeige;
+    CSpaltenTexte::Builder& sortierung = bauer.sortierung;
+    anzeige.Clear();
+    sortierung.Clear();
+    anzeige.Set(kSpalten - 1, {});
+    sortierung.Set(kSpalten - 1, {});
+
+    // Without a catalogue row the column stays empty.
+    if (katalogName) {
+        anzeige.Set(1, *katalogName + "  " + p.GetPruefunterartKuerzel());
+        sortierung.Set(1, Utf8ToUpper(*katalogName));
+    }
+    anzeige.Set(2, pfad);
+    sortierung.Set(2, Utf8ToUpper(pfad));
+
+    const std::string item1 = GetEnclosedItem(p.GetDatenAllgemein(), "{", "}", 1);
+    std::string_view rest = item1;
+    for (int j = 0; j < 16; ++j) {
+        // The fields one after the other: field j is the text up to the next '|'.
+        const std::size_t strich = rest.find('|');
+        const std::string_view feld = rest.substr(0, strich);
+        rest = strich == std::string_view::npos ? std::string_view() : rest.substr(strich + 1);
+        if (j == 8) {
+            bauer.text.assign(m_prefix).append("-").append(feld);
+            anzeige.Set(11, bauer.text);
+        } else if (j == 9) {
+            anzeige.Set(12, FormatDate(feld));
+        } else {
+            anzeige.Set(j + 3, feld);
+        }
+        sortierung.Set(j + 3, Utf8ToUpper(j == 2 ? BuildSortKey(feld) : std::string(feld)));
+    }
+
+    const std::string notiz = p.GetAllgemeinField(2, 0);
+    anzeige.Set(19, notiz);
+    sortierung.Set(19, Utf8ToUpper(notiz));
+}
+
+CListenZeile CProtokollListCtrl::MakeZeile(const CProtokoll& p, const std::string* katalogName, const std::string& pfad,
+                                           CZeilenBauer& bauer) const
+{
+    FillTexte(p, katalogName, pfad, bauer);
+    CListenZeile zeile;
+    zeile.texte = bauer.Build(bauer.anzeige);
+    zeile.infos.key = p.GetID();
+    zeile.infos.texts = bauer.Build(bauer.sortierung);
+    return zeile;
+}
+
+CListenZeile CProtokollListCtrl::MakeZeile(const CProtokoll& p)
+{
+    std::string name;
+    const std::string* katalogName = KatalogName(p, name);
+    return MakeZeile(p, katalogName, GetTitelPfad(p.GetTitelID()), m_bauer);
+}
+
+void CProtokollListCtrl::UpdateRow(int item, const CProtokoll* p)
+{
+    CListenZeile* zeile = GetModel().GetZeile(item);
+    if (!zeile || !p) return;
+    CListenZeile neu = MakeZeile(*p);
+    zeile->texte = std::move(neu.texte);
+    zeile->infos.texts = std::move(neu.infos.texts);
+    GetModel().ZeileGeaendert(item);
+}
+
+void CProtokollListCtrl::DrawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int row = index.row();
+    const int column = index.column();
+    const std::uint32_t zeilenFarbe = m_listNummer == 1 ? (row % 2 ? 0xEFEFEF : 0xFFFFFF) : 0x82DCDC;
+    const QColor textFarbe = DrawZeilenGrund(painter, option, index, ColorFromRef(zeilenFarbe));
+    if (IsSpalteGefiltert(column) && !(option.state & QStyle::State_Selected))
+        painter->fillRect(option.rect, ColorFromRef(0x80FFFF));
+    DrawSpaltenLinie(painter, option, index, ColorFromRef(0xBFBFBF));
+    if (column > 0) {
+        painter->setPen(textFarbe);
+        DrawZellText(painter, option.rect, QString::fromStdString(GetModel().GetText(row, column)), Qt::AlignLeft, false);
+    }
+}
+
+void CProtokollListCtrl::paintEvent(QPaintEvent* event)
+{
+    CAppListCtrl::paintEvent(event);
+
+    // The column lines run on below the last row, as far as 800 pixels.
+    const int zeilen = GetItemCount();
+    if (zeilen == 0 || GetColumnCount() == 0) return;
+    const QRect letzte = visualRect(GetModel().index(zeilen - 1, 0));
+    if (!letzte.isValid() || letzte.bottom() >= viewport()->height()) return;
+    QPainter painter(viewport());
+    painter.setPen(ColorFromRef(0xBFBFBF));
+    const int oben = letzte.bottom() + 1;
+    for (int column = 1; column < GetColumnCount(); ++column) {
+        if (header()->visualIndex(column) == 0 || header()->isSectionHidden(column)) continue;
+        const int x = columnViewportPosition(column);
+        painter.drawLine(x, oben, x, oben + 800);
+    }
+}

@@ -1,0 +1,278 @@
+#include "app/VersucheApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/MainFrame.h"
+#include "app/VersucheDoc.h"
+#include "app/VersucheView.h"
+#include "foundation/Einstellungen.h"
+#include "foundation/Message.h"
+#include "foundation/TextUtil.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtOptionStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSettings>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+CVersucheApp*& CurrentApp()
+{
+    static CVersucheApp* app = nullptr;
+    return app;
+}
+
+MessageBoxHook& Hook()
+{
+    static MessageBoxHook hook;
+    return hook;
+}
+
+const QString kRecentSection = QStringLiteral("Recent File List");
+
+std::string ToLocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+// ---- CKuvApp ----
+
+CKuvApp::~CKuvApp() = default;
+
+bool CKuvApp::LoadFirmenlogo(const std::string& folder)
+{
+    return ::LoadFirmenlogo(m_firmenlogo, folder);
+}
+
+// ---- CVersucheApp ----
+
+CVersucheApp::CVersucheApp()
+{
+    CurrentApp() = this;
+}
+
+CVersucheApp::~CVersucheApp()
+{
+    m_pView = nullptr;
+    m_pMainFrame.reset();
+    m_pDocument.reset();
+    if (m_optionStore != nullptr && GetOptionStore() == m_optionStore.get()) SetOptionStore(nullptr);
+    if (CurrentApp() == this) CurrentApp() = nullptr;
+}
+
+bool CVersucheApp::InitInstance(const QStringList& args)
+{
+    // The settings the rest of the program reads through foundation: the option store, the
+    // user's decimal separator and the fonts that stand in for the sheets' faces.
+    m_optionStore = std::make_unique<CQtOptionStore>();
+    SetOptionStore(m_optionStore.get());
+    SetUserDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+    SetUpFonts();
+    // Messages of the rest of the program become message boxes.
+    SetMessageHandler([](const std::string& text) { KuvMessageBox(QString::fromStdString(text)); });
+
+    // The project named on the command line; no switches exist. A relative path means the
+    // folder the program was started in, so it is made absolute before the folder changes.
+    QString projektPfad = args.size() > 1 ? args.at(1) : QString();
+    if (!projektPfad.isEmpty() && QFileInfo(projektPfad).isRelative())
+        projektPfad = QDir::current().absoluteFilePath(projektPfad);
+
+    // Program folder and data folder; the program folder becomes the current folder, so the
+    // logo and relative paths are found beside the program.
+    if (m_programmOrdnerVorgabe.has_value()) {
+        Einstellungen().GetPfade().InitFrom(*m_programmOrdnerVorgabe);
+        m_programmOrdner = *m_programmOrdnerVorgabe;
+    } else {
+        Einstellungen().Init();
+        m_programmOrdner.clear();
+        GetProgramFolder(m_programmOrdner);
+    }
+    if (!m_programmOrdner.empty()) QDir::setCurrent(QString::fromStdString(m_programmOrdner));
+
+    if (!LoadFirmenlogo(m_programmOrdner)) KuvMessageBox(QString::fromUtf8(kLogoFehlt));
+
+    // Only a path ending in ".kuv" exactly (".KUV" is not taken) names a project.
+    const std::string pfad = ToLocalPath(projektPfad);
+    if (pfad.size() >= 4 && pfad.compare(pfad.size() - 4, 4, ".kuv") == 0) LoadProjekt(projektPfad);
+
+    if (!m_pruefartKatalog.Fill()) return false;
+
+    QCoreApplication::setOrganizationName(QString::fromUtf8(kOrganisation));
+    QCoreApplication::setApplicationName(QString::fromUtf8(kAnwendung));
+    LoadStdProfileSettings(4);
+
+    m_pDocument = std::make_unique<CVersucheDoc>();
+    m_pDocument->OnNewDocument();
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    auto* view = new CVersucheView(m_pDocument.get(), m_pMainFrame.get());
+    m_pMainFrame->SetView(view);
+    if (!m_pMainFrame->StartNachrichtServer())
+        std::fprintf(stderr, "kuvreader: no socket for messages from the main program\n");
+    view->OnInitialUpdate();
+    m_pMainFrame->ResizeToFitView();
+    m_pMainFrame->show();
+    return true;
+}
+
+void CVersucheApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    m_pView = nullptr;
+    m_pMainFrame.reset();
+}
+
+void CVersucheApp::OnAppAbout()
+{
+    if (Hook()) {
+        Hook()(QStringLiteral("Info"));
+        return;
+    }
+    CAboutDlg dlg(m_pMainFrame.get());
+    dlg.exec();
+}
+
+void CVersucheApp::OnFileOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(m_pMainFrame.get(), QStringLiteral("Öffnen"), QString(),
+                                                      QStringLiteral("KUV Dateien (*.kuv)"));
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+bool CVersucheApp::OpenDocumentFile(const QString& path)
+{
+    if (m_pDocument == nullptr || m_pView == nullptr) return false;
+    m_pDocument->SetPathName(path);
+    m_pView->OnInitialUpdate();
+    if (!m_letzteLadungOk) return false;
+    AddToRecentFileList(path);
+    return true;
+}
+
+void CVersucheApp::OnFileNew()
+{
+    if (m_pDocument == nullptr || m_pView == nullptr) return;
+    m_pDocument->OnNewDocument();
+    m_pView->OnInitialUpdate();
+}
+
+bool CVersucheApp::LoadProjekt(const QString& path)
+{
+    if (path.isEmpty()) {
+        m_protokolle.Clear();
+        m_letzteLadungOk = true;
+        return true;
+    }
+    m_letzteLadungOk = m_protokolle.Load(ToLocalPath(path));
+    if (!m_letzteLadungOk) KuvMessageBox(UnlesbarMeldung(path));
+    return m_letzteLadungOk;
+}
+
+bool CVersucheApp::SetQuerformat(bool querformat)
+{
+    m_querformat = querformat;
+    return true;
+}
+
+void CVersucheApp::LoadStdProfileSettings(int maxRecent)
+{
+    m_maxRecent = maxRecent;
+    m_recentFiles.clear();
+    QSettings settings(QString::fromUtf8(kOrganisation), QString::fromUtf8(kAnwendung));
+    settings.beginGroup(kRecentSection);
+    for (int i = 1; i <= m_maxRecent; ++i) {
+        const QString file = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!file.isEmpty()) m_recentFiles.append(file);
+    }
+}
+
+void CVersucheApp::SaveStdProfileSettings() const
+{
+    QSettings settings(QString::fromUtf8(kOrganisation), QString::fromUtf8(kAnwendung));
+    settings.beginGroup(kRecentSection);
+    for (int i = 1; i <= m_maxRecent; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= m_recentFiles.size())
+            settings.setValue(key, m_recentFiles.at(i - 1));
+        else
+            settings.remove(key);
+    }
+}
+
+void CVersucheApp::AddToRecentFileList(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_recentFiles.removeAll(absolute);
+    m_recentFiles.prepend(absolute);
+    while (m_recentFiles.size() > m_maxRecent)
+        m_recentFiles.removeLast();
+    SaveStdProfileSettings();
+}
+
+// ---- Free functions ----
+
+std::string GetDateiname(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    const std::size_t tag = name.find(".kuv{");
+    if (tag != std::string::npos) name.resize(tag + 4);
+    return name;
+}
+
+QString UnlesbarMeldung(const QString& path)
+{
+    return QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(path));
+}
+
+CVersucheApp& TheApp()
+{
+    CVersucheApp* app = CurrentApp();
+    if (app == nullptr) {
+        std::fprintf(stderr, "kuvreader: no application object\n");
+        std::abort();
+    }
+    return *app;
+}
+
+CVersucheApp* GetVersucheApp()
+{
+    return CurrentApp();
+}
+
+QString AppTitel()
+{
+    return QString::fromUtf8(kAnwendung);
+}
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
+{
+    MessageBoxHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
+void KuvMessageBox(const QString& text)
+{
+    KuvMessageBox(text, AppTitel(), false);
+}
+
+void KuvMessageBox(const QString& text, const QString& caption, bool warnung)
+{
+    if (Hook()) {
+        Hook()(text);
+        return;
+    }
+    QMessageBox box(warnung ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}

@@ -1,0 +1,127 @@
+// The application object: what lives for the whole run (the loaded project, the catalogue of
+// test types, the company logo, the one view) and the start-up that builds the window.
+#pragma once
+
+#include "drawing/Dib.h"
+#include "foundation/Protokolle.h"
+#include "foundation/PruefartKatalog.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CMainFrame;
+class CVersucheDoc;
+class CVersucheView;
+class CQtOptionStore;
+
+// The product family's application class: the company logo.
+class CKuvApp {
+public:
+    CKuvApp() = default;
+    virtual ~CKuvApp();
+    CKuvApp(const CKuvApp&) = delete;
+    CKuvApp& operator=(const CKuvApp&) = delete;
+
+    // Finds and loads the logo file in the folder; false (and an empty logo) when none loads.
+    bool LoadFirmenlogo(const std::string& folder);
+
+    CDib m_firmenlogo;
+};
+
+// The reader's application object. One exists while the program runs (main constructs it after
+// the QApplication); the tests construct one per case. TheApp() reaches the current one.
+class CVersucheApp : public CKuvApp {
+public:
+    CVersucheApp();
+    ~CVersucheApp() override;
+
+    // Start-up; false ends the program before the window is shown. `args` are the program's
+    // arguments as QCoreApplication::arguments() gives them (the program first).
+    bool InitInstance(const QStringList& args);
+    // Writes the profile (recent files) and closes the window.
+    void ExitInstance();
+
+    // The About box.
+    void OnAppAbout();
+    // File -> Open with the file chosen; File -> New with an empty path. The one document and
+    // view are reused and the view reloads the project from the path. A path that cannot be
+    // opened at all is reported and changes nothing.
+    void OnFileOpen();
+    bool OpenDocumentFile(const QString& path);
+    void OnFileNew();
+    // Loads the project of a path into m_protokolle (an empty path empties it). A file that
+    // cannot be read at all is reported by name; the project is then empty. Returns whether the
+    // file could be read.
+    bool LoadProjekt(const QString& path);
+
+    // The printer orientation the print commands ask for: landscape or portrait. Kept here until
+    // printing asks the printer for it; true when stored.
+    bool SetQuerformat(bool querformat);
+    bool GetQuerformat() const { return m_querformat; }
+
+    // The recent-file list of the profile (at most four, newest first).
+    const QStringList& GetRecentFiles() const { return m_recentFiles; }
+
+    // The program folder that start-up uses. The tests set one of their own (a folder without a
+    // logo, say); otherwise it is the executable's folder.
+    void SetProgrammOrdner(const std::string& folder) { m_programmOrdnerVorgabe = folder; }
+    const std::string& GetProgrammOrdner() const { return m_programmOrdner; }
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    CVersucheDoc* GetDocument() const { return m_pDocument.get(); }
+
+    CPruefartKatalog m_pruefartKatalog;
+    CProtokolle m_protokolle;
+    // Set by the view's first OnInitialUpdate; reached by the lists and pages.
+    CVersucheView* m_pView = nullptr;
+
+private:
+    void LoadStdProfileSettings(int maxRecent);
+    void SaveStdProfileSettings() const;
+    void AddToRecentFileList(const QString& path);
+
+    std::optional<std::string> m_programmOrdnerVorgabe;
+    std::string m_programmOrdner;
+    bool m_querformat = false;
+    bool m_letzteLadungOk = true;
+    int m_maxRecent = 4;
+    QStringList m_recentFiles;
+    std::unique_ptr<CQtOptionStore> m_optionStore;
+    std::unique_ptr<CVersucheDoc> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};
+
+// The file-name part of a path (after its last '\\' or '/'), cut after ".kuv" when the name
+// goes on with "{" (a file name followed by a computer-user tag).
+std::string GetDateiname(std::string_view path);
+
+// The message for a project file that cannot be read at all.
+QString UnlesbarMeldung(const QString& path);
+// The message when no logo loads.
+inline constexpr const char* kLogoFehlt = "Datei mit Firmenlogo 'kuv.sys' nicht gefunden !!!";
+
+// The current application object; aborts when there is none (a programming error).
+CVersucheApp& TheApp();
+// The current application object or null.
+CVersucheApp* GetVersucheApp();
+
+// The profile's names: QSettings organisation and application.
+inline constexpr const char* kOrganisation = "Omrik Salde GmbH";
+inline constexpr const char* kAnwendung = "KUV Protokollübersicht";
+// The application title, caption of the program's message boxes.
+QString AppTitel();
+
+// Every message box of the window goes through here. A hook set here receives the text instead
+// (the tests use it so that nothing waits on a modal box); returns the previous hook.
+using MessageBoxHook = std::function<void(const QString&)>;
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+// Shows the text with the application title as caption, an OK button and no icon; `caption`
+// and `warnung` give another caption and the exclamation icon.
+void KuvMessageBox(const QString& text);
+void KuvMessageBox(const QString& text, const QString& caption, bool warnung);

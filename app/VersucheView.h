@@ -1,0 +1,128 @@
+// The main view: a form with the note field and the buttons at the top, the tab control with the
+// pages "Protokolle" (protocol list and, above it, the key data of the selected protocol) and
+// "Messungen" (measurement list with its filters), and the commands of the window.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class CAboutDlg;
+class CEckdatenListCtrl;
+class CLabel;
+class CPage1;
+class CPage3;
+class CTabellenStatic;
+class CVersucheDoc;
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+class CVersucheView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Control ids of the form, kept as object names ("1049", ...) so tests and pages find them.
+    enum : int {
+        IDC_NOTIZ_CAPTION = 111,
+        IDC_NOTIZ = 112,
+        IDC_NEU = 101,
+        IDC_DRUCKEN = 102,
+        IDC_VORSCHAU = 103,
+        IDC_SCHLIESSEN = 104,
+        IDC_TAB = 1000,
+        IDC_TABELLE = 1036,
+        IDC_ECKDATEN = 1049,
+        IDC_TITEL_CAPTION = 1050,
+        IDC_TITEL = 213,
+    };
+
+    explicit CVersucheView(CVersucheDoc* doc, QWidget* parent = nullptr);
+    ~CVersucheView() override;
+
+    // Fills the lists from the loaded project; every call after the first reloads the project
+    // from the document's path first (File -> Open, File -> New).
+    void OnInitialUpdate();
+
+    // Shows the page of the selected tab, the key-data controls on tab 0 only, then the key data.
+    void ShowTabPage();
+    void ShowDetailControls();
+    // The key data of the one selected protocol; cleared when not exactly one is selected.
+    void ShowDetails();
+
+    // The column filter of measurement-list column n (forwarded to the measurement page).
+    void EditColumnFilter(int column);
+    // "Spaltenanodnung zurücksetzen": the columns of the list on the selected tab.
+    void OnSpaltenReset();
+
+    // The window title: the program, and the project and its client when the project has a name.
+    QString BuildTitel();
+
+    // Handles the waiting events; false once the program is ending.
+    bool PumpMessages();
+
+    QSize sizeHint() const override;
+
+    CVersucheDoc* GetDocument() const { return m_pDocument; }
+    CPage1* GetPage1() const { return m_page1; }
+    CPage3* GetPage3() const { return m_page3; }
+    QTabWidget* GetTab() const { return m_tab; }
+    int GetCurSel() const;
+    void SetCurSel(int tab);
+    CTabellenStatic* GetTabellenStatic() const { return m_tabellenStatic; }
+    CEckdatenListCtrl* GetEckdatenListe() const { return m_eckdatenListe; }
+    CLabel* GetTitelLabel() const { return m_titelLabel; }
+    CLabel* GetTitelCaption() const { return m_titelCaption; }
+    QPlainTextEdit* GetNotizEdit() const { return m_notizEdit; }
+    const QString& GetNotiz() const { return m_notiz; }
+
+    // The view's commands; the frame puts them into its menu and the accelerators reach them.
+    QAction* m_actFileNew = nullptr;        // Ctrl+N, tab 0 only
+    QAction* m_actFileOpen = nullptr;       // Ctrl+O
+    QAction* m_actFileSave = nullptr;       // Ctrl+S, writes nothing
+    QAction* m_actFilePrint = nullptr;      // Ctrl+P (printing comes later: disabled)
+    QAction* m_actFilePreview = nullptr;    // disabled until printing comes
+    QAction* m_actPrintSetup = nullptr;     // disabled until printing comes
+    QAction* m_actLoeschen = nullptr;       // no handler; tab 0 only
+    QAction* m_actZuordnung = nullptr;      // no handler; tab 0 only
+    QAction* m_actImportieren = nullptr;    // no handler
+    QAction* m_actProtNrMerken = nullptr;   // no handler: disabled
+    QAction* m_actSpaltenReset = nullptr;
+    QAction* m_actGeheZu = nullptr;         // enabled, does nothing
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateActions();
+    void UpdateCommandStates();
+    void LayoutControls();
+    void SetNotiz(const QString& text);
+    QRect DluRect(int x, int y, int w, int h) const;
+
+    CVersucheDoc* m_pDocument;
+    bool m_ersteInitialisierung = true;
+
+    CPage1* m_page1 = nullptr;
+    CPage3* m_page3 = nullptr;
+    CEckdatenListCtrl* m_eckdatenListe = nullptr;
+    CLabel* m_titelLabel = nullptr;
+    CLabel* m_titelCaption = nullptr;
+    CTabellenStatic* m_tabellenStatic = nullptr;
+    QTabWidget* m_tab = nullptr;
+    QString m_notiz;
+
+    QLabel* m_notizCaption = nullptr;
+    QPlainTextEdit* m_notizEdit = nullptr;
+    QPushButton* m_btnNeu = nullptr;
+    QPushButton* m_btnDrucken = nullptr;
+    QPushButton* m_btnVorschau = nullptr;
+    QPushButton* m_btnSchliessen = nullptr;
+    // Where the two pages go (placeholders 1001 and 1002 of the form).
+    int m_page1Top = 0;
+    int m_page3Top = 0;
+};

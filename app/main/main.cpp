@@ -1,0 +1,14 @@
+// kuvreader: the window on a project file. "kuvreader [project.kuv]".
+#include "app/VersucheApp.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    CVersucheApp app;
+    if (!app.InitInstance(QCoreApplication::arguments())) return 1;
+    const int result = QApplication::exec();
+    app.ExitInstance();
+    return result;
+}

@@ -1,0 +1,253 @@
+// Start-up of the program: the project on the command line, the logo, the title, File -> Open
+// and File -> New, the recent files.
+#include "AppTest.h"
+
+#include "app/MainFrame.h"
+#include "app/Page1.h"
+#include "app/ProtokollListCtrl.h"
+#include "app/VersucheApp.h"
+#include "app/VersucheView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kOhneProjekt = QStringLiteral("KUV Reader 4.1.5");
+const QString kBeispielTitel = QStringLiteral(
+    "KUV Reader 4.1.5 Protokolle der Maßnahme: Ausbau der Kreisstraße K 17 zwischen Großenhain und Öhringen, "
+    "Auftraggeber: Landkreis Meißen – Straßenbauamt, Großenhain");
+
+int BeispielAnzahl()
+{
+    CProtokolle protokolle;
+    protokolle.Load(QFile::encodeName(apptest::SampleProject()).toStdString());
+    return protokolle.GetCount();
+}
+
+int ProtokollZeilen(const CVersucheApp& app)
+{
+    return app.m_pView->GetPage1()->GetList().GetItemCount();
+}
+
+QString Titel(const CVersucheApp& app)
+{
+    return app.GetMainFrame()->windowTitle();
+}
+
+} // namespace
+
+class AppStartTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString Kopie(const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        QFile::copy(apptest::SampleProject(), path);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(BeispielAnzahl() > 0);
+    }
+
+    void init() { apptest::ClearProfile(); }
+
+    // Only an argument ending in ".kuv" exactly is loaded; any other is ignored without a word.
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("projekt");
+        QTest::addColumn<bool>("geladen");
+        QTest::newRow("ohne Argument") << QString() << false;
+        QTest::newRow("Beispielprojekt") << apptest::SampleProject() << true;
+        QTest::newRow("Endung .KUV") << Kopie(QStringLiteral("beispiel.KUV")) << false;
+        QTest::newRow("Endung .Kuv") << Kopie(QStringLiteral("beispiel.Kuv")) << false;
+        QTest::newRow("Endung .kuv.bak") << Kopie(QStringLiteral("beispiel.kuv.bak")) << false;
+        QTest::newRow("Kopie .kuv") << Kopie(QStringLiteral("kopie.kuv")) << true;
+    }
+
+    void commandLine()
+    {
+        QFETCH(QString, projekt);
+        QFETCH(bool, geladen);
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp(projekt.isEmpty() ? QStringList() : QStringList{projekt});
+        QVERIFY(app != nullptr);
+        QVERIFY(app->m_pView != nullptr);
+        QVERIFY(app->GetMainFrame()->isVisible());
+        QCOMPARE(Titel(*app), geladen ? kBeispielTitel : kOhneProjekt);
+        QCOMPARE(app->m_protokolle.GetCount(), geladen ? BeispielAnzahl() : 0);
+        QCOMPARE(ProtokollZeilen(*app), geladen ? BeispielAnzahl() : 0);
+        QVERIFY2(messages.Messages().empty(), messages.Messages().empty() ? "" : messages.Messages().front().c_str());
+    }
+
+    // A relative path names a file in the folder the program was started in, although the
+    // program then moves to its own folder.
+    void relativePath()
+    {
+        Kopie(QStringLiteral("relativ.kuv"));
+        const QString vorher = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp({QStringLiteral("relativ.kuv")});
+        QDir::setCurrent(vorher);
+        QVERIFY(app != nullptr);
+        QCOMPARE(app->m_protokolle.GetCount(), BeispielAnzahl());
+        QVERIFY(messages.Messages().empty());
+    }
+
+    // No logo beside the program: one message before the window, and the program still starts.
+    void logoMessage_data()
+    {
+        QTest::addColumn<bool>("mitLogo");
+        QTest::newRow("Logo vorhanden") << true;
+        QTest::newRow("kein Logo") << false;
+    }
+
+    void logoMessage()
+    {
+        QFETCH(bool, mitLogo);
+        QTemporaryDir ohneLogo;
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp({apptest::SampleProject()}, mitLogo ? QString() : ohneLogo.path());
+        QVERIFY(app != nullptr);
+        QCOMPARE(messages.Count(kLogoFehlt), mitLogo ? 0 : 1);
+        QCOMPARE(static_cast<int>(messages.Messages().size()), mitLogo ? 0 : 1);
+        QCOMPARE(app->m_firmenlogo.IsEmpty(), !mitLogo);
+        QVERIFY(app->GetMainFrame()->isVisible());
+        QCOMPARE(Titel(*app), kBeispielTitel);
+    }
+
+    // A project file that cannot be read at all is named in a message; the lists stay empty.
+    void unreadableProject()
+    {
+        const QString fehlt = m_dir.filePath(QStringLiteral("fehlt.kuv"));
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp({fehlt});
+        QVERIFY(app != nullptr);
+        QCOMPARE(messages.Count(UnlesbarMeldung(fehlt).toStdString()), 1);
+        QVERIFY(UnlesbarMeldung(fehlt).contains(fehlt));
+        QCOMPARE(Titel(*app), kOhneProjekt);
+        QCOMPARE(ProtokollZeilen(*app), 0);
+
+        // The same through File -> Open while a project is shown: the previous lists go.
+        messages.Clear();
+        QVERIFY(app->OpenDocumentFile(apptest::SampleProject()));
+        QCOMPARE(ProtokollZeilen(*app), BeispielAnzahl());
+        QVERIFY(!app->OpenDocumentFile(fehlt));
+        QCOMPARE(messages.Count(UnlesbarMeldung(fehlt).toStdString()), 1);
+        QCOMPARE(static_cast<int>(messages.Messages().size()), 1);
+        QCOMPARE(app->m_protokolle.GetCount(), 0);
+        QCOMPARE(ProtokollZeilen(*app), 0);
+        QCOMPARE(Titel(*app), kOhneProjekt);
+        // An unreadable file does not enter the recent files.
+        QCOMPARE(app->GetRecentFiles(), QStringList{QFileInfo(apptest::SampleProject()).absoluteFilePath()});
+    }
+
+    // File -> Open reloads through the view; File -> New empties the lists.
+    void openAndNew()
+    {
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp();
+        QVERIFY(app != nullptr);
+        CVersucheView* view = app->m_pView;
+        QCOMPARE(ProtokollZeilen(*app), 0);
+
+        QVERIFY(app->OpenDocumentFile(apptest::SampleProject()));
+        QCOMPARE(app->m_pView, view);
+        QCOMPARE(Titel(*app), kBeispielTitel);
+        QCOMPARE(ProtokollZeilen(*app), BeispielAnzahl());
+
+        app->OnFileNew();
+        QCOMPARE(Titel(*app), kOhneProjekt);
+        QCOMPARE(ProtokollZeilen(*app), 0);
+        QCOMPARE(view->GetTab()->count(), 2);
+        QVERIFY(view->GetPage1()->GetList().GetColumnCount() == 20);
+        QVERIFY(messages.Messages().empty());
+    }
+
+    // The title names project and client only when the project has a name.
+    void title_data()
+    {
+        QTest::addColumn<QString>("bezeichnung");
+        QTest::addColumn<QString>("auftraggeber");
+        QTest::addColumn<QString>("titel");
+        QTest::newRow("Name und Auftraggeber")
+            << QStringLiteral("Los 1") << QStringLiteral("Stadt")
+            << QStringLiteral("KUV Reader 4.1.5 Protokolle der Maßnahme: Los 1, Auftraggeber: Stadt");
+        QTest::newRow("Name ohne Auftraggeber") << QStringLiteral("Los 1") << QString()
+                                                << QStringLiteral("KUV Reader 4.1.5 Protokolle der Maßnahme: Los 1, Auftraggeber: ");
+        QTest::newRow("ohne Name") << QString() << QStringLiteral("Stadt") << kOhneProjekt;
+    }
+
+    void title()
+    {
+        QFETCH(QString, bezeichnung);
+        QFETCH(QString, auftraggeber);
+        QFETCH(QString, titel);
+        const QString path = m_dir.filePath(QStringLiteral("titel.kuv"));
+        apptest::WriteProjekt(path,
+                              "<bezeichnung>" + bezeichnung.toStdString() + "</bezeichnung><auftraggeber>" +
+                                  auftraggeber.toStdString() + "</auftraggeber>",
+                              {"1|A|1|"}, {apptest::ProtokollDokument("P-1", "1", "{}{a}", "{}")});
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp({path});
+        QVERIFY(app != nullptr);
+        QCOMPARE(app->m_protokolle.GetCount(), 1);
+        QCOMPARE(Titel(*app), titel);
+    }
+
+    // Four recent files, newest first, kept in the profile for the next run.
+    void recentFiles()
+    {
+        QStringList kopien;
+        for (int i = 1; i <= 5; ++i)
+            kopien << QFileInfo(Kopie(QStringLiteral("projekt%1.kuv").arg(i))).absoluteFilePath();
+        const QStringList erwartet{kopien[4], kopien[1], kopien[3], kopien[2]};
+        apptest::MessageCatcher messages;
+        {
+            auto app = apptest::StartApp();
+            QVERIFY(app != nullptr);
+            for (int i : {0, 1, 2, 3, 4, 1, 4})
+                QVERIFY(app->OpenDocumentFile(kopien[i]));
+            QCOMPARE(app->GetRecentFiles(), erwartet);
+            app->ExitInstance();
+        }
+        auto app = apptest::StartApp();
+        QVERIFY(app != nullptr);
+        QCOMPARE(app->GetRecentFiles(), erwartet);
+    }
+
+    // The file-name part of a path, cut after ".kuv" before a computer-user tag.
+    void dateiname_data()
+    {
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Windows-Pfad") << QStringLiteral("C:\\Daten\\K17.kuv") << QStringLiteral("K17.kuv");
+        QTest::newRow("mit Kennung") << QStringLiteral("C:\\Daten\\K17.kuv{PC1_weiss}") << QStringLiteral("K17.kuv");
+        QTest::newRow("Linux-Pfad") << QStringLiteral("/home/weiss/K17.kuv") << QStringLiteral("K17.kuv");
+        QTest::newRow("nur Name") << QStringLiteral("K17.kuv") << QStringLiteral("K17.kuv");
+        QTest::newRow("andere Endung") << QStringLiteral("C:\\a\\b.txt{x}") << QStringLiteral("b.txt{x}");
+    }
+
+    void dateiname()
+    {
+        QFETCH(QString, pfad);
+        QFETCH(QString, name);
+        QCOMPARE(QString::fromStdString(GetDateiname(pfad.toStdString())), name);
+    }
+};
+
+KUV_APP_TEST(AppStartTest);
+#include "AppTest.moc"
