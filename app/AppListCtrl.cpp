@@ -2,6 +2,7 @@
 
 #include "foundation/Codepage.h"
 #include "foundation/Protokolle.h"
+#include "foundation/Spalten.h"
 #include "foundation/TextUtil.h"
 
 #include <QHeaderView>
@@ -450,22 +451,7 @@ bool CAppListCtrl::IsSpalteGefiltert(int column) const
 
 void CAppListCtrl::SetSpaltenSchemaFromPruefart(const std::string& pruefart)
 {
-    switch (ParseInt(pruefart)) {
-    case 1000: m_spaltenSchema = 7; break;
-    case 1001:
-    case 1002:
-    case 1007: m_spaltenSchema = 1; break;
-    case 1006: m_spaltenSchema = 10; break;
-    case 1008: m_spaltenSchema = 4; break;
-    case 1009: m_spaltenSchema = 2; break;
-    case 1010: m_spaltenSchema = 3; break;
-    case 1013: m_spaltenSchema = 9; break;
-    case 1015: m_spaltenSchema = 6; break;
-    case 1016: m_spaltenSchema = 8; break;
-    case 1017: m_spaltenSchema = 5; break;
-    case 1020: m_spaltenSchema = 11; break;
-    default: m_spaltenSchema = 0; break;
-    }
+    m_spaltenSchema = GetSpaltenSchemaOfPruefart(ParseInt(pruefart));
 }
 
 void CAppListCtrl::SelectAll()

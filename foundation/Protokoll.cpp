@@ -1,5 +1,6 @@
 #include "foundation/Protokoll.h"
 
+#include "foundation/Spalten.h"
 #include "foundation/TextUtil.h"
 #include "foundation/XmlCursor.h"
 
@@ -139,22 +140,7 @@ CProtokoll& CProtokoll::operator=(const CProtokoll& other)
 
 void CProtokoll::SetSpaltenSchema()
 {
-    switch (m_pruefartNr) {
-    case 1000: m_spaltenSchema = 7; break;
-    case 1001:
-    case 1002:
-    case 1007: m_spaltenSchema = 1; break;
-    case 1006: m_spaltenSchema = 10; break;
-    case 1008: m_spaltenSchema = 4; break;
-    case 1009: m_spaltenSchema = 2; break;
-    case 1010: m_spaltenSchema = 3; break;
-    case 1013: m_spaltenSchema = 9; break;
-    case 1015: m_spaltenSchema = 6; break;
-    case 1016: m_spaltenSchema = 8; break;
-    case 1017: m_spaltenSchema = 5; break;
-    case 1020: m_spaltenSchema = 11; break;
-    default: m_spaltenSchema = 0; break;
-    }
+    m_spaltenSchema = GetSpaltenSchemaOfPruefart(m_pruefartNr);
 }
 
 bool CProtokoll::ParseXml(std::string_view xml)

@@ -167,6 +167,26 @@ bool IsMesswertKey(int key)
 
 // --- free functions -------------------------------------------------------------------------
 
+int GetSpaltenSchemaOfPruefart(int pruefartNr)
+{
+    switch (pruefartNr) {
+    case 1000: return 7;
+    case 1001:
+    case 1002:
+    case 1007: return 1;
+    case 1006: return 10;
+    case 1008: return 4;
+    case 1009: return 2;
+    case 1010: return 3;
+    case 1013: return 9;
+    case 1015: return 6;
+    case 1016: return 8;
+    case 1017: return 5;
+    case 1020: return 11;
+    default: return 0;
+    }
+}
+
 int GetSchemaSpaltenAnzahl(int schema)
 {
     const int* keys = Schema(schema);

@@ -43,6 +43,9 @@ struct ECKDATENKOPF {
 // The twelve header rows, row n for scheme n.
 const std::array<ECKDATENKOPF, kSpaltenschemaAnzahl>& Eckdatenkoepfe();
 
+// The column scheme of a test-type number; any number without a scheme of its own has scheme 0.
+int GetSpaltenSchemaOfPruefart(int pruefartNr);
+
 // Number of columns of a scheme: the position of the first key 0 after position 0 (36 when there
 // is none). A scheme outside 0 to 11 counts as scheme 0.
 int GetSchemaSpaltenAnzahl(int schema);

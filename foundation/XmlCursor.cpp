@@ -117,21 +117,16 @@ CXmlCursor::CXmlCursor() : m_parent(m_doc) {}
 
 bool CXmlCursor::SetDoc(std::string_view text)
 {
-    const pugi::xml_parse_result result =
-        m_doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-    m_parent = m_doc;
-    m_main = m_child = pugi::xml_node();
-    if (!result) {
-        m_doc.reset();
-        return false;
-    }
-    return true;
+    return TakeParseResult(m_doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8));
 }
 
 bool CXmlCursor::SetDocInPlace(std::span<char> text)
 {
-    const pugi::xml_parse_result result =
-        m_doc.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    return TakeParseResult(m_doc.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8));
+}
+
+bool CXmlCursor::TakeParseResult(const pugi::xml_parse_result& result)
+{
     m_parent = m_doc;
     m_main = m_child = pugi::xml_node();
     if (!result) {

@@ -67,6 +67,9 @@ public:
     bool SetChildAttrib(std::string_view name, int value);
 
 private:
+    // The cursor after a parse: at the top level, nothing current; an empty document on failure.
+    bool TakeParseResult(const pugi::xml_parse_result& result);
+
     pugi::xml_document m_doc;
     pugi::xml_node m_parent; // the level: parent of the current element
     pugi::xml_node m_main;   // current element, or null before the first search

@@ -24,7 +24,7 @@ constexpr double kDesignUnits = 2048.0;
 constexpr int kRegularWeight = 400;
 constexpr int kBoldWeight = 700;
 
-struct FaceSpec {
+struct StandIn {
     const char* face;    // as the sheets name it
     const char* family;  // the stand-in's family
     std::vector<std::string> files;
@@ -34,9 +34,9 @@ struct FaceSpec {
     std::vector<QString> nearFaces; // tried in this order when the stand-in is missing
 };
 
-const std::vector<FaceSpec>& FaceSpecs()
+const std::vector<StandIn>& StandInFaces()
 {
-    static const std::vector<FaceSpec> specs = {
+    static const std::vector<StandIn> standIns = {
         {"Tahoma", "Tahoma", {"tahoma.ttf", "tahomabd.ttf"}, "fonts-wine", 2049, 423,
          {"DejaVu Sans", "Liberation Sans"}},
         {"Arial", "Liberation Sans",
@@ -57,7 +57,7 @@ const std::vector<FaceSpec>& FaceSpecs()
         {"Symbol", "Standard Symbols PS", {"StandardSymbolsPS.otf", "StandardSymbolsPS.t1"}, "fonts-urw-base35",
          2059, 450, {"DejaVu Sans", "Liberation Serif"}},
     };
-    return specs;
+    return standIns;
 }
 
 // Faces that are drawn as another face of the list.
@@ -164,23 +164,23 @@ private:
         if (m_setUp) return;
         m_setUp = true;
         const std::vector<std::filesystem::path> folders = FontSearchFolders();
-        for (const FaceSpec& spec : FaceSpecs()) {
+        for (const StandIn& standIn : StandInFaces()) {
             QtFace face;
-            face.family = FindFamily(spec, folders);
-            face.ascent = spec.ascent / kDesignUnits;
-            face.descent = spec.descent / kDesignUnits;
-            if (std::string_view(spec.face) == "Symbol") face.mapSymbols = NeedsSymbolMapping(face.family);
+            face.family = FindFamily(standIn, folders);
+            face.ascent = standIn.ascent / kDesignUnits;
+            face.descent = standIn.descent / kDesignUnits;
+            if (std::string_view(standIn.face) == "Symbol") face.mapSymbols = NeedsSymbolMapping(face.family);
             face.synthesizeBold = !BoldIsHeavier(face.family);
-            m_faces.emplace(Lower(spec.face), face);
+            m_faces.emplace(Lower(standIn.face), face);
         }
     }
 
-    QString FindFamily(const FaceSpec& spec, const std::vector<std::filesystem::path>& folders)
+    QString FindFamily(const StandIn& standIn, const std::vector<std::filesystem::path>& folders)
     {
-        const QString family = QString::fromUtf8(spec.family);
+        const QString family = QString::fromUtf8(standIn.family);
         if (FamilyKnown(family)) return family;
         QString loaded;
-        for (const std::string& name : spec.files) {
+        for (const std::string& name : standIn.files) {
             const std::filesystem::path file = FindFontFile({name}, folders);
             if (file.empty()) continue;
             const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
@@ -194,18 +194,18 @@ private:
         if (!loaded.isEmpty()) return loaded;
 
         QString nearFace;
-        for (const QString& candidate : spec.nearFaces) {
+        for (const QString& candidate : standIn.nearFaces) {
             if (FamilyKnown(candidate)) {
                 nearFace = candidate;
                 break;
             }
         }
         if (nearFace.isEmpty()) nearFace = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-        if (m_warned.insert(spec.face).second) {
+        if (m_warned.insert(standIn.face).second) {
             std::fprintf(stderr,
                          "Warnung: Schrift \"%s\" nicht gefunden (Debian-Paket %s fehlt?); "
                          "gedruckt wird ersatzweise mit \"%s\".\n",
-                         spec.face, spec.package, nearFace.toUtf8().constData());
+                         standIn.face, standIn.package, nearFace.toUtf8().constData());
         }
         return nearFace;
     }

@@ -16,7 +16,7 @@ namespace {
 
 // ---- Building BMP files ----
 
-struct BmpSpec {
+struct BmpForm {
     std::int32_t width = 5; // 5 pixels of 8 bits: rows padded from 5 to 8 bytes
     std::int32_t height = 3;
     std::uint16_t bitCount = 8;
@@ -49,7 +49,7 @@ std::uint32_t GetU32(const std::string& b, std::size_t at)
     return v;
 }
 
-std::size_t Stride(const BmpSpec& s) { return (static_cast<std::size_t>(s.bitCount) * s.width + 31) / 32 * 4; }
+std::size_t Stride(const BmpForm& s) { return (static_cast<std::size_t>(s.bitCount) * s.width + 31) / 32 * 4; }
 
 PALETTEENTRY TableColour(std::size_t i)
 {
@@ -57,7 +57,7 @@ PALETTEENTRY TableColour(std::size_t i)
             0};
 }
 
-std::string MakeBmp(const BmpSpec& s)
+std::string MakeBmp(const BmpForm& s)
 {
     std::string info(s.headerSize, '\0');
     SetU32(info, 0, s.headerSize);
@@ -128,7 +128,7 @@ TEST(XorDescramble, CyclesTheKeyFromTheFirstByteAndUndoesItself)
 
 struct GoodCase {
     const char* name;
-    BmpSpec spec;
+    BmpForm form;
     int numColors;
 };
 
@@ -153,8 +153,8 @@ const GoodCase kGoodCases[] = {
 void ExpectHolds(const CDib& dib, const std::string& bmp, const GoodCase& c)
 {
     const std::uint32_t offBits = GetU32(bmp, 10);
-    EXPECT_EQ(dib.GetWidth(), c.spec.width);
-    EXPECT_EQ(dib.GetHeight(), c.spec.height);
+    EXPECT_EQ(dib.GetWidth(), c.form.width);
+    EXPECT_EQ(dib.GetHeight(), c.form.height);
     EXPECT_EQ(dib.NumColors(), c.numColors);
     EXPECT_EQ(dib.PaletteSize(), 4 * c.numColors);
     // Header block: the file's header part, then 1024 zero bytes.
@@ -167,7 +167,7 @@ void ExpectHolds(const CDib& dib, const std::string& bmp, const GoodCase& c)
     const std::vector<PALETTEENTRY>& palette = dib.GetPalette().GetEntries();
     ASSERT_EQ(palette.size(), static_cast<std::size_t>(c.numColors));
     for (std::size_t i = 0; i < palette.size(); ++i)
-        EXPECT_EQ(palette[i], i < c.spec.tableEntries ? TableColour(i) : PALETTEENTRY{}) << i;
+        EXPECT_EQ(palette[i], i < c.form.tableEntries ? TableColour(i) : PALETTEENTRY{}) << i;
 }
 
 TEST(Dib, LoadsSoundLogoFilesAndPlainBmps)
@@ -175,7 +175,7 @@ TEST(Dib, LoadsSoundLogoFilesAndPlainBmps)
     TempDir dir;
     for (const GoodCase& c : kGoodCases) {
         SCOPED_TRACE(c.name);
-        const std::string bmp = MakeBmp(c.spec);
+        const std::string bmp = MakeBmp(c.form);
 
         WriteFileBytes(dir.File("kuv.sys"), Scrambled(bmp));
         CDib logo;
@@ -187,7 +187,7 @@ TEST(Dib, LoadsSoundLogoFilesAndPlainBmps)
         ExpectHolds(plain, bmp, c);
 
         RecordingDc dc;
-        EXPECT_EQ(logo.Draw(&dc, {0, 0, 100, 100}, {0, 0, logo.GetWidth(), logo.GetHeight()}), c.spec.height);
+        EXPECT_EQ(logo.Draw(&dc, {0, 0, 100, 100}, {0, 0, logo.GetWidth(), logo.GetHeight()}), c.form.height);
     }
 }
 
@@ -375,14 +375,14 @@ TEST(Dib, WriteThenReadRoundTrips)
     TempDir dir;
     for (const GoodCase& c : kGoodCases) {
         SCOPED_TRACE(c.name);
-        const std::string bmp = MakeBmp(c.spec);
+        const std::string bmp = MakeBmp(c.form);
         CDib dib;
         ASSERT_GT(dib.ReadFromHandle(Bytes(bmp)), 0u);
 
         // A file in the usual layout (header, masks, stated table, rows) is written back unchanged.
         const std::string written = Text(dib.CopyToHandle());
-        const bool usualLayout = c.spec.tableEntries == static_cast<std::size_t>(c.numColors) && c.spec.gap == 0 &&
-                                 c.spec.trailing == 0;
+        const bool usualLayout = c.form.tableEntries == static_cast<std::size_t>(c.numColors) && c.form.gap == 0 &&
+                                 c.form.trailing == 0;
         if (usualLayout) {
             EXPECT_EQ(written, bmp);
         }
@@ -393,7 +393,7 @@ TEST(Dib, WriteThenReadRoundTrips)
         EXPECT_EQ(back.GetHeight(), dib.GetHeight());
         EXPECT_EQ(back.GetPalette().GetEntries(), dib.GetPalette().GetEntries());
         EXPECT_EQ(Text(back.GetBits()), Text(dib.GetBits()).substr(0, back.GetBits().size()));
-        EXPECT_EQ(back.GetBits().size(), Stride(c.spec) * static_cast<std::size_t>(c.spec.height));
+        EXPECT_EQ(back.GetBits().size(), Stride(c.form) * static_cast<std::size_t>(c.form.height));
 
         // The same through a file on disk and through an archive.
         {

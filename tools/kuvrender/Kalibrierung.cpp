@@ -3,21 +3,13 @@
 #include "drawing/Dib.h"
 #include "drawing/DruckRaster.h"
 #include "platform/gdi/Dc.h"
+#include "sheets/ProtokollBlatt.h"
 
 #include <fmt/core.h>
 
-#include <array>
 #include <string>
 
 namespace {
-
-// The sheet fonts used here, created as the sheet toolkit creates them (cell heights in 0.01 mm).
-CFont MakeFont(const char* face, int height, int escapement, int orientation, int weight)
-{
-    CFont font;
-    font.CreateFont(height, 0, escapement, orientation, weight, false, false, false, face);
-    return font;
-}
 
 // A small cross marking a grid point.
 void Mark(CDruckRaster& raster, double x, double y)
@@ -30,36 +22,25 @@ void Mark(CDruckRaster& raster, double x, double y)
 
 void DrawKalibrierung(CDC* dc, CDib& logo)
 {
-    const CFont font0 = MakeFont("Tahoma", 300, 0, 0, FW_NORMAL);
-    const CFont font1 = MakeFont("Tahoma", 300, 0, 0, FW_BOLD);
-    const CFont font3 = MakeFont("Tahoma", 335, 0, 0, FW_BOLD);
-    const CFont font6 = MakeFont("Tahoma", 300, 2700, 0, FW_NORMAL);
-    const CFont font8 = MakeFont("Symbol", 335, 1, 1, FW_NORMAL);
-    const CFont font10 = MakeFont("Arial", 335, 1, 1, FW_NORMAL);
-    const CFont font11 = MakeFont("Courier New", 335, 1, 1, FW_NORMAL);
-    const CFont font16 = MakeFont("Times New Roman", 310, 2701, 2701, FW_NORMAL);
-    const std::array<CPen, 5> pens = {
-        CPen(PS_SOLID, 1, RGB(100, 100, 100)), CPen(PS_SOLID, 20, RGB(0, 0, 0)), CPen(PS_SOLID, 40, RGB(0, 0, 0)),
-        CPen(PS_DOT, 20, RGB(220, 220, 220)), CPen(PS_DOT, 1, RGB(0, 0, 0))};
+    // The sheet toolkit's own fonts, pens and grid, so the page shows what the sheets draw with.
+    CProtokollBlatt blatt;
+    blatt.Init(nullptr);
+    const CFont& font0 = blatt.Font(0);
+    const CFont& font1 = blatt.Font(1);
+    const CFont& font3 = blatt.Font(3);
+    const CFont& font6 = blatt.Font(6);
+    const CFont& font8 = blatt.Font(8);
+    const CFont& font10 = blatt.Font(10);
+    const CFont& font11 = blatt.Font(11);
+    const CFont& font16 = blatt.Font(16);
+    const auto& pens = blatt.pens;
 
     dc->SetBkMode(TRANSPARENT);
-    CDruckRaster raster;
+    CDruckRaster& raster = blatt.raster;
     raster.Init(2500, -1620, 16800, 26000, 30, 67);
-    raster.SetDC(dc);
-    raster.SetOrigin(0, 0);
     raster.SetFonts(&font0, &font8, 50);
-
-    // Numbered guide lines over the whole grid, as the toolkit's drawing aid has them.
-    dc->SelectObject(pens[3]);
-    dc->SelectObject(font0);
-    for (int i = 0; i <= 68; ++i) {
-        raster.DrawLine(-0.5, i, 31, i);
-        raster.DrawTextAt(9, -0.5, i + 0.5, fmt::format("{}", i));
-    }
-    for (int i = 0; i <= 30; ++i) {
-        raster.DrawLine(i, -1, i, 68.5);
-        raster.DrawTextAt(6, i, -1, fmt::format("{}", i));
-    }
+    // Numbered guide lines over the whole grid.
+    blatt.DrawRasterHilfe(dc);
 
     // Logo band and page rectangle of the sheet frame.
     dc->SelectObject(pens[2]);
