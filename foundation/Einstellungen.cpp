@@ -10,8 +10,13 @@
 
 namespace {
 
-constexpr std::string_view kAnteilAlsProzent = "Software\\Omrik Salde GmbH\\KUVLAB.n\\anteilAlsProzent";
-constexpr std::string_view kProtokollnrDrucken = "Software\\Omrik Salde GmbH\\KUVLAB.n\\protokollnrDrucken";
+std::string WertPfad(std::string_view wert)
+{
+    std::string pfad(kDruckOptionenSchluessel);
+    pfad += '\\';
+    pfad += wert;
+    return pfad;
+}
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
@@ -88,9 +93,9 @@ void CEinstellungen::Init()
 
 void CEinstellungen::ReadDruckOptionen()
 {
-    CRegistryZahl anteil(kAnteilAlsProzent, 0, true, HKEY_CURRENT_USER);
+    CRegistryZahl anteil(WertPfad(kAnteilAlsProzentWert), 0, true, HKEY_CURRENT_USER);
     anteilAlsProzent = anteil.Get() != 0;
-    CRegistryZahl protokollnr(kProtokollnrDrucken, 1, true, HKEY_CURRENT_USER);
+    CRegistryZahl protokollnr(WertPfad(kProtokollnrDruckenWert), 1, true, HKEY_CURRENT_USER);
     protokollnrDrucken = protokollnr.Get() != 0;
 }
 

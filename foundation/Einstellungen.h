@@ -27,6 +27,12 @@ private:
     std::string m_programmPfad;
 };
 
+// The key of the product family that holds the two print options, and their value names. Every
+// reader and writer of the options (the program, kuvrender, the tests) names them from here.
+inline constexpr std::string_view kDruckOptionenSchluessel = "Software\\Omrik Salde GmbH\\KUVLAB.n";
+inline constexpr std::string_view kAnteilAlsProzentWert = "anteilAlsProzent";
+inline constexpr std::string_view kProtokollnrDruckenWert = "protokollnrDrucken";
+
 class CEinstellungen {
 public:
     // Fills the folders; called once at start-up.

@@ -1,6 +1,6 @@
 #include "sheets/ProtokollBlatt.h"
 
-#include "sheets/Versuchsarten.h"
+#include "sheets/versuche/Versuchsarten.h"
 #include "tests/sheets/BlattTestHilfe.h"
 
 #include <fmt/core.h>

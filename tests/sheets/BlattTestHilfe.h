@@ -87,8 +87,8 @@ public:
           m_previousAnteil(Einstellungen().GetAnteilAlsProzent()),
           m_scope(&m_store)
     {
-        m_store.SetDword("Software\\Omrik Salde GmbH\\KUVLAB.n", "protokollnrDrucken", protokollnrDrucken ? 1 : 0);
-        m_store.SetDword("Software\\Omrik Salde GmbH\\KUVLAB.n", "anteilAlsProzent", anteilAlsProzent ? 1 : 0);
+        m_store.SetDword(kDruckOptionenSchluessel, kProtokollnrDruckenWert, protokollnrDrucken ? 1 : 0);
+        m_store.SetDword(kDruckOptionenSchluessel, kAnteilAlsProzentWert, anteilAlsProzent ? 1 : 0);
         Einstellungen().ReadDruckOptionen();
     }
     ~DruckOptionen()

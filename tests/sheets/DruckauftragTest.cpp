@@ -2,9 +2,9 @@
 // page rectangle of a device.
 #include "foundation/Protokolle.h"
 #include "platform/gdi/RecordingDc.h"
-#include "sheets/Druckauftrag.h"
-#include "sheets/Druckseiten.h"
-#include "sheets/Versuch.h"
+#include "sheets/druck/Druckauftrag.h"
+#include "sheets/druck/Druckseiten.h"
+#include "sheets/versuche/Versuch.h"
 
 #include "tests/KuvFixture.h"
 #include "tests/sheets/BlattTestHilfe.h"

@@ -2,8 +2,8 @@
 // outside the job.
 #include "foundation/Message.h"
 #include "platform/gdi/RecordingDc.h"
-#include "sheets/Druckseiten.h"
-#include "sheets/Versuch.h"
+#include "sheets/druck/Druckseiten.h"
+#include "sheets/versuche/Versuch.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // their cell tables.
 #include "foundation/Protokoll.h"
 #include "platform/gdi/RecordingDc.h"
-#include "sheets/Versuch.h"
-#include "sheets/Versuchsarten.h"
+#include "sheets/versuche/Versuch.h"
+#include "sheets/versuche/Versuchsarten.h"
 
 #include "tests/sheets/BlattTestHilfe.h"
 

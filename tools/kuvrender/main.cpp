@@ -14,8 +14,8 @@
 #include "platform/qt/QtDc.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtOptionStore.h"
-#include "sheets/Druckauftrag.h"
-#include "sheets/Druckseiten.h"
+#include "sheets/druck/Druckauftrag.h"
+#include "sheets/druck/Druckseiten.h"
 #include "sheets/ProtokollBlatt.h"
 #include "tools/kuvrender/Kalibrierung.h"
 
@@ -184,9 +184,8 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
     CQtOptionStore einstellungen;
     IOptionStore* store = &einstellungen;
     if (auftrag.anteilProzent || auftrag.ohneProtokollnr) {
-        constexpr std::string_view kSchluessel = "Software\\Omrik Salde GmbH\\KUVLAB.n";
-        vorgabe.SetDword(kSchluessel, "anteilAlsProzent", auftrag.anteilProzent ? 1 : 0);
-        vorgabe.SetDword(kSchluessel, "protokollnrDrucken", auftrag.ohneProtokollnr ? 0 : 1);
+        vorgabe.SetDword(kDruckOptionenSchluessel, kAnteilAlsProzentWert, auftrag.anteilProzent ? 1 : 0);
+        vorgabe.SetDword(kDruckOptionenSchluessel, kProtokollnrDruckenWert, auftrag.ohneProtokollnr ? 0 : 1);
         store = &vorgabe;
     }
     const COptionStoreScope scope(store);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "drawing/DruckDaten.h"
-#include "sheets/Versuch.h"
+#include "sheets/versuche/Versuch.h"
 
 #include <memory>
 

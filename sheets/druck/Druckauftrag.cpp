@@ -1,8 +1,8 @@
-#include "sheets/Druckauftrag.h"
+#include "sheets/druck/Druckauftrag.h"
 
 #include "foundation/Protokolle.h"
-#include "sheets/Druckseiten.h"
-#include "sheets/Versuchsarten.h"
+#include "sheets/druck/Druckseiten.h"
+#include "sheets/versuche/Versuchsarten.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sheets/Versuch.h"
+#include "sheets/versuche/Versuch.h"
 
 #include "foundation/Codepage.h"
 #include "foundation/TextUtil.h"

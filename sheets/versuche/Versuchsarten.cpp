@@ -1,4 +1,4 @@
-#include "sheets/Versuchsarten.h"
+#include "sheets/versuche/Versuchsarten.h"
 
 #include "platform/resources/Resources.h"
 #include "res/resource.h"

@@ -6,7 +6,7 @@
 #include "foundation/Einstellungen.h"
 #include "foundation/TextUtil.h"
 #include "platform/gdi/Dc.h"
-#include "sheets/Versuch.h"
+#include "sheets/versuche/Versuch.h"
 
 #include <algorithm>
 

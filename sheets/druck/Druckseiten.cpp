@@ -1,7 +1,7 @@
-#include "sheets/Druckseiten.h"
+#include "sheets/druck/Druckseiten.h"
 
 #include "foundation/Message.h"
-#include "sheets/Versuch.h"
+#include "sheets/versuche/Versuch.h"
 
 #include <string>
 
