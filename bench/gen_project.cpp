@@ -341,3 +341,58 @@ bool GenerateProject(const std::string& path, int protokolle, GenStatistik& stat
     }
     return true;
 }
+
+std::vector<std::string> TitelEintraege(TitelForm form, int anzahl)
+{
+    std::vector<std::string> titel;
+    titel.reserve(static_cast<std::size_t>(std::max(anzahl, 0)));
+    for (int i = 1; i <= anzahl; ++i) {
+        const int level = form == TitelForm::Tief ? i : (i - 1) % 100 == 0 ? 1 : (i - 1) % 10 == 0 ? 2 : 3;
+        titel.push_back(fmt::format("{}|{}|{}", i, static_cast<char>('A' + (i - 1) % 26), level));
+    }
+    return titel;
+}
+
+std::string TitelListeDokument(const std::vector<std::string>& titel)
+{
+    std::string xml = "<titel_liste>";
+    for (const std::string& entry : titel) xml += "<titel>" + entry + "</titel>";
+    xml += "</titel_liste>";
+    return xml;
+}
+
+bool GenerateTitelProject(const std::string& path, const std::vector<std::string>& titel, int protokolle, std::string& fehler)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    CSatzDatei datei;
+    datei.SetPath(path);
+    if (!datei.OpenWrite()) {
+        fehler = "cannot create " + path;
+        return false;
+    }
+    if (datei.WriteMetadaten(MetadatenXml("Titelbaum")) < 0
+        || datei.WriteTitelListe(TitelListeDokument(titel)) < 0) {
+        fehler = "writing metadaten or titel_liste failed (" + std::to_string(titel.size()) + " titles)";
+        return false;
+    }
+    for (int n = 0; n < protokolle; ++n) {
+        // Spread over the whole list, so that protocols sit on the deepest titles as well.
+        const long long anzahl = static_cast<long long>(titel.size());
+        const std::string titelId = anzahl == 0 ? "0" : std::to_string(1 + (static_cast<long long>(n) * 7919) % anzahl);
+        CXmlCursor doc;
+        doc.AddElem("protokoll");
+        doc.SetAttrib("version", "0.0.2");
+        doc.SetAttrib("ID", fmt::format("T-{:05}", n + 1));
+        doc.SetAttrib("titel_ID", titelId);
+        doc.SetAttrib("pruefart_ID", "1003");
+        doc.SetAttrib("pruefart_VER", 1);
+        doc.SetAttrib("pruefunterartKuerzel", "LD");
+        if (!datei.AddProtokollRecord(fmt::format("T-{:05}", n + 1), doc.GetDoc())) {
+            fehler = "writing protocol " + std::to_string(n + 1) + " failed";
+            return false;
+        }
+    }
+    datei.Close();
+    return true;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GenStatistik {
     std::uint64_t bytes = 0;     // file size
@@ -23,3 +24,19 @@ bool GenerateProject(const std::string& path, int protokolle, GenStatistik& stat
 
 // The protocol count that gives a file of about 100 MB.
 inline constexpr int kStandardProtokolle = 30000;
+
+// Shapes of title list for the title benchmarks: each title one level below the one before, or
+// a broad tree of three levels (a few parts, many sections, the most titles at the bottom).
+enum class TitelForm { Tief, Breit };
+
+// `anzahl` title entries ("ID|text|level") of that shape, with one-letter texts so that the deep
+// list of the longest legal title list record (690 titles) fits.
+std::vector<std::string> TitelEintraege(TitelForm form, int anzahl);
+
+// The titel_liste document of the entries, without white space between the elements.
+std::string TitelListeDokument(const std::vector<std::string>& titel);
+
+// Writes a small project at `path` with the title list and `protokolle` protocols without
+// measurements spread over its titles. False, with a reason, when a record is too long.
+bool GenerateTitelProject(const std::string& path, const std::vector<std::string>& titel, int protokolle,
+                          std::string& fehler);

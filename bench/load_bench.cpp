@@ -1,9 +1,12 @@
 // Loading a project of about 100 MB: CProtokolle::Load against the floor of reading the file and
-// parsing every record text with pugixml alone, and the peak memory of one load.
+// parsing every record text with pugixml alone, and the peak memory of one load. Then the title
+// paths of small projects with deep and wide title lists, as kuvdump and the lists ask for them.
 //
 // The file is generated once per run into a private temporary folder, or taken from
 // KUV_BENCH_FILE. The peak memory is measured in a fresh child process (this program started
 // again with --kuv-peak-child), as VmHWM after one load minus VmHWM of a child that loads nothing.
+// The title cases make their own small files; `--benchmark_filter=titel` with KUV_BENCH_FILE set
+// to any small project runs them without generating the large one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +31,7 @@
 #include "bench/gen_project.h"
 #include "foundation/Protokolle.h"
 #include "foundation/SatzDatei.h"
+#include "foundation/TextUtil.h"
 
 namespace {
 
@@ -242,6 +247,84 @@ void BM_Floor(benchmark::State& state, bool latin1)
     state.counters["dokumente"] = static_cast<double>(documents);
 }
 
+// --- Title paths --------------------------------------------------------------------------------
+
+// A loaded project asked for the path of every title: what kuvdump and the lists do. The deepest
+// title list a project file can hold has 690 titles (one record of at most 16383 bytes); deeper
+// and wider lists come through the overview document, which has no such bound.
+struct TitelFall {
+    const char* name;
+    TitelForm form;
+    int anzahl;
+    bool uebersicht; // through CProtokolle::LoadFromUebersicht instead of a project file
+    std::string quelle; // the project file or the overview document
+};
+
+std::filesystem::path g_titelDir;
+std::vector<TitelFall> g_titelFaelle = {
+    {"titel_tief_690", TitelForm::Tief, 690, false, {}},
+    {"titel_breit_690", TitelForm::Breit, 690, false, {}},
+    {"titel_tief_2000", TitelForm::Tief, 2000, true, {}},
+    {"titel_breit_20000", TitelForm::Breit, 20000, true, {}},
+};
+
+void RemoveTitelDir()
+{
+    if (g_titelDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_titelDir, ec);
+}
+
+bool PrepareTitelFaelle()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kuvtitel.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("load_bench: mkdtemp");
+        return false;
+    }
+    g_titelDir = pattern;
+    std::atexit(RemoveTitelDir);
+    for (TitelFall& fall : g_titelFaelle) {
+        const std::vector<std::string> titel = TitelEintraege(fall.form, fall.anzahl);
+        if (fall.uebersicht) {
+            std::string xml = "<protokolle4uebersicht version=\"0.0.1\"><titelbaum>";
+            for (const std::string& entry : titel) xml += "<titel>" + entry + "</titel>";
+            xml += "</titelbaum><gewaehlteTitel><titel_ID>0</titel_ID></gewaehlteTitel></protokolle4uebersicht>";
+            fall.quelle = std::move(xml);
+            continue;
+        }
+        fall.quelle = (g_titelDir / (std::string(fall.name) + ".kuv")).string();
+        std::string fehler;
+        if (!GenerateTitelProject(fall.quelle, titel, 200, fehler)) {
+            std::fprintf(stderr, "load_bench: %s: %s\n", fall.name, fehler.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void BM_TitelPfade(benchmark::State& state, const TitelFall* fall)
+{
+    std::size_t bytes = 0;
+    std::size_t titel = 0;
+    for (auto _ : state) {
+        CProtokolle protokolle;
+        const bool ok =
+            fall->uebersicht ? protokolle.LoadFromUebersicht(fall->quelle) : protokolle.Load(fall->quelle);
+        if (!ok) {
+            state.SkipWithError("loading the title list failed");
+            break;
+        }
+        bytes = 0;
+        titel = protokolle.GetTitelListe().size();
+        for (const std::string& entry : protokolle.GetTitelListe())
+            bytes += protokolle.GetTitelPfad(GetField(entry, '|', 0)).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["titel"] = static_cast<double>(titel);
+    state.counters["pfad_bytes"] = static_cast<double>(bytes);
+}
+
 // Passes everything to the console and keeps each benchmark's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -288,6 +371,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("load", BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
     benchmark::RegisterBenchmark("floor_pugixml", BM_Floor, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
     benchmark::RegisterBenchmark("floor_pugixml_latin1", BM_Floor, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+    if (!PrepareTitelFaelle()) return 1;
+    for (const TitelFall& fall : g_titelFaelle)
+        benchmark::RegisterBenchmark(fall.name, BM_TitelPfade, &fall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

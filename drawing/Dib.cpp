@@ -14,19 +14,12 @@
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
 // Room for a full 256-entry colour table beyond the file's header part.
 constexpr std::size_t kColorTableReserve = 1024;
 constexpr std::uint16_t kBmpType = 0x4D42; // "BM"
 
-constexpr std::uint32_t BI_RGB = 0;
-constexpr std::uint32_t BI_RLE8 = 1;
-constexpr std::uint32_t BI_RLE4 = 2;
-constexpr std::uint32_t BI_BITFIELDS = 3;
-
-// The same bounds as the device contexts' bitmap decoder, so that every bitmap kept can be drawn.
-constexpr std::int64_t kMaxSide = 32768;
-constexpr std::int64_t kMaxPixels = std::int64_t{64} * 1024 * 1024;
 constexpr std::uint64_t kMaxColors = INT32_MAX / 4;
 
 // Offsets in the BITMAPINFOHEADER.
@@ -67,40 +60,54 @@ std::uint64_t RowStride(std::uint32_t bitCount, std::int64_t width)
     return (static_cast<std::uint64_t>(bitCount) * static_cast<std::uint64_t>(width) + 31) / 32 * 4;
 }
 
-// Whether a header part (file bytes 14 to bfOffBits - 1) and `bitsSize` bytes of pixel data make
-// a bitmap that can be kept and drawn safely.
-bool IsUsableDib(const std::uint8_t* header, std::size_t headerSize, std::size_t bitsSize)
+bool IsRle(std::uint32_t compression) { return compression == BI_RLE8 || compression == BI_RLE4; }
+
+// The header part of a file with a BITMAPCOREHEADER as the equivalent BITMAPINFOHEADER with an
+// RGBQUAD table, so that everything after loading (sizes, colours, palette, Write) reads one
+// layout. The core header has no colour count: its full table must be in the file.
+bool CoreToInfoHeader(const std::uint8_t* core, std::size_t size, std::vector<std::uint8_t>& info)
+{
+    if (size < kCoreHeaderSize) return false;
+    const std::uint16_t width = U16(core + 4);
+    const std::uint16_t height = U16(core + 6);
+    const std::uint16_t planes = U16(core + 8);
+    const std::uint16_t bitCount = U16(core + 10);
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) return false;
+    const std::size_t colors = bitCount <= 8 ? std::size_t{1} << bitCount : 0;
+    if (size - kCoreHeaderSize < 3 * colors) return false;
+
+    info.assign(kInfoHeaderSize + 4 * colors, 0);
+    PutU32(info.data() + kBiSize, kInfoHeaderSize);
+    PutU32(info.data() + kBiWidth, width);
+    PutU32(info.data() + kBiHeight, height);
+    PutU16(info.data() + kBiPlanes, planes);
+    PutU16(info.data() + kBiBitCount, bitCount);
+    PutU32(info.data() + kBiSizeImage, static_cast<std::uint32_t>(RowStride(bitCount, width) * height));
+    for (std::size_t i = 0; i < colors; ++i) // RGBTRIPLE to RGBQUAD: blue, green, red (, 0)
+        std::memcpy(info.data() + kInfoHeaderSize + 4 * i, core + kCoreHeaderSize + 3 * i, 3);
+    return true;
+}
+
+// What the file's header part must hold beyond what the decoder checks: a header of a known
+// Windows size inside the header part, and a stated colour count whose table is in the file.
+bool IsKnownInfoHeader(const std::uint8_t* header, std::size_t headerSize)
 {
     if (headerSize < kInfoHeaderSize) return false;
     const std::uint32_t biSize = U32(header + kBiSize);
-    if (biSize != 40 && biSize != 108 && biSize != 124) return false;
+    // BITMAPINFOHEADER, the 52- and 56-byte forms with colour masks, V4 and V5.
+    if (biSize != 40 && biSize != 52 && biSize != 56 && biSize != 108 && biSize != 124) return false;
     if (biSize > headerSize) return false; // bfOffBits lies inside the info header
 
-    const std::int64_t width = I32(header + kBiWidth);
-    const std::int64_t height = I32(header + kBiHeight);
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
-        return false;
-    if (U16(header + kBiPlanes) != 1) return false;
-
-    const std::uint32_t bitCount = U16(header + kBiBitCount);
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
-        return false;
-    const std::uint32_t compression = U32(header + kBiCompression);
-    const bool bitfields = compression == BI_BITFIELDS && (bitCount == 16 || bitCount == 32);
-    if (compression != BI_RGB && !bitfields) return false;
-
     // A 40-byte header keeps the three colour masks after itself; larger ones hold them.
+    const bool bitfields = U32(header + kBiCompression) == BI_BITFIELDS;
     const std::uint64_t tableOffset = biSize + (bitfields && biSize == kInfoHeaderSize ? 12 : 0);
     if (tableOffset > headerSize) return false;
 
     const std::uint64_t clrUsed = U32(header + kBiClrUsed);
-    if (bitCount <= 8 && clrUsed > (std::uint64_t{1} << bitCount)) return false;
     if (clrUsed > kMaxColors) return false; // PaletteSize counts in int
     // A table of the implied size may be short in the file: the zero-filled reserve of the header
     // block covers it. A stated count must be in the file.
-    if (tableOffset + 4 * clrUsed > headerSize) return false;
-
-    return RowStride(bitCount, width) * static_cast<std::uint64_t>(height) <= bitsSize;
+    return tableOffset + 4 * clrUsed <= headerSize;
 }
 
 } // namespace
@@ -196,7 +203,16 @@ void CDib::Free()
 
 int CDib::GetWidth() const { return IsEmpty() ? 0 : I32(m_header.data() + kBiWidth); }
 
-int CDib::GetHeight() const { return IsEmpty() ? 0 : I32(m_header.data() + kBiHeight); }
+int CDib::GetHeight() const
+{
+    if (IsEmpty()) return 0;
+    // A top-down bitmap has a negative biHeight; its rows count all the same. Checked on loading:
+    // never INT32_MIN.
+    const std::int32_t height = I32(m_header.data() + kBiHeight);
+    return height < 0 ? -height : height;
+}
+
+bool CDib::IsTopDown() const { return !IsEmpty() && I32(m_header.data() + kBiHeight) < 0; }
 
 int CDib::NumColors() const
 {
@@ -248,9 +264,11 @@ int CDib::Draw(CDC* dc, const CRect& dest, const CRect& src)
     dc->SetStretchBltMode(COLORONCOLOR);
     const DibView view = GetDibView();
     if (dest.Width() == src.Width() && dest.Height() == src.Height()) {
-        // The bitmap is stored bottom-up: source rows count from its last row.
-        return dc->SetDIBitsToDevice(dest.left, dest.top, dest.Width(), dest.Height(), src.left,
-                                     GetHeight() - src.bottom, 0, GetHeight(), view, DIB_RGB_COLORS);
+        // `src` counts rows from the picture's top. The source rows of a bitmap stored bottom-up
+        // count from its last row, those of a top-down bitmap from its first.
+        const int ySrc = IsTopDown() ? src.top : GetHeight() - src.bottom;
+        return dc->SetDIBitsToDevice(dest.left, dest.top, dest.Width(), dest.Height(), src.left, ySrc, 0,
+                                     GetHeight(), view, DIB_RGB_COLORS);
     }
     return dc->StretchDIBits(dest.left, dest.top, dest.Width(), dest.Height(), src.left, src.top, src.Width(),
                              src.Height(), view, DIB_RGB_COLORS, SRCCOPY);
@@ -260,9 +278,18 @@ bool CDib::Attach(const std::uint8_t* headerPart, std::size_t headerPartSize, co
                   std::size_t bitsSize)
 {
     Free();
-    if (!IsUsableDib(headerPart, headerPartSize, bitsSize)) return false;
-    m_header.assign(headerPartSize + kColorTableReserve, 0);
-    std::memcpy(m_header.data(), headerPart, headerPartSize);
+    std::vector<std::uint8_t> header;
+    if (headerPartSize >= 4 && U32(headerPart) == kCoreHeaderSize) {
+        if (!CoreToInfoHeader(headerPart, headerPartSize, header)) return false;
+    } else {
+        if (!IsKnownInfoHeader(headerPart, headerPartSize)) return false;
+        header.assign(headerPart, headerPart + headerPartSize);
+    }
+    header.resize(header.size() + kColorTableReserve, 0);
+    // Kept only when the device contexts can draw it: sizes, colour table, pixel data and every
+    // run of a compressed bitmap are checked here once.
+    if (!CheckDib(DibView{header.data(), header.size(), bits, bitsSize})) return false;
+    m_header = std::move(header);
     m_bits.assign(bits, bits + bitsSize);
     CreatePalette();
     return true;
@@ -284,9 +311,9 @@ std::size_t CDib::LoadScrambledFile(const std::string& fileName)
     XorDescramble(buffer.data(), buffer.size());
 
     // The type word is not tested: the file is recognised by its name.
-    if (buffer.size() < kFileHeaderSize + kInfoHeaderSize) return 0;
+    if (buffer.size() < kFileHeaderSize + kCoreHeaderSize) return 0;
     const std::uint32_t offBits = U32(buffer.data() + 10);
-    if (offBits < kFileHeaderSize + kInfoHeaderSize || offBits > buffer.size()) return 0;
+    if (offBits < kFileHeaderSize + kCoreHeaderSize || offBits > buffer.size()) return 0;
     if (!Attach(buffer.data() + kFileHeaderSize, offBits - kFileHeaderSize, buffer.data() + offBits,
                 buffer.size() - offBits))
         return 0;
@@ -300,7 +327,7 @@ std::size_t CDib::Read(CFile& file)
     if (file.Read(fileHeader, kFileHeaderSize) != kFileHeaderSize || U16(fileHeader) != kBmpType) return 0;
     const std::uint64_t length = file.GetLength();
     const std::uint32_t offBits = U32(fileHeader + 10);
-    if (offBits < kFileHeaderSize + kInfoHeaderSize || offBits > length) return 0;
+    if (offBits < kFileHeaderSize + kCoreHeaderSize || offBits > length) return 0;
 
     std::vector<std::uint8_t> header(offBits - kFileHeaderSize);
     if (file.Read(header.data(), header.size()) != header.size()) return 0;
@@ -316,8 +343,11 @@ std::size_t CDib::Write(CFile& file)
     std::uint8_t* info = m_header.data();
     const std::uint32_t compression = U32(info + kBiCompression);
     const std::uint32_t bitCount = U16(info + kBiBitCount);
-    const std::uint64_t imageSize = RowStride(bitCount, GetWidth()) * static_cast<std::uint64_t>(GetHeight());
-    if (compression != BI_RLE8 && compression != BI_RLE4) PutU32(info + kBiSizeImage, static_cast<std::uint32_t>(imageSize));
+    // A run-length stream is written as it was read, biSizeImage as it stands; rows in full.
+    const std::uint64_t imageSize = IsRle(compression)
+                                        ? m_bits.size()
+                                        : RowStride(bitCount, GetWidth()) * static_cast<std::uint64_t>(GetHeight());
+    if (!IsRle(compression)) PutU32(info + kBiSizeImage, static_cast<std::uint32_t>(imageSize));
 
     // The header part as the file needs it: the info header (with its masks) and the colour table.
     // bfOffBits counts exactly these bytes, so the file reads back.

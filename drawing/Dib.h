@@ -2,11 +2,14 @@
 //
 // The laboratory's logo is a BMP file beside the program, stored scrambled ("kuv.sys" or another
 // match of "kuv????.sys"). `CDib` keeps a bitmap as the drawing calls take it: the header block
-// (BITMAPINFOHEADER and colour table, with room for a full 256-entry table) and the pixel rows,
-// bottom-up. It also reads and writes plain BMP files.
+// (BITMAPINFOHEADER or a larger header, colour masks and colour table, with room for a full
+// 256-entry table) and the pixel data: rows bottom-up or top-down (negative height), or a BI_RLE8
+// or BI_RLE4 stream. A file with the old 12-byte BITMAPCOREHEADER is kept as the equivalent
+// 40-byte header with an RGBQUAD table. It also reads and writes plain BMP files.
 //
 // Every bitmap is checked before it is kept: a file whose headers, colour table or pixel data do
-// not add up loads nothing, and the caller goes on as with a missing file.
+// not add up, or whose run-length stream leaves a row or the bitmap or ends before its
+// end-of-bitmap mark, loads nothing, and the caller goes on as with a missing file.
 #pragma once
 
 #include "platform/gdi/Dc.h"
@@ -137,9 +140,12 @@ public:
     void Free();
     bool IsEmpty() const { return m_header.empty(); }
 
-    // biWidth and biHeight; 0 when empty.
+    // biWidth, and the number of rows (biHeight, positive for a top-down bitmap too, so that
+    // (0, 0, GetWidth(), GetHeight()) is the whole picture); 0 when empty.
     int GetWidth() const;
     int GetHeight() const;
+    // Whether the rows are stored top row first (negative biHeight).
+    bool IsTopDown() const;
     // biClrUsed when not 0, else 2, 16 or 256 for 1, 4 or 8 bits per pixel, else 0; 0 when empty.
     int NumColors() const;
     // 4 bytes per colour.
@@ -148,9 +154,10 @@ public:
     // bitmap has no colours.
     bool CreatePalette();
 
-    // Draws the part `src` of the bitmap (in pixels; the callers pass the whole bitmap, 0, 0,
-    // width, height) into the destination rectangle: 1:1 when both have the same width and height,
-    // stretched otherwise. Returns the number of scan lines drawn; 0 when empty.
+    // Draws the part `src` of the bitmap (in pixels, rows counted from the picture's top; the
+    // callers pass the whole bitmap, 0, 0, width, height) into the destination rectangle, upright:
+    // 1:1 when both have the same width and height, stretched otherwise. Returns the number of
+    // scan lines drawn; 0 when empty.
     int Draw(CDC* dc, const CRect& dest, const CRect& src);
 
     // Loads a scrambled logo file. Returns its length, 0 when it cannot be read or is no usable
@@ -160,8 +167,8 @@ public:
     // Reads a plain BMP file from the file's current position. Returns the bytes read, 0 on failure
     // (the bitmap is then empty).
     std::size_t Read(CFile& file);
-    // Writes the bitmap as a plain BMP file. Returns the bytes written, 0 when empty or when writing
-    // fails.
+    // Writes the bitmap as a plain BMP file (a run-length stream as it was read). Returns the bytes
+    // written, 0 when empty or when writing fails.
     std::size_t Write(CFile& file);
     // Loading: Read of the archive's file; storing: Write.
     virtual void Serialize(CArchive& ar);
@@ -171,10 +178,11 @@ public:
     // The bitmap as a BMP file in memory; empty when writing fails.
     std::vector<std::uint8_t> CopyToHandle();
 
-    // The header block: the header part of the file (header, masks, colour table) followed by
-    // 1024 zero bytes, so that a full 256-entry colour table always fits. Empty when empty.
+    // The header block: the header part of the file (header, masks, colour table; after a core
+    // header its 40-byte equivalent) followed by 1024 zero bytes, so that a full 256-entry colour
+    // table always fits. Empty when empty.
     const std::vector<std::uint8_t>& GetHeaderBlock() const { return m_header; }
-    // The pixel data, from the file's bfOffBits to its end.
+    // The pixel data (rows or run-length stream), from the file's bfOffBits to its end.
     const std::vector<std::uint8_t>& GetBits() const { return m_bits; }
     const CPalette& GetPalette() const { return m_palette; }
     // The header block and bits as the device context's bitmap calls take them.

@@ -26,6 +26,12 @@ class CDruckDatenBase {
 public:
     virtual ~CDruckDatenBase() = default;
     virtual std::string GetText(int row, int column, std::uint32_t& flags) const = 0;
+    // The cell's text alone, for the many readers that have no use for its flags.
+    std::string GetText(int row, int column) const
+    {
+        std::uint32_t flags = 0;
+        return GetText(row, column, flags);
+    }
 };
 
 // One data string: field n is row n, sub-value k of it is column k. Every cell is centred.
@@ -36,6 +42,7 @@ public:
 
     // Field n at '|'; empty past the last field.
     std::string GetField(int n) const;
+    using CDruckDatenBase::GetText;
     std::string GetText(int row, int column, std::uint32_t& flags) const override;
     // Replaces sub-value k of field n; missing fields and sub-values are added empty.
     void SetSubValue(int n, int k, const std::string& text);
@@ -50,6 +57,7 @@ private:
 class CDruckDatenInv : public CDruckDaten {
 public:
     using CDruckDaten::CDruckDaten;
+    using CDruckDatenBase::GetText;
     std::string GetText(int row, int column, std::uint32_t& flags) const override;
 };
 
@@ -83,6 +91,7 @@ public:
     const PPZELLE* GetCell(int row, int column) const;
 
     // A missing cell reads as an empty text with flag kZelleKeine.
+    using CDruckDatenBase::GetText;
     std::string GetText(int row, int column, std::uint32_t& flags) const override;
     // ORs the flags into the cell when it exists.
     PPZELLE* AddCellFlags(int row, int column, std::uint32_t flags);

@@ -289,14 +289,14 @@ void CDruckRaster::DrawRect(double x1, double y1, double x2, double y2)
 void CDruckRaster::DrawTextAt(int code, double x, double y, std::string_view text)
 {
     switch (code) {
-    case 11:
-    case 12:
+    case Platz::DezimalOben:
+    case Platz::DezimalUnten:
         DrawDecimalText(code, x, y, text);
         return;
-    case 21:
-    case 22:
-    case 32:
-    case 33:
+    case Platz::FormelLinksTief:
+    case Platz::FormelLinksUnten:
+    case Platz::FormelRechtsUnten:
+    case Platz::FormelMitteUnten:
         DrawMarkupText(code, x, y, text);
         return;
     default:
@@ -313,12 +313,12 @@ void CDruckRaster::DrawTextAt(int code, double x, double y, std::string_view tex
     };
     Placement placement{TA_LEFT | TA_TOP, 0, 0};
     switch (code) {
-    case 1: placement = {TA_LEFT | TA_TOP, 100, -50}; break;
-    case 3: placement = {TA_LEFT | TA_BOTTOM, 100, 50}; break;
-    case 4: placement = {TA_CENTER | TA_TOP, 0, -50}; break;
-    case 6: placement = {TA_CENTER | TA_BOTTOM, 0, 50}; break;
-    case 7: placement = {TA_RIGHT | TA_TOP, -100, -50}; break;
-    case 9: placement = {TA_RIGHT | TA_BOTTOM, -100, 50}; break;
+    case Platz::LinksOben: placement = {TA_LEFT | TA_TOP, 100, -50}; break;
+    case Platz::LinksUnten: placement = {TA_LEFT | TA_BOTTOM, 100, 50}; break;
+    case Platz::MitteOben: placement = {TA_CENTER | TA_TOP, 0, -50}; break;
+    case Platz::MitteUnten: placement = {TA_CENTER | TA_BOTTOM, 0, 50}; break;
+    case Platz::RechtsOben: placement = {TA_RIGHT | TA_TOP, -100, -50}; break;
+    case Platz::RechtsUnten: placement = {TA_RIGHT | TA_BOTTOM, -100, 50}; break;
     default: break; // 2, 5, 8 and every unknown code: left and top at the point
     }
     m_dc->SetTextAlign(placement.align);
@@ -349,7 +349,7 @@ void CDruckRaster::DrawDecimalText(int code, double x, double y, std::string_vie
     const std::string_view integral = std::string_view(copy).substr(0, copy.rfind(separator));
     const long long shift = static_cast<long long>(Width(m_dc, integral)) + Width(m_dc, std::string_view(&separator, 1)) / 2;
 
-    const bool bottom = code == 12;
+    const bool bottom = code == Platz::DezimalUnten;
     m_dc->SetTextAlign(bottom ? TA_BOTTOM : TA_TOP);
     m_dc->TextOut(Clamp(p->x - shift), Clamp(static_cast<long long>(p->y) + (bottom ? 50 : -50)), text);
 }
@@ -360,16 +360,16 @@ int CDruckRaster::DrawMarkupText(int code, double x, double y, std::string_view 
     const auto p = Map(x, y);
     if (!p) return 1;
 
-    const long long baseLine = static_cast<long long>(p->y) + (code == 21 ? -50 : 50);
+    const long long baseLine = static_cast<long long>(p->y) + (code == Platz::FormelLinksTief ? -50 : 50);
     long long px = p->x;
-    if (code == 32) px -= 47 * MarkupEstimateLength(text);
+    if (code == Platz::FormelRechtsUnten) px -= 47 * MarkupEstimateLength(text);
 
     m_dc->SetTextAlign(TA_BOTTOM);
     const CFont kept = m_dc->GetCurrentFont();
     if (m_formel.normalFont != nullptr) m_dc->SelectObject(*m_formel.normalFont);
 
     long long pen = px + 100;
-    if (code == 33) pen = p->x - GetMarkupTextWidth(m_dc, text, m_formel.normalFont, m_formel.symbolFont) / 2;
+    if (code == Platz::FormelMitteUnten) pen = p->x - GetMarkupTextWidth(m_dc, text, m_formel.normalFont, m_formel.symbolFont) / 2;
     pen = Clamp(pen);
 
     // Tags are read where they stand rather than rewritten into escapes first, so that an
@@ -410,6 +410,33 @@ int CDruckRaster::DrawMarkupText(int code, double x, double y, std::string_view 
 
     m_dc->SelectObject(kept);
     return 1;
+}
+
+std::vector<double> GridSteps(double first, double step, int count)
+{
+    std::vector<double> steps;
+    for (int i = 0; i < count; ++i) steps.push_back(first + step * i);
+    return steps;
+}
+
+void CDruckRaster::DrawRowLines(double x1, double x2, std::span<const double> rows)
+{
+    for (double y : rows) DrawLine(x1, y, x2, y);
+}
+
+void CDruckRaster::DrawRowLines(double x1, double x2, std::initializer_list<double> rows)
+{
+    DrawRowLines(x1, x2, std::span<const double>(rows.begin(), rows.size()));
+}
+
+void CDruckRaster::DrawColumnLines(std::span<const double> edges, double y1, double y2)
+{
+    for (double x : edges) DrawLine(x, y1, x, y2);
+}
+
+void CDruckRaster::DrawColumnLines(std::initializer_list<double> edges, double y1, double y2)
+{
+    DrawColumnLines(std::span<const double>(edges.begin(), edges.size()), y1, y2);
 }
 
 void CDruckRaster::DrawGrid(double xStart, double columnWidth, int columns, int rows)

@@ -16,10 +16,40 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 class CDC;
+
+// Text placement codes of CDruckRaster::DrawTextAt, named after where the text stands against
+// the grid point. The values are the codes the layouts are written in, so a plain number still
+// works (the diagrams pass computed codes). "Unten" texts sit on a line 0.5 mm above the point,
+// "Oben" texts hang from a line 0.5 mm below it; left- and right-aligned texts keep 1 mm away.
+namespace Platz {
+enum Code : int {
+    LinksOben = 1,   // starts 1 mm right of the point, top 0.5 mm below it
+    AmPunkt = 2,     // left and top exactly at the point (as every code without a name)
+    LinksUnten = 3,  // starts 1 mm right of the point, bottom 0.5 mm above it
+    MitteOben = 4,   // centred on the point, top 0.5 mm below
+    MitteUnten = 6,  // centred on the point, bottom 0.5 mm above
+    RechtsOben = 7,  // ends 1 mm left of the point, top 0.5 mm below
+    RechtsUnten = 9, // ends 1 mm left of the point, bottom 0.5 mm above
+    DezimalOben = 11,  // decimal separator centred on the point, top 0.5 mm below
+    DezimalUnten = 12, // decimal separator centred on the point, bottom 0.5 mm above
+    // Caption mark-up (DrawMarkupText); all of these are bottom-aligned on their base line.
+    FormelLinksTief = 21,   // starts 1 mm right, base line 0.5 mm below the point
+    FormelLinksUnten = 22,  // starts 1 mm right, base line 0.5 mm above the point
+    FormelRechtsUnten = 32, // right-aligned by an estimate of 0.47 mm per character
+    FormelMitteUnten = 33,  // centred on its measured width
+};
+} // namespace Platz
+
+// `count` grid positions from `first` on, `step` apart (first + i * step), for evenly spaced
+// rules.
+std::vector<double> GridSteps(double first, double step, int count);
 
 // Draws mark-up into a cell of the results summary. The fonts belong to the caller.
 struct CFormelText {
@@ -93,6 +123,12 @@ public:
     // DrawTextAt). Sub- and superscripts move 25 units right and `drop` down or `rise` up; they
     // last until "<n>". Restores the font selected before. Returns 1.
     int DrawMarkupText(int code, double x, double y, std::string_view text);
+    // Horizontal lines from x1 to x2 at each of the rows, in order.
+    void DrawRowLines(double x1, double x2, std::span<const double> rows);
+    void DrawRowLines(double x1, double x2, std::initializer_list<double> rows);
+    // Vertical lines from y1 to y2 at each of the column edges, in order.
+    void DrawColumnLines(std::span<const double> edges, double y1, double y2);
+    void DrawColumnLines(std::initializer_list<double> edges, double y1, double y2);
     // Guide lines: vertical lines at xStart + i * columnWidth (i = 1 .. columns - 1) from row 0
     // to row `rows`, horizontal lines at rows 1 .. rows - 1 from xStart to the last column.
     void DrawGrid(double xStart, double columnWidth, int columns, int rows);

@@ -38,6 +38,35 @@ std::string_view TrimRight(std::string_view text, std::string_view chars)
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+// Whether the whole text is one decimal number as ParseNumber reads it: an optional sign, digits
+// with '.' or ',' as decimal point (digits on at least one side of it) and an optional exponent.
+// Anything after the number, such as a unit or the second half of a range, makes it a text.
+bool IsWholeNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    const auto sign = [&] {
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    };
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    sign();
+    std::size_t mantissa = digits();
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        sign();
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
 // The first line of a file; false when it cannot be opened (a folder cannot).
 bool ReadFirstLine(const std::string& path, std::string& line)
 {
@@ -104,10 +133,11 @@ std::string CEinstellungen::FormatAnteil(std::string_view anteil) const
     if (!anteilAlsProzent) return std::string(anteil);
     const std::string_view trimmed = TrimRight(TrimLeft(anteil, kWhiteSpace), kWhiteSpace);
     if (trimmed.empty()) return std::string(anteil);
-    if (trimmed.find_first_of("0123456789") != std::string_view::npos)
-        return fmt::sprintf("%.1f", ParseNumber(trimmed) * 100.0);
-    // A unit: "[-]" becomes "[%]".
-    return ReplaceAllCopy(trimmed, "-", "%");
+    if (IsWholeNumber(trimmed)) return fmt::sprintf("%.1f", ParseNumber(trimmed) * 100.0);
+    // A unit or a caption with one: "[-]" becomes "[%]".
+    if (trimmed.find('[') != std::string_view::npos) return ReplaceAllCopy(trimmed, "-", "%");
+    // What cannot be read as a share ("<0,01", "12-14", "n.b.") is shown as it was entered.
+    return std::string(anteil);
 }
 
 std::string CEinstellungen::GetAnteilSuffix() const

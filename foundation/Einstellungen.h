@@ -43,7 +43,8 @@ public:
     void ReadDruckOptionen();
 
     // The display text of a share value or share unit: unchanged unless shares are printed as
-    // percent; then a number is multiplied by 100 with one decimal and "[-]" becomes "[%]".
+    // percent; then a number is multiplied by 100 with one decimal, a unit has its '-' turned
+    // into '%' ("[-]" becomes "[%]") and any other text stays as it is.
     std::string FormatAnteil(std::string_view anteil) const;
     // " %" when shares are printed as percent, else empty.
     std::string GetAnteilSuffix() const;

@@ -1,5 +1,6 @@
 #include "foundation/Massnahme.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -212,16 +213,19 @@ void CMassnahme::GetTitelVorfahren(const std::string& titelId, std::vector<std::
             break;
         }
     }
+    // Collected innermost first and turned round once: inserting at the front would move every
+    // text already found for each ancestor.
     int lowest = 999;
     for (int i = start; i >= 0; --i) {
         const std::string& entry = m_titelListe[static_cast<std::size_t>(i)];
         const int level = Level(entry);
         if (level < lowest) {
-            texts.insert(texts.begin(), TitelText(entry));
+            texts.push_back(TitelText(entry));
             lowest = level;
         }
         if (level == 1) break;
     }
+    std::reverse(texts.begin(), texts.end());
 }
 
 const CProtokoll* CMassnahme::GetProtokoll(int i) const

@@ -29,6 +29,7 @@ void CProtokolle::Clear()
     m_titelListe.clear();
     m_gewaehlteTitel.clear();
     m_ersterGewaehlterTitel.clear();
+    m_titelIndex.clear();
 }
 
 bool CProtokolle::Load(const std::string& path)
@@ -36,7 +37,8 @@ bool CProtokolle::Load(const std::string& path)
     CMassnahme massnahme;
     Clear();
     if (!massnahme.Open(path)) return false;
-    CopyFromMassnahme(massnahme);
+    // The reader ends with the load: its protocols are taken over, not copied.
+    CopyFromMassnahme(massnahme, true);
     return true;
 }
 
@@ -46,7 +48,9 @@ void CProtokolle::ChooseTitel(const std::string& titelId)
     m_gewaehlteTitel.insert(titelId);
 }
 
-void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme)
+void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme) { CopyFromMassnahme(massnahme, false); }
+
+void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme, bool uebernehmen)
 {
     for (const char* key : {"ID", "bezeichnung", "protNrPraefix", "auftraggeber", "fusstext", "unterschrift"}) {
         std::string value = massnahme.GetMetadatenValue(key);
@@ -64,6 +68,7 @@ void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme)
 
     const std::vector<std::string>& titel = massnahme.GetTitelListe();
     m_titelListe.insert(m_titelListe.end(), titel.begin(), titel.end());
+    BuildTitelIndex();
 
     // "0" first, then every title in list order. A title listed twice (or "0" in the list) is
     // taken once, so its protocols are not loaded twice.
@@ -78,8 +83,7 @@ void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme)
     CSatzDatei& satzDatei = massnahme.GetSatzDatei();
     if (!satzDatei.OpenRead()) return;
 
-    // The protocols of each chosen title, in file order; those of other titles are not loaded,
-    // nor those handed over already.
+    // The protocols of each chosen title, in file order; those of other titles are not loaded.
     std::unordered_map<std::string_view, std::size_t> rang;
     for (std::size_t r = 0; r < reihenfolge.size(); ++r) rang.emplace(reihenfolge[r], r);
     std::vector<std::vector<int>> proTitel(reihenfolge.size());
@@ -98,9 +102,11 @@ void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme)
             std::int32_t offset = -1;
             if (!satzDatei.GetKeyOffset(id, offset)) continue;
             // The record that the key points to was parsed by the reader already when it is this
-            // protocol's own: take it over instead of reading and parsing the same bytes again.
+            // protocol's own: take it over or copy it instead of reading and parsing the same
+            // bytes again.
             if (offset == massnahme.GetProtokollOffset(i)) {
-                m_protokolle.push_back(massnahme.TakeProtokoll(i));
+                m_protokolle.push_back(uebernehmen ? massnahme.TakeProtokoll(i)
+                                                   : std::make_unique<CProtokoll>(*gelesen));
                 continue;
             }
             std::string text;
@@ -129,42 +135,65 @@ std::string CProtokolle::GetMetadatenValue(const std::string& key) { return m_me
 
 void CProtokolle::SetMetadatenValue(const std::string& key, std::string_view value) { m_metadaten[key] = value; }
 
+void CProtokolle::BuildTitelIndex()
+{
+    // One pass: the parent of an entry is the nearest entry before it one level higher, whatever
+    // lies between; a level is remembered by the last entry that had it. The levels are compared
+    // in 64 bits, so the lowest level has no parent instead of wrapping round to the highest.
+    m_titelIndex.clear();
+    m_titelIndex.reserve(m_titelListe.size());
+    std::unordered_map<long long, std::size_t> letzterMitLevel;
+    for (std::size_t i = 0; i < m_titelListe.size(); ++i) {
+        const std::string& entry = m_titelListe[i];
+        const long long level = ParseInt(GetField(entry, '|', 2));
+        const auto parent = letzterMitLevel.find(level - 1);
+        auto [it, neu] = m_titelIndex.try_emplace(TitelID(entry));
+        if (neu) it->second.text = GetField(entry, '|', 1);
+        // A later entry with the same ID decides the parent.
+        it->second.parent = parent == letzterMitLevel.end() ? std::string() : TitelID(m_titelListe[parent->second]);
+        letzterMitLevel[level] = i;
+    }
+    // The nodes of the map stay where they are, so a path can follow its parents directly.
+    for (auto& [id, info] : m_titelIndex)
+        if (!info.parent.empty()) info.parentInfo = &m_titelIndex.find(info.parent)->second;
+}
+
+const CProtokolle::TitelInfo* CProtokolle::FindTitelInfo(std::string_view titelId) const
+{
+    const auto it = m_titelIndex.find(titelId);
+    return it == m_titelIndex.end() ? nullptr : &it->second;
+}
+
 std::string CProtokolle::GetTitelText(std::string_view titelId) const
 {
-    for (const std::string& entry : m_titelListe)
-        if (TitelID(entry) == titelId) return GetField(entry, '|', 1);
-    return {};
+    const TitelInfo* info = FindTitelInfo(titelId);
+    return info == nullptr ? std::string() : info->text;
 }
 
 std::string CProtokolle::GetParentTitelID(std::string_view titelId) const
 {
-    bool passed = false;
-    int level = 0;
-    for (auto it = m_titelListe.rbegin(); it != m_titelListe.rend(); ++it) {
-        const int entryLevel = ParseInt(GetField(*it, '|', 2));
-        if (!passed) {
-            if (TitelID(*it) == titelId) {
-                passed = true;
-                level = entryLevel;
-            }
-            continue;
-        }
-        if (entryLevel == level - 1) return TitelID(*it);
-    }
-    return {};
+    const TitelInfo* info = FindTitelInfo(titelId);
+    return info == nullptr ? std::string() : info->parent;
 }
 
 std::string CProtokolle::GetTitelPfad(std::string_view titelId) const
 {
-    std::vector<std::string> ids{std::string(titelId)};
-    for (std::size_t n = 0; n < m_titelListe.size(); ++n) {
-        std::string parent = GetParentTitelID(ids.front());
-        if (parent.empty()) break;
-        ids.insert(ids.begin(), std::move(parent));
+    // Innermost first; titles listed twice can make the chain run in a circle, so it stops after
+    // as many steps as there are entries.
+    const TitelInfo* info = FindTitelInfo(titelId);
+    if (info == nullptr) return {};
+    std::vector<const TitelInfo*> kette{info};
+    std::size_t laenge = info->text.size();
+    for (std::size_t n = 0; n < m_titelListe.size() && kette.back()->parentInfo != nullptr; ++n) {
+        kette.push_back(kette.back()->parentInfo);
+        laenge += 4 + kette.back()->text.size();
     }
     std::string pfad;
-    for (const std::string& id : ids) pfad += GetTitelText(id) + " -> ";
-    pfad.resize(pfad.size() - 4);
+    pfad.reserve(laenge);
+    for (auto it = kette.rbegin(); it != kette.rend(); ++it) {
+        if (it != kette.rbegin()) pfad += " -> ";
+        pfad += (*it)->text;
+    }
     return pfad;
 }
 
@@ -197,6 +226,7 @@ bool CProtokolle::LoadFromUebersicht(std::string_view xml)
     doc.IntoElem();
     while (doc.FindChildElem("titel")) m_titelListe.push_back(doc.GetChildData());
     doc.OutOfElem();
+    BuildTitelIndex();
 
     if (doc.FindChildElem("gewaehlteTitel")) {
         doc.IntoElem();
@@ -286,16 +316,22 @@ void CTitelVerwaltung::LoadTitelListe(std::string_view xml)
 {
     CXmlCursor doc;
     if (!doc.SetDoc(xml) || !doc.FindElem("titel_liste")) return;
-    std::vector<std::string> vorfahren;
+    // The ancestors' texts, each followed by " -> ", kept as one text with the end of each
+    // ancestor's part, so that a title's path is cut from the one before instead of joined anew.
+    std::string vorfahren;
+    std::vector<std::size_t> enden;
     while (doc.FindChildElem("titel")) {
         const std::string entry = doc.GetChildData();
         const int level = ParseInt(GetField(entry, '|', 2));
-        vorfahren.resize(std::min(vorfahren.size(), static_cast<std::size_t>(std::max(level - 1, 0))));
-        vorfahren.push_back(GetField(entry, '|', 1));
-        std::string pfad;
-        for (const std::string& text : vorfahren) pfad += text + " -> ";
+        const std::size_t bleiben = std::min(enden.size(), static_cast<std::size_t>(std::max(level, 1) - 1));
+        enden.resize(bleiben);
+        vorfahren.resize(bleiben == 0 ? 0 : enden.back());
+        vorfahren += GetField(entry, '|', 1);
+        vorfahren += " -> ";
+        enden.push_back(vorfahren.size());
+        std::string pfad = vorfahren;
         while (!pfad.empty() && (pfad.back() == ' ' || pfad.back() == '-' || pfad.back() == '>')) pfad.pop_back();
-        m_pfade[TitelID(entry)] = pfad;
+        m_pfade[TitelID(entry)] = std::move(pfad);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/Protokoll.h"
@@ -23,7 +24,8 @@ public:
     // Empties the project and reads the file. Returns whether the file could be read at all;
     // an unreadable file leaves an empty project, never the previous one.
     bool Load(const std::string& path);
-    // Copies metadata, titles and the protocols of the chosen titles out of a reader.
+    // Copies metadata, titles and the protocols of the chosen titles out of a reader; the reader
+    // keeps its protocols, so it can be copied from again.
     void CopyFromMassnahme(CMassnahme& massnahme);
     void Clear();
 
@@ -59,7 +61,25 @@ public:
     bool SetTitelID(std::string_view id, std::string_view titelId);
 
 private:
+    // Hash of texts that also finds a key by a string_view.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    // What the title lookups need of one title ID, so that they do not walk the list.
+    struct TitelInfo {
+        std::string text;   // of the first entry with the ID
+        std::string parent; // ID of the parent of the last entry with the ID; empty when none
+        const TitelInfo* parentInfo = nullptr; // that parent's lookup; null when its ID is empty
+    };
+
+    // With `uebernehmen`, protocols the reader parsed already are taken from it instead of copied:
+    // only for a reader that is dropped right after.
+    void CopyFromMassnahme(CMassnahme& massnahme, bool uebernehmen);
     void ChooseTitel(const std::string& titelId);
+    // Rebuilds the title lookups from the title list; called whenever the list is filled.
+    void BuildTitelIndex();
+    const TitelInfo* FindTitelInfo(std::string_view titelId) const;
 
     std::string m_titelbaum;
     std::map<std::string, std::string> m_metadaten;
@@ -67,6 +87,7 @@ private:
     std::set<std::string> m_gewaehlteTitel;
     std::string m_ersterGewaehlterTitel;
     std::vector<std::unique_ptr<CProtokoll>> m_protokolle;
+    std::unordered_map<std::string, TitelInfo, TextHash, std::equal_to<>> m_titelIndex;
 };
 
 // Title ID to title path, from a titel_liste document. Nothing in the reader creates one.

@@ -6,65 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "foundation/Protokoll.h"
 #include "foundation/Protokolle.h"
 #include "foundation/SatzDatei.h"
+#include "fuzz/FuzzDatei.h"
 
 namespace {
-
-// One private file per process, rewritten for every input.
-class FuzzDatei {
-public:
-    FuzzDatei()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kuvfuzz.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("kuv_load_fuzz: mkdtemp");
-            std::abort();
-        }
-        m_dir = pattern;
-        m_path = m_dir + "/input.kuv";
-    }
-    ~FuzzDatei()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    FuzzDatei(const FuzzDatei&) = delete;
-    FuzzDatei& operator=(const FuzzDatei&) = delete;
-
-    const std::string& Write(const std::uint8_t* data, std::size_t size)
-    {
-        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            std::perror("kuv_load_fuzz: open");
-            std::abort();
-        }
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(fd, data + done, size - done);
-            if (n <= 0) {
-                std::perror("kuv_load_fuzz: write");
-                std::abort();
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-        return m_path;
-    }
-
-private:
-    std::string m_dir;
-    std::string m_path;
-};
 
 // Fails loudly: a fuzzer only notices what crashes.
 void Check(bool ok, const char* what)

@@ -1,7 +1,10 @@
-// make_corpus OUTDIR SEEDDIR [SAMPLE.kuv]: writes the seed corpus of the load fuzzer. Sound
-// records go through the record store's writers, damaged ones are appended as raw bytes; the
-// readable seed documents of SEEDDIR (*.xml) each become a project of their own, and the sample
-// project is copied in as it is.
+// make_corpus OUTDIR SEEDDIR [SAMPLE.kuv [SAMPLEDIR]]: writes the seed corpus of the fuzz targets.
+// Sound records go through the record store's writers, damaged ones are appended as raw bytes; the
+// readable seed documents of SEEDDIR (*.xml) each become a project of their own. The packed sample
+// project is copied in as it is and, cut short and with an impossible length, damaged as a whole
+// file. Every protocol of the sample project in readable form (SAMPLEDIR/protokolle/*.xml) becomes
+// a project of its own, so that a mutation of one sheet's data stays small. Small print jobs cover
+// the page list and the sheets' edge cases.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -265,12 +268,196 @@ void WriteTextSeeds(const fs::path& out, const fs::path& seeds)
     }
 }
 
+// ---- Print jobs ----
+
+// A protocol document of any test type, version and short code.
+std::string DruckProtokoll(std::string_view id, std::string_view pruefart, int version, std::string_view allgemein,
+                           std::string_view speziell = "{}{}{}{}{}{}", std::string_view kuerzel = "")
+{
+    return "<protokoll version=\"0.0.2\" ID=\"" + std::string(id) + "\" titel_ID=\"1\" pruefart_ID=\"" +
+           std::string(pruefart) + "\" pruefart_VER=\"" + std::to_string(version) + "\" pruefunterartKuerzel=\"" +
+           std::string(kuerzel) + "\"><daten><daten_allgemein>" + std::string(allgemein) +
+           "</daten_allgemein><daten_speziell>" + std::string(speziell) +
+           "</daten_speziell><daten_messungen><messung lfdNr=\"1\" station=\"0+100\" schicht=\"\" lage=\"\">"
+           "[EV2|45,3]</messung></daten_messungen></daten></protokoll>";
+}
+
+// daten_speziell whose sheet block 1 (item 4) is `block1`.
+std::string MitBlatt1(std::string_view block1) { return "{}{}{}{}{" + std::string(block1) + "}{}"; }
+
+std::string Zeilen(const char* name, int n)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += (i > 1 ? "#CRLF#" : "") + std::string(name) + " " + std::to_string(i);
+    return text;
+}
+
+void WriteDruckSeeds(const fs::path& out)
+{
+    // A job of tests with and without a class, one page and several, as the print job tests use it.
+    {
+        Projekt p(out / "druck_auftrag.kuv");
+        p.Expect(p.Datei().WriteMetadaten("<metadaten><bezeichnung>Los 1|Nord</bezeichnung><protNrPraefix>AB</protNrPraefix>"
+                                          "<auftraggeber>Stadt|Rathausplatz 1|Musterstadt</auftraggeber>"
+                                          "<fusstext>Fuß 1|Fuß 2|||0</fusstext></metadaten>") >= 0,
+                 "metadaten");
+        p.Expect(p.Datei().WriteTitelListe("<titel_liste><titel>1|A|1|</titel></titel_liste>") >= 0, "titel_liste");
+        p.Add("P-1", DruckProtokoll("P-1", "1011", 0, "{}{a||||||||17|20260312}{|Bemerkung}{2}"));
+        p.Add("P-2", DruckProtokoll("P-2", "1019", 0, "{|Ohne Klasse}"));
+        p.Add("P-3", DruckProtokoll("P-3", "1020", 0, "{|Notiz}"));
+        p.Add("P-4", DruckProtokoll("P-4", "1018", 2, "{|Vergleich}", "{}{}{}{}{}{}", "GP"));
+        p.Add("P-5", DruckProtokoll("P-5", "1017", 2, "{|Durchlässigkeit}{}{}{3}"));
+    }
+    // Every test-type number around the catalogue, each with two pages and empty sheet data, and the
+    // comparison in each of its versions.
+    {
+        Projekt p(out / "druck_pruefarten.kuv");
+        p.Basis();
+        for (int art = 999; art <= 1021; ++art) {
+            const std::string id = "P-" + std::to_string(art);
+            p.Add(id, DruckProtokoll(id, std::to_string(art), 1, "{}{}{}{2}"));
+        }
+        for (int version : {0, 2, 3}) {
+            const std::string id = "V-" + std::to_string(version);
+            p.Add(id, DruckProtokoll(id, "1018", version, "{}{}{}{}"));
+        }
+    }
+    // Page counts at and beyond their limits, for a sheet of the dispatcher, one with a body of its
+    // own and the memo.
+    {
+        Projekt p(out / "druck_seitenzahlen.kuv");
+        p.Basis();
+        int n = 0;
+        for (const char* seiten : {"3", "", "0", "-2", "x", "99", "150", "12"})
+            for (const char* art : {"1011", "1013", "1020"}) {
+                const std::string id = "S-" + std::to_string(n++);
+                p.Add(id, DruckProtokoll(id, art, 0, std::string("{}{}{}{") + seiten + "}"));
+            }
+    }
+    // The sheets' own fixtures, each as the one protocol of a project.
+    {
+        Projekt p(out / "blatt_korndichte.kuv");
+        p.Basis().Add("K-1", DruckProtokoll("K-1", "1008", 1, "{}{BA 1|km 0+100}",
+                                            MitBlatt1("K1@K2@K3|34,512@35,020@33,871|50,0@50,0@50,0|20,5@20,5@20,4|"
+                                                      "0,9981@0,9981@0,9982|64,210@65,118@63,402|"
+                                                      "118,930@119,771@118,093|2,650@2,655@2,651|nicht gedruckt|2,652")));
+    }
+    {
+        Projekt p(out / "blatt_wassergehalt.kuv");
+        p.Basis().Add("W-1", DruckProtokoll("W-1", "1011", 1, "{}{BA 1|km 0+100}",
+                                            MitBlatt1("Schale 1@Schale 2|A 12@A 13|1,20@1,40|45,20@44,80|"
+                                                      "112,35@109,71|101,90@99,32|Behälter|Probe|Tiefe [m]|"
+                                                      "0,184@0,191|0,188")));
+    }
+    {
+        // A memo whose body runs over its first page and whose attachments name the second.
+        Projekt p(out / "blatt_notiz.kuv");
+        const std::string block1 = "BA 2|Entwässerung|Rohrgraben Nord|17|20250918|Berger|" + Zeilen("Zeile", 70) + "|" +
+                                   Zeilen("Anlage", 12) + "|||2||Baubesprechung vom 18.09.";
+        p.Basis().Add("N-1", DruckProtokoll("N-1", "1020", 0, "{|Aktennotiz}{}{}{2}", MitBlatt1(block1)));
+    }
+}
+
+// ---- The sample project ----
+
+// The record text of a readable file, as the packer stores it: without a byte-order mark, an XML
+// declaration and surrounding blanks.
+std::string RecordText(std::string text)
+{
+    const auto trim = [&text] {
+        const std::size_t begin = text.find_first_not_of(" \t\r\n");
+        text = begin == std::string::npos ? std::string() : text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+    };
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    trim();
+    if (text.rfind("<?xml", 0) == 0 && text.find("?>") != std::string::npos) text.erase(0, text.find("?>") + 2);
+    trim();
+    return text;
+}
+
+std::vector<fs::path> XmlFiles(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".xml") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string ProtokollId(const std::string& text)
+{
+    CProtokoll p;
+    return p.ParseXml(text) ? p.GetID() : std::string();
+}
+
+// Each protocol of the sample project as a project of its own, with the sample's project records
+// and the later versions of that protocol.
+void WriteBeispielSeeds(const fs::path& out, const fs::path& folder)
+{
+    const std::vector<fs::path> protokolle = XmlFiles(folder / "protokolle");
+    if (protokolle.empty()) Fail("no protocols in " + (folder / "protokolle").string());
+    std::vector<std::string> nachtraege;
+    for (const fs::path& file : XmlFiles(folder / "nachtraege")) nachtraege.push_back(RecordText(ReadText(file)));
+
+    struct Satz {
+        const char* file;
+        std::int32_t (CSatzDatei::*write)(std::string_view);
+    };
+    const Satz basis[] = {
+        {"metadaten.xml", &CSatzDatei::WriteMetadaten},
+        {"titel_liste.xml", &CSatzDatei::WriteTitelListe},
+        {"vorgabedaten.xml", &CSatzDatei::WriteVorgabedaten},
+    };
+    for (const fs::path& file : protokolle) {
+        Projekt p(out / ("beispiel_" + file.stem().string() + ".kuv"));
+        for (const Satz& b : basis) {
+            std::error_code ec;
+            if (fs::exists(folder / b.file, ec)) p.Expect((p.Datei().*b.write)(RecordText(ReadText(folder / b.file))) >= 0, b.file);
+        }
+        const std::string text = RecordText(ReadText(file));
+        const std::string id = ProtokollId(text);
+        p.Add(id, text);
+        for (const std::string& nachtrag : nachtraege)
+            if (nachtrag.rfind("<protokoll", 0) == 0 && !id.empty() && ProtokollId(nachtrag) == id)
+                p.Expect(p.Datei().ReplaceProtokollRecord(id, nachtrag), "later version");
+    }
+}
+
+// The packed sample project damaged as a whole file: cut inside its middle record, and with an
+// impossible length there.
+void WriteBeispielSchaeden(const fs::path& out, const fs::path& sample)
+{
+    const std::string bytes = ReadText(sample);
+    std::vector<std::size_t> offsets;
+    for (std::size_t pos = 0; bytes.size() - pos >= CSatzDatei::kKopfLaenge;) {
+        offsets.push_back(pos);
+        std::uint32_t length = 0;
+        for (int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[pos + i])) << (8 * i);
+        pos += CSatzDatei::kKopfLaenge + length;
+    }
+    if (offsets.size() < 3) {
+        Fail("the sample project has too few records: " + sample.string());
+        return;
+    }
+    const std::size_t mitte = offsets[offsets.size() / 2];
+    const auto write = [&out](const char* name, std::string_view data) {
+        std::ofstream file(out / name, std::ios::binary | std::ios::trunc);
+        file.write(data.data(), static_cast<std::streamsize>(data.size()));
+        if (!file) Fail(std::string("cannot write ") + name);
+    };
+    write("beispiel_abgeschnitten.kuv", std::string_view(bytes).substr(0, mitte + CSatzDatei::kKopfLaenge + 40));
+    std::string laenge = bytes;
+    for (int i = 0; i < 4; ++i) laenge[mitte + i] = '\xFF';
+    write("beispiel_laenge_ffffffff.kuv", laenge);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: make_corpus OUTDIR SEEDDIR [SAMPLE.kuv]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: make_corpus OUTDIR SEEDDIR [SAMPLE.kuv [SAMPLEDIR]]\n");
         return 2;
     }
     const fs::path out = argv[1];
@@ -282,7 +469,12 @@ int main(int argc, char** argv)
     }
     WriteSeeds(out);
     WriteTextSeeds(out, argv[2]);
-    if (argc == 4 && !fs::copy_file(argv[3], out / "beispiel.kuv", fs::copy_options::overwrite_existing, ec))
-        Fail(std::string("cannot copy ") + argv[3]);
+    WriteDruckSeeds(out);
+    if (argc >= 4) {
+        if (!fs::copy_file(argv[3], out / "beispiel.kuv", fs::copy_options::overwrite_existing, ec))
+            Fail(std::string("cannot copy ") + argv[3]);
+        WriteBeispielSchaeden(out, argv[3]);
+    }
+    if (argc == 5) WriteBeispielSeeds(out, argv[4]);
     return g_ok ? 0 : 1;
 }

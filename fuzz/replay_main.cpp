@@ -58,8 +58,10 @@ bool DecodeHex(const std::string& text, std::string& bytes)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
+    // Each fuzz target has a replay program of its own; messages name the one running.
+    const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "replay";
     if (argc < 2) {
-        std::fprintf(stderr, "usage: kuv_load_replay FOLDER...\n");
+        std::fprintf(stderr, "usage: %s FOLDER...\n", name.c_str());
         return 2;
     }
     std::size_t replayed = 0;
@@ -69,7 +71,7 @@ int main(int argc, char** argv)
         for (const auto& entry : std::filesystem::directory_iterator(argv[i], ec))
             if (entry.is_regular_file() && entry.path().filename() != "README.md") files.push_back(entry.path());
         if (ec) {
-            std::fprintf(stderr, "kuv_load_replay: cannot read folder %s\n", argv[i]);
+            std::fprintf(stderr, "%s: cannot read folder %s\n", name.c_str(), argv[i]);
             return 1;
         }
         std::sort(files.begin(), files.end());
@@ -77,13 +79,13 @@ int main(int argc, char** argv)
             std::ifstream in(file, std::ios::binary);
             std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             if (!in.good() && !in.eof()) {
-                std::fprintf(stderr, "kuv_load_replay: cannot read %s\n", file.c_str());
+                std::fprintf(stderr, "%s: cannot read %s\n", name.c_str(), file.c_str());
                 return 1;
             }
             if (file.extension() == ".hex") {
                 std::string decoded;
                 if (!DecodeHex(bytes, decoded)) {
-                    std::fprintf(stderr, "kuv_load_replay: not hexadecimal text: %s\n", file.c_str());
+                    std::fprintf(stderr, "%s: not hexadecimal text: %s\n", name.c_str(), file.c_str());
                     return 1;
                 }
                 bytes = std::move(decoded);
@@ -94,6 +96,6 @@ int main(int argc, char** argv)
             ++replayed;
         }
     }
-    std::printf("kuv_load_replay: %zu inputs replayed\n", replayed);
+    std::printf("%s: %zu inputs replayed\n", name.c_str(), replayed);
     return 0;
 }

@@ -16,7 +16,7 @@ CDib* g_firmenlogo = nullptr;
 constexpr const char* kProduktzeile =
     "Projektdatenbank KUVLAB / KUVLAB.n  2001-2012 Omrik Salde GmbH, www.omrik-salde.de Version 4.1.5";
 
-bool IsNotizCode(int code) { return code >= 10201 && code <= 10209; }
+bool IsNotizCode(int code) { return code >= 10201 && code <= 10200 + kLetzteBlattcodeSeite; }
 
 struct FontDef {
     const char* face;
@@ -49,6 +49,9 @@ constexpr FontDef kFonts[17] = {
 
 } // namespace
 
+std::string GetZeile(std::string_view text, int k) { return GetDelimitedField(text, kZeilenumbruch, k); }
+int CountZeilen(std::string_view text) { return CountDelimitedFields(text, kZeilenumbruch); }
+
 void SetFirmenlogo(CDib* logo) { g_firmenlogo = logo; }
 CDib* GetFirmenlogo() { return g_firmenlogo; }
 
@@ -62,17 +65,17 @@ bool CProtokollBlatt::Init(CVirtVersuch* test)
         const FontDef& f = kFonts[i];
         fonts[i].CreateFont(f.height, 0, f.escapement, f.orientation, f.weight, false, false, false, f.face);
     }
-    pens[0].CreatePen(PS_SOLID, 1, RGB(100, 100, 100));
-    pens[1].CreatePen(PS_SOLID, 20, RGB(0, 0, 0));
-    pens[2].CreatePen(PS_SOLID, 40, RGB(0, 0, 0));
-    pens[3].CreatePen(PS_DOT, 20, RGB(220, 220, 220));
-    pens[4].CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    pens[Stift::Grau1].CreatePen(PS_SOLID, 1, RGB(100, 100, 100));
+    pens[Stift::Schwarz20].CreatePen(PS_SOLID, 20, RGB(0, 0, 0));
+    pens[Stift::Schwarz40].CreatePen(PS_SOLID, 40, RGB(0, 0, 0));
+    pens[Stift::HellgrauPunktiert20].CreatePen(PS_DOT, 20, RGB(220, 220, 220));
+    pens[Stift::SchwarzPunktiert1].CreatePen(PS_DOT, 1, RGB(0, 0, 0));
     return texte.Fill();
 }
 
 BlattLayout CProtokollBlatt::GetBlattLayout(int code)
 {
-    if (code >= 10201 && code <= 10209) return BlattLayout::Notiz;
+    if (IsNotizCode(code)) return BlattLayout::Notiz;
     switch (code) {
     case 10001: case 6: return BlattLayout::Kornverteilung;
     case 10011: case 2: return BlattLayout::Proctor;
@@ -151,7 +154,7 @@ void CProtokollBlatt::DrawRahmen(CDC* dc, const CRect& /*rect*/, const KOPFTEXT&
 {
     protNrPraefix = kopf.protNrPraefix;
 
-    dc->SelectObject(pens[2]);
+    dc->SelectObject(pens[Stift::Schwarz40]);
     raster.SetOrigin(0, 0);
 
     // The logo fills the band above the project lines, half a millimetre inside it.
@@ -163,72 +166,56 @@ void CProtokollBlatt::DrawRahmen(CDC* dc, const CRect& /*rect*/, const KOPFTEXT&
 
     raster.DrawRect(-0.16, -1.6, 30.26, 68.0);
 
-    dc->SelectObject(fonts[3]);
+    dc->SelectObject(fonts[Schrift::Tahoma335Fett]);
     raster.DrawLine(-0.16, 3.0, 30.26, 3.0);
-    raster.DrawTextAt(3, 0, 4.4, texte.GetText("KOPFBLOCK0", 0));
-    raster.DrawTextAt(3, 5, 4.4, kopf.bezeichnung);
+    raster.DrawTextAt(Platz::LinksUnten, 0, 4.4, texte.GetText("KOPFBLOCK0", 0));
+    raster.DrawTextAt(Platz::LinksUnten, 5, 4.4, kopf.bezeichnung);
 
-    dc->SelectObject(fonts[0]);
-    raster.DrawTextAt(3, 0, 5.45, "Auftraggeber");
-    raster.DrawTextAt(3, 5, 5.45, kopf.auftraggeber);
+    dc->SelectObject(fonts[Schrift::Tahoma300]);
+    raster.DrawTextAt(Platz::LinksUnten, 0, 5.45, "Auftraggeber");
+    raster.DrawTextAt(Platz::LinksUnten, 5, 5.45, kopf.auftraggeber);
 
     raster.DrawLine(-0.16, 5.7, 30.26, 5.7);
-    dc->SelectObject(pens[2]);
+    dc->SelectObject(pens[Stift::Schwarz40]);
     raster.DrawLine(-0.16, 65.4, 30.26, 65.4);
     raster.DrawLine(22.5, 65.4, 22.5, 68.0);
 
     // Field 4 "0" asks for the proportional face; anything else keeps the fixed-pitch one.
-    dc->SelectObject(GetField(fusstext, '|', 4) == "0" ? fonts[10] : fonts[11]);
-    raster.DrawTextAt(1, -0.16, 65.7, GetField(fusstext, '|', 0));
-    raster.DrawTextAt(1, -0.16, 66.6, GetField(fusstext, '|', 1));
-    raster.DrawTextAt(1, 22.5, 65.7, GetField(fusstext, '|', 2));
-    raster.DrawTextAt(1, 22.5, 66.6, GetField(fusstext, '|', 3));
+    dc->SelectObject(GetField(fusstext, '|', 4) == "0" ? fonts[Schrift::Arial335] : fonts[Schrift::Courier335]);
+    raster.DrawTextAt(Platz::LinksOben, -0.16, 65.7, GetField(fusstext, '|', 0));
+    raster.DrawTextAt(Platz::LinksOben, -0.16, 66.6, GetField(fusstext, '|', 1));
+    raster.DrawTextAt(Platz::LinksOben, 22.5, 65.7, GetField(fusstext, '|', 2));
+    raster.DrawTextAt(Platz::LinksOben, 22.5, 66.6, GetField(fusstext, '|', 3));
 
     if (mitBemerkung) {
-        dc->SelectObject(pens[1]);
+        dc->SelectObject(pens[Stift::Schwarz20]);
         raster.DrawLine(-0.16, 64.0, 30.26, 64.0);
-        dc->SelectObject(fonts[1]);
-        raster.DrawTextAt(3, 0, 65.2, "Bemerkung:");
-        dc->SelectObject(fonts[0]);
-        raster.DrawTextAt(3, 3.5, 65.2, kopf.bemerkung);
+        dc->SelectObject(fonts[Schrift::Tahoma300Fett]);
+        raster.DrawTextAt(Platz::LinksUnten, 0, 65.2, "Bemerkung:");
+        dc->SelectObject(fonts[Schrift::Tahoma300]);
+        raster.DrawTextAt(Platz::LinksUnten, 3.5, 65.2, kopf.bemerkung);
     }
 
-    dc->SelectObject(fonts[6]);
-    raster.DrawTextAt(3, -0.45, 68.1, kProduktzeile);
+    dc->SelectObject(fonts[Schrift::Tahoma300Gedreht]);
+    raster.DrawTextAt(Platz::LinksUnten, -0.45, 68.1, kProduktzeile);
 }
 
 void CProtokollBlatt::DrawKopfblock(CDC* dc, const CRect& /*rect*/, const std::string& kopfblock)
 {
     const CDruckDaten daten(kopfblock);
-    std::uint32_t flags = 0;
-    auto wert = [&](int k) { return daten.GetText(1, k, flags); };
+    auto wert = [&](int k) { return daten.GetText(1, k); };
     auto label = [&](int k) { return texte.GetText("KOPFBLOCK1", k); };
 
-    struct Platz {
-        double y;
-        double labelX;
-        int labelCode;
-        double wertX;
-        int doppelpunktCode;
-        int wertCode;
-    };
-    // Fields 0-3 stand on the rows of the left column, 4-7 below them, 12-15 below the right column.
-    auto platz = [](int k) -> Platz {
-        if (k <= 3) return {static_cast<double>(k), 0, 3, 5, 6, 3};
-        if (k <= 7) return {k - 4 + 3.6, 0, 1, 5, 4, 1};
-        if (k >= 12) return {k - 12 + 3.6, 23, 1, 26, 4, 1};
-        return {static_cast<double>(k - 8), 23, 3, 26, 6, 3}; // 8 to 11: right column, upper rows
-    };
+    // Fields 0-3 stand on the rows of the left column, 4-7 hang below them, 12-15 below the right
+    // column; 8 to 11 stand on the upper rows of the right column.
     auto zeichne = [&](int k, bool mitLabel, const std::string& text) {
-        const Platz p = platz(k);
-        if (mitLabel) {
-            raster.DrawTextAt(p.labelCode, p.labelX, p.y, label(k));
-            raster.DrawTextAt(p.doppelpunktCode, p.wertX, p.y, ":");
-        }
-        raster.DrawTextAt(p.wertCode, p.wertX, p.y, text);
+        if (k <= 3) DrawFeld(0, 5, k, label(k), text, mitLabel);
+        else if (k <= 7) DrawFeld(0, 5, k - 4 + 3.6, label(k), text, mitLabel, false);
+        else if (k >= 12) DrawFeld(23, 26, k - 12 + 3.6, label(k), text, mitLabel, false);
+        else DrawFeld(23, 26, k - 8, label(k), text, mitLabel);
     };
 
-    dc->SelectObject(fonts[0]);
+    dc->SelectObject(fonts[Schrift::Tahoma300]);
     raster.SetOrigin(0, 7);
 
     for (int k : {0, 4, 12, 1, 5, 13, 2, 6, 14, 3, 7, 15}) zeichne(k, !label(k).empty(), wert(k));
@@ -238,13 +225,13 @@ void CProtokollBlatt::DrawKopfblock(CDC* dc, const CRect& /*rect*/, const std::s
     for (int k : {10, 11}) zeichne(k, !wert(k).empty(), wert(k));
 
     raster.SetOrigin(0, 0);
-    dc->SelectObject(pens[1]);
+    dc->SelectObject(pens[Stift::Schwarz20]);
     raster.DrawLine(22.5, 5.7, 22.5, 15.0);
     raster.DrawLine(22.5, 10.2, 30.26, 10.2);
 
     raster.SetOrigin(0, 15);
-    dc->SelectObject(fonts[3]);
-    dc->SelectObject(pens[2]);
+    dc->SelectObject(fonts[Schrift::Tahoma335Fett]);
+    dc->SelectObject(pens[Stift::Schwarz40]);
     raster.DrawLine(-0.16, 0, 30.26, 0);
     raster.DrawLine(-0.16, 1.7, 30.26, 1.7);
 }
@@ -254,12 +241,12 @@ void CProtokollBlatt::DrawTabelle(const CDruckDatenBase& quelle, const double* k
 {
     CDC* dc = raster.GetDC();
     if (dc == nullptr || kanten == nullptr || spalten < 0) return;
-    dc->SelectObject(fonts[0]);
+    dc->SelectObject(fonts[Schrift::Tahoma300]);
 
     if (mitLinien) {
-        dc->SelectObject(pens[1]);
+        dc->SelectObject(pens[Stift::Schwarz20]);
         raster.DrawRect(0, 0, kanten[spalten], zeilen);
-        dc->SelectObject(pens[0]);
+        dc->SelectObject(pens[Stift::Grau1]);
         for (int i = 1; i < zeilen; ++i) raster.DrawLine(0, i, kanten[spalten], i);
     }
 
@@ -281,7 +268,7 @@ void CProtokollBlatt::DrawTabelle(const CDruckDatenBase& quelle, const double* k
 
             const bool zweiteSchrift = (flags & kZelleZweiteSchrift) != 0;
             if (zweiteSchrift) {
-                raster.SetFonts(&fonts[3], markup.symbolFont, markup.rise);
+                raster.SetFonts(&fonts[Schrift::Tahoma335Fett], markup.symbolFont, markup.rise);
                 // The bold line sits a little lower; the rows below keep that shift.
                 if (!verschoben) {
                     y += 0.1;
@@ -289,9 +276,9 @@ void CProtokollBlatt::DrawTabelle(const CDruckDatenBase& quelle, const double* k
                 }
             }
             if (flags & kZelleZentriert)
-                raster.DrawTextCentered(33, x, rechts, y, text);
+                raster.DrawTextCentered(Platz::FormelMitteUnten, x, rechts, y, text);
             else
-                raster.DrawTextAt(22, x, y, text);
+                raster.DrawTextAt(Platz::FormelLinksUnten, x, y, text);
             if (zweiteSchrift) raster.SetFonts(markup.normalFont, markup.symbolFont, markup.rise);
 
             if (mitLinien) raster.DrawLine(rechts, t, rechts, t + 1);
@@ -305,14 +292,76 @@ void CProtokollBlatt::DrawRasterHilfe(CDC* dc)
 {
     raster.SetDC(dc);
     raster.SetOrigin(0, 0);
-    dc->SelectObject(pens[3]);
-    dc->SelectObject(fonts[0]);
+    dc->SelectObject(pens[Stift::HellgrauPunktiert20]);
+    dc->SelectObject(fonts[Schrift::Tahoma300]);
     for (int i = 0; i <= 68; ++i) {
         raster.DrawLine(-0.5, i, 31, i);
-        raster.DrawTextAt(9, -0.5, i + 0.5, fmt::format("{}", i));
+        raster.DrawTextAt(Platz::RechtsUnten, -0.5, i + 0.5, fmt::format("{}", i));
     }
     for (int i = 0; i <= 30; ++i) {
         raster.DrawLine(i, -1, i, 68.5);
-        raster.DrawTextAt(6, i, -1, fmt::format("{}", i));
+        raster.DrawTextAt(Platz::MitteUnten, i, -1, fmt::format("{}", i));
     }
+}
+
+// ---- Building blocks ----
+
+void CProtokollBlatt::DrawTitel(const std::string& titel)
+{
+    if (CDC* dc = raster.GetDC()) dc->SelectObject(fonts[Schrift::Tahoma335Fett]);
+    raster.SetOrigin(0, 16);
+    raster.DrawTextAt(Platz::LinksUnten, 0, 0.4, titel);
+}
+
+void CProtokollBlatt::DrawLinienkasten(const LINIENKASTEN& k)
+{
+    CDC* dc = raster.GetDC();
+    if (dc == nullptr) return;
+    dc->SelectObject(Pen(k.rahmenStift));
+    raster.DrawRect(k.x1, k.y1, k.x2, k.y2);
+    raster.DrawColumnLines(k.starkeKanten, k.y1, k.y2);
+    dc->SelectObject(Pen(k.linienStift));
+    raster.DrawRowLines(k.x1, k.x2, k.zeilen);
+    for (const LINIENKASTEN::Kanten& lauf : k.kanten) raster.DrawColumnLines(lauf.x, lauf.y1, lauf.y2);
+}
+
+void CProtokollBlatt::DrawGroesse(const GROESSENSPALTEN& s, double y, std::string_view label, std::string_view symbol,
+                                  std::string_view einheit)
+{
+    raster.DrawTextAt(s.labelCode, s.labelX, y, label);
+    if (!symbol.empty()) raster.DrawTextAt(s.symbolCode, s.symbolX, y, symbol);
+    if (!einheit.empty()) raster.DrawTextAt(s.einheitCode, s.einheitX, y, einheit);
+}
+
+void CProtokollBlatt::DrawFeld(double labelX, double wertX, double y, std::string_view label, std::string_view wert,
+                               bool mitLabel, bool unten)
+{
+    const int textCode = unten ? Platz::LinksUnten : Platz::LinksOben;
+    if (mitLabel) {
+        raster.DrawTextAt(textCode, labelX, y, label);
+        raster.DrawTextAt(unten ? Platz::MitteUnten : Platz::MitteOben, wertX, y, ":");
+    }
+    raster.DrawTextAt(textCode, wertX, y, wert);
+}
+
+void CProtokollBlatt::DrawMesswert(double labelX, double doppelpunktX, double wertX, double y, std::string_view label,
+                                   std::string_view wert, std::string_view einheit)
+{
+    raster.DrawTextAt(Platz::LinksUnten, labelX, y, label);
+    raster.DrawTextAt(Platz::MitteUnten, doppelpunktX, y, ":");
+    raster.DrawTextAt(Platz::RechtsUnten, wertX, y, wert);
+    raster.DrawTextAt(Platz::LinksUnten, wertX, y, einheit);
+}
+
+void CProtokollBlatt::DrawSpaltenMitte(std::span<const double> kanten, double y, int code, const SPALTENTEXT& text)
+{
+    for (std::size_t j = 0; j + 1 < kanten.size(); ++j)
+        raster.DrawTextInColumn(code, &kanten[j], y, text(static_cast<int>(j)));
+}
+
+void CProtokollBlatt::DrawSpaltenRechts(std::span<const double> kanten, double abstand, double y, int code,
+                                        const SPALTENTEXT& text)
+{
+    for (std::size_t j = 0; j + 1 < kanten.size(); ++j)
+        raster.DrawTextAt(code, kanten[j + 1] - abstand, y, text(static_cast<int>(j)));
 }

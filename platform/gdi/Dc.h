@@ -48,12 +48,14 @@ public:
     virtual int SetStretchBltMode(int mode) = 0;
 
     // Draws the text at the point by the alignment; with TA_UPDATECP at the current position,
-    // which then advances by the text's width.
+    // which then advances by the text's width. One glyph per character, '&' included.
     virtual bool TextOut(int x, int y, std::string_view text) = 0;
-    // Width and height of the text in the selected font, in logical units (both positive).
+    // Width and height of the text in the selected font, in logical units (both positive); the
+    // empty text is 0 wide and one line high.
     virtual CSize GetTextExtent(std::string_view text) const = 0;
-    // Draws the text into the rectangle by the DT_ flags; with DT_CALCRECT it only measures and
-    // sets the rectangle's right and bottom. Returns the height of the text.
+    // Draws the text into the rectangle by the DT_ flags, laid out as TextLayout.h says (prefixes,
+    // line ends, word break); with DT_CALCRECT it only measures and sets the rectangle's right and
+    // bottom. Returns the height of the text.
     virtual int DrawText(std::string_view text, CRect& rect, unsigned format) = 0;
 
     // The bitmap part (xSrc, ySrc, wSrc, hSrc; y counted from the bottom row, as in the file)

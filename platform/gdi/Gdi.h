@@ -173,8 +173,9 @@ private:
 };
 
 // A device-independent bitmap as the drawing calls take it: the BITMAPINFO bytes (header and
-// colour table) and the pixel rows, bottom-up, each padded to four bytes. The sizes bound every
-// read; a device context draws nothing for a bitmap it cannot decode.
+// colour table) and the pixel data, each row padded to four bytes, or the run-length stream of a
+// BI_RLE8 or BI_RLE4 bitmap. The sizes bound every read; a device context draws nothing for a
+// bitmap it cannot decode.
 struct DibView {
     const std::uint8_t* info = nullptr;
     std::size_t infoSize = 0;
@@ -182,14 +183,42 @@ struct DibView {
     std::size_t bitsSize = 0;
 };
 
-// A decoded bitmap: width × height pixels 0xAARRGGBB, top row first.
+constexpr std::uint32_t BI_RGB = 0;
+constexpr std::uint32_t BI_RLE8 = 1;
+constexpr std::uint32_t BI_RLE4 = 2;
+constexpr std::uint32_t BI_BITFIELDS = 3;
+
+// What a bitmap's header says, read with the same checks as DecodeDib applies to it.
+struct DibHeader {
+    std::uint32_t headerSize = 0; // 12 for a BITMAPCOREHEADER, 40 or more for the others
+    int width = 0;
+    int height = 0;               // rows, always positive
+    bool topDown = false;         // the first row of the bits is the picture's top row
+    int bitCount = 0;
+    std::uint32_t compression = BI_RGB;
+};
+
+// A decoded bitmap: width × height pixels 0xAARRGGBB, top row first. Every pixel is opaque except
+// those a run-length stream leaves undrawn (skipped by a delta or an early end of line or bitmap):
+// they are 0 (transparent), since the device keeps what it shows there.
 struct DecodedDib {
     int width = 0;
     int height = 0;
+    bool transparent = false; // some pixels are undrawn
     std::vector<std::uint32_t> pixels;
 };
 
-// Decodes uncompressed 1, 4, 8, 16, 24 and 32 bit DIBs (BI_RGB, and BI_BITFIELDS for 16 and 32
-// bits) with BITMAPINFOHEADER or a larger header. False, with `out` empty, for anything it cannot
-// read safely: short buffers, unsupported formats, absurd sizes.
+// Reads the header: BITMAPCOREHEADER (16-bit sides, 3-byte colour table entries), or
+// BITMAPINFOHEADER and the larger headers that begin with it (52, 56, 108, 124 bytes: masks inside
+// the header). Checks the header and the colour table against the info bytes, not the bits.
+bool ReadDibHeader(const DibView& dib, DibHeader& out);
+
+// Decodes 1, 4, 8, 16, 24 and 32 bit DIBs: BI_RGB, BI_BITFIELDS for 16 and 32 bits, BI_RLE8 for 8
+// and BI_RLE4 for 4 bits (bottom-up only), rows bottom-up or top-down (negative height). False,
+// with `out` empty, for anything it cannot read safely: short buffers, unsupported formats,
+// absurd sizes, and a run-length stream that leaves its row or the bitmap or ends before its
+// end-of-bitmap mark.
 bool DecodeDib(const DibView& dib, DecodedDib& out);
+
+// Whether DecodeDib would decode the bitmap, without decoding it.
+bool CheckDib(const DibView& dib);

@@ -1,5 +1,7 @@
 #include "platform/gdi/RecordingDc.h"
 
+#include "platform/gdi/TextLayout.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -193,89 +195,41 @@ CSize RecordingDc::GetTextExtent(std::string_view text) const
 
 int RecordingDc::DrawText(std::string_view text, CRect& rect, unsigned format)
 {
-    const int h = CellHeight();
-    const bool single = (format & DT_SINGLELINE) != 0;
-    const long long avail = std::max(0LL, static_cast<long long>(rect.right) - rect.left);
-    const auto width = [h](std::string_view s) { return static_cast<long long>(MeasureText(s, h).cx); };
+    // The fixed metric as the shared layout asks for it.
+    class Measure : public TextMeasure {
+    public:
+        explicit Measure(int h) : m_h(h) {}
+        double Width(std::string_view s) const override { return MeasureText(s, m_h).cx; }
+        double LineHeight() const override { return m_h; }
 
-    // Paragraphs at line ends, then lines by word wrap.
-    std::vector<std::string> paragraphs;
-    if (single) {
-        paragraphs.emplace_back(text);
-    } else {
-        std::string current;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c == '\r' || c == '\n') {
-                paragraphs.push_back(current);
-                current.clear();
-                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            } else {
-                current += c;
-            }
-        }
-        paragraphs.push_back(current);
-    }
-
-    std::vector<std::string> lines;
-    for (const std::string& paragraph : paragraphs) {
-        if (single || (format & DT_WORDBREAK) == 0) {
-            lines.push_back(paragraph);
-            continue;
-        }
-        std::string line;
-        bool lineEmpty = true;
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t blank = paragraph.find(' ', start);
-            const std::string word = paragraph.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
-            const std::string candidate = lineEmpty ? word : line + " " + word;
-            if (lineEmpty || width(candidate) <= avail) {
-                line = candidate;
-            } else {
-                lines.push_back(line);
-                line = word;
-            }
-            lineEmpty = false;
-            if (blank == std::string::npos) break;
-            start = blank + 1;
-        }
-        lines.push_back(line);
-    }
-
-    long long widest = 0;
-    for (const std::string& line : lines)
-        widest = std::max(widest, width(line));
-    const int total = Clamp(static_cast<long long>(lines.size()) * h);
-
+    private:
+        int m_h;
+    };
+    const Measure measure(CellHeight());
+    const LaidOutText layout = LayOutText(measure, text, rect, format);
     if (format & DT_CALCRECT) {
-        rect.right = Clamp(rect.left + widest);
-        rect.bottom = Clamp(static_cast<long long>(rect.top) - total);
-        return total;
+        rect = layout.CalcRect(rect);
+        return layout.Result();
     }
-
-    long long blockTop = rect.top;
-    if (single && (format & DT_VCENTER)) blockTop = (static_cast<long long>(rect.top) + rect.bottom) / 2 + h / 2;
-    else if (single && (format & DT_BOTTOM)) blockTop = static_cast<long long>(rect.bottom) + h;
 
     Call call = NewCall(Kind::DrawText);
     call.rect = rect;
     call.text = std::string(text);
     call.format = format;
-    long long boxLeft = LLONG_MAX;
-    long long boxRight = LLONG_MIN;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const long long lw = width(lines[i]);
-        long long x = rect.left;
-        if (format & DT_CENTER) x = rect.left + (avail - lw) / 2;
-        else if (format & DT_RIGHT) x = rect.right - lw;
-        boxLeft = std::min(boxLeft, x);
-        boxRight = std::max(boxRight, x + lw);
-        call.lines.push_back({lines[i], {Clamp(x), Clamp(blockTop - static_cast<long long>(i) * h)}});
+    double boxLeft = 0.0;
+    double boxRight = 0.0;
+    for (const LaidOutText::Line& line : layout.lines) {
+        boxLeft = call.lines.empty() ? line.left : std::min(boxLeft, line.left);
+        boxRight = call.lines.empty() ? line.left + line.width : std::max(boxRight, line.left + line.width);
+        TextLine recorded{line.text, {RoundToInt(line.left), RoundToInt(line.top)}, {}};
+        for (const std::size_t offset : line.mnemonics)
+            recorded.underlined.push_back(static_cast<int>(CountChars(std::string_view(line.text).substr(0, offset))));
+        call.lines.push_back(std::move(recorded));
     }
-    call.box = {Clamp(boxLeft), Clamp(blockTop), Clamp(boxRight), Clamp(blockTop - total)};
+    const double top = layout.lines.empty() ? rect.top : layout.lines.front().top;
+    call.box = {RoundToInt(boxLeft), RoundToInt(top), RoundToInt(boxRight), RoundToInt(top - layout.Height())};
     m_calls.push_back(std::move(call));
-    return total;
+    return layout.Result();
 }
 
 int RecordingDc::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,

@@ -15,17 +15,16 @@
 // moves by the text's width: to the right for TA_LEFT, to the left for TA_RIGHT, not at all for
 // TA_CENTER.
 //
-// DrawText lays the text out in lines of h each, running down from the rectangle's top (the
-// larger y): a line feed (or CR LF) ends a line unless DT_SINGLELINE is given; with DT_WORDBREAK a
-// line breaks at the last blank that keeps it within the rectangle's width (a word wider than the
-// rectangle stands alone on its line, unbroken). DT_CENTER and DT_RIGHT place each line across;
-// with DT_SINGLELINE, DT_VCENTER centres the line between top and bottom and DT_BOTTOM puts it on
-// the bottom. DT_CALCRECT draws and records nothing: it sets right to left + the widest line and
-// bottom to top - the total height. The return value is the total height.
+// DrawText lays the text out with the layout every device context shares (TextLayout.h), in lines
+// of h each, and records the lines as drawn, each with the top-left corner of its cell rounded to
+// whole units and its mnemonics. DT_CALCRECT draws and records nothing.
 //
 // The bitmap calls do not decode pixels: a bitmap whose info header (BITMAPINFOHEADER or larger,
 // or BITMAPCOREHEADER) cannot be read draws nothing and returns 0; otherwise the call is recorded
-// with the bitmap's size and returns the number of scan lines.
+// with the bitmap's size as its header gives it and returns the number of scan lines. Every form
+// is recorded alike, compressed or not: a core header gives its 16-bit width and height, a
+// top-down bitmap its negative height. (A CDib hands over a core header as the equivalent 40-byte
+// header, so from a CDib the height is positive unless the rows are top-down.)
 #pragma once
 
 #include "platform/gdi/DcBase.h"
@@ -50,10 +49,12 @@ public:
         SetDIBitsToDevice,
     };
 
-    // One line that DrawText placed: its text and the left/top corner of its cell.
+    // One line that DrawText placed: its text as drawn (without prefixes), the left/top corner of
+    // its cell, and the characters (counted from 0) it underlines as mnemonics.
     struct TextLine {
         std::string text;
         CPoint topLeft;
+        std::vector<int> underlined;
     };
 
     struct Call {
@@ -75,7 +76,8 @@ public:
         unsigned format = 0;         // DrawText: the DT_ flags
 
         // Bitmap calls: the source part, the first scan line and line count (SetDIBitsToDevice),
-        // and the bitmap's size from its header (height negative for a top-down bitmap).
+        // and the bitmap's size from its header (height negative for a top-down bitmap; a core
+        // header's 16-bit sides as they stand).
         CRect source; // left = xSrc, top = ySrc, right = xSrc + wSrc, bottom = ySrc + hSrc
         int startScan = 0;
         int scanLines = 0;

@@ -1,13 +1,14 @@
 #include "platform/qt/QtDc.h"
 
+#include "platform/qt/QtDibCache.h"
 #include "platform/qt/QtFonts.h"
+#include "platform/gdi/TextLayout.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
-#include <QPainterPath>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -29,9 +30,13 @@ constexpr double kLayoutPixels = 2048.0;
 // Device coordinates are kept within this range: far beyond any page at any resolution, well
 // inside what Qt's rasteriser and the PDF writer take.
 constexpr double kDeviceLimit = 1.0e6;
-// Bold in a stand-in without a heavy bold: the glyphs' outlines are stroked this wide (per em),
-// which thickens the stems by about half.
-constexpr double kBoldStroke = 0.045;
+// Bold in a stand-in without a heavy bold: the glyphs are drawn again this far (per em) to either
+// side along the text, which thickens the stems by about half. Two copies of a glyph cost a PDF a
+// few bytes where a stroked outline cost it the whole outline. Copies across the text would
+// thicken horizontal strokes as well, but rasterisers (ours for images and the preview, and PDF
+// viewers on screen) place glyphs in whole pixels across the base line: a shift below a pixel
+// would thicken one line by a whole pixel and the next not at all.
+constexpr double kBoldOffset = 0.0225;
 // One dot of a dotted pen, in millimetres.
 constexpr double kDotMillimetres = 0.2;
 constexpr int kHalftone = 4; // SetStretchBltMode: smooth stretching
@@ -94,17 +99,13 @@ QList<qreal> DashPattern(int style, double dot)
     }
 }
 
-// "&&" is a '&', a single '&' marks the next character as a mnemonic and is not drawn.
-QString StripPrefixes(const QString& text)
+// The length of the UTF-8 sequence that starts with this byte (1 for a stray byte).
+std::size_t Utf8Length(unsigned char lead)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) ++i;
-        else if (text[i] == u'&') continue;
-        out += text[i];
-    }
-    return out;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
 }
 
 } // namespace
@@ -152,6 +153,7 @@ const CQtDc::FontSetup& CQtDc::Font() const
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false); // TextOut and GetTextExtent do not kern
     setup.font = font;
+    setup.glyphs = GlyphFontFor(font);
     m_font = setup;
     return *m_font;
 }
@@ -165,7 +167,7 @@ QString CQtDc::TextFor(const FontSetup& font, std::string_view text) const
 double CQtDc::AdvanceOf(const FontSetup& font, const QString& text) const
 {
     if (text.isEmpty()) return 0.0;
-    return QFontMetricsF(font.font).horizontalAdvance(text) * font.unitsPerPixel;
+    return font.glyphs->Advance(text) * font.unitsPerPixel;
 }
 
 CSize CQtDc::GetTextExtent(std::string_view text) const
@@ -174,8 +176,8 @@ CSize CQtDc::GetTextExtent(std::string_view text) const
     return CSize{ToInt(AdvanceOf(font, TextFor(font, text))), ToInt(font.ascent + font.descent)};
 }
 
-void CQtDc::DrawTextLine(const FontSetup& font, const QString& text, double x, double y, double angle,
-                         unsigned align) const
+void CQtDc::DrawTextLine(const FontSetup& font, const QString& text, double x, double y, double angle, unsigned align,
+                         const std::vector<std::pair<double, double>>& underlines) const
 {
     if (text.isEmpty() || !Active()) return;
     const double devX = m_origin.x() + x * m_scale;
@@ -186,7 +188,8 @@ void CQtDc::DrawTextLine(const FontSetup& font, const QString& text, double x, d
     if (!(scale > 0.0) || scale * kLayoutPixels > kDeviceLimit) return;
 
     // Everything below is in layout pixels along the (turned) text; y grows downwards.
-    const double advance = QFontMetricsF(font.font).horizontalAdvance(text);
+    double advance = 0.0;
+    const QList<QGlyphRun> runs = font.glyphs->Runs(text, &advance);
     const double ascent = font.ascent / font.unitsPerPixel;
     const double descent = font.descent / font.unitsPerPixel;
     double left = 0.0;
@@ -208,17 +211,39 @@ void CQtDc::DrawTextLine(const FontSetup& font, const QString& text, double x, d
     m_painter->scale(scale, scale);
     if (GetBkMode() == OPAQUE)
         m_painter->fillRect(QRectF(left, baseline - ascent, advance, ascent + descent), ToQColor(GetBkColor()));
-    m_painter->setFont(font.font);
     const QColor color = ToQColor(GetTextColor());
     m_painter->setPen(QPen(color));
-    m_painter->drawText(QPointF(left, baseline), text);
+    // The glyphs as measured, one run per font: drawText would join letters into ligatures.
+    const QPointF origin(left, baseline);
+    for (QGlyphRun run : runs) {
+        run.setUnderline(font.font.underline());
+        run.setStrikeOut(font.font.strikeOut());
+        m_painter->drawGlyphRun(origin, run);
+    }
+    if (!underlines.empty()) {
+        const QRawFont& raw = font.glyphs->RawFont();
+        const double thickness = std::max(raw.lineThickness(), 1.0);
+        for (const auto& [from, width] : underlines)
+            m_painter->fillRect(QRectF(left + from / font.unitsPerPixel, baseline + raw.underlinePosition(),
+                                       width / font.unitsPerPixel, thickness),
+                                color);
+    }
     if (font.thicken) {
-        QPainterPath outline;
-        outline.addText(QPointF(left, baseline), font.font, text);
-        // Smooth like the glyphs it thickens.
-        m_painter->setRenderHint(QPainter::Antialiasing, m_painter->testRenderHint(QPainter::TextAntialiasing));
-        const QPen stroke(color, kBoldStroke * kLayoutPixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        m_painter->strokePath(outline, stroke);
+        // Both copies in one run per font: one text object in a PDF.
+        const double offset = kBoldOffset * kLayoutPixels;
+        for (const QGlyphRun& run : runs) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            QList<QPointF> placed;
+            placed.reserve(2 * positions.size());
+            for (const double shift : {-offset, offset})
+                for (const QPointF& at : positions) placed.append(at + QPointF(shift, 0.0));
+            QGlyphRun copies;
+            copies.setRawFont(run.rawFont());
+            copies.setGlyphIndexes(glyphs + glyphs);
+            copies.setPositions(placed);
+            m_painter->drawGlyphRun(origin, copies);
+        }
     }
     m_painter->restore();
 }
@@ -254,95 +279,41 @@ bool CQtDc::TextOut(int x, int y, std::string_view text)
 
 int CQtDc::DrawText(std::string_view text, CRect& rect, unsigned format)
 {
+    // The selected font as the shared layout asks for it.
+    class Measure : public TextMeasure {
+    public:
+        Measure(const CQtDc& dc, const FontSetup& font) : m_dc(dc), m_font(font) {}
+        double Width(std::string_view s) const override { return m_dc.AdvanceOf(m_font, m_dc.TextFor(m_font, s)); }
+        double LineHeight() const override { return m_font.ascent + m_font.descent; }
+
+    private:
+        const CQtDc& m_dc;
+        const FontSetup& m_font;
+    };
     const FontSetup& font = Font();
-    QString s = TextFor(font, text);
-    if ((format & DT_NOPREFIX) == 0) s = StripPrefixes(s);
-
-    // Paragraphs, then lines broken at blanks where a word would pass the right edge. A word
-    // wider than the rectangle stands alone on its line.
-    QStringList paragraphs;
-    if (s.isEmpty()) {
-        // nothing to lay out: no line, no height
-    } else if (format & DT_SINGLELINE) {
-        s.remove(u'\r');
-        s.remove(u'\n');
-        paragraphs.push_back(s);
-    } else {
-        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        s.replace(u'\r', u'\n');
-        paragraphs = s.split(u'\n');
-    }
-    const double available = std::abs(static_cast<double>(rect.right) - static_cast<double>(rect.left));
-    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    std::vector<QString> lines;
-    std::vector<double> widths;
-    for (const QString& paragraph : paragraphs) {
-        if (!wrap) {
-            lines.push_back(paragraph);
-            widths.push_back(AdvanceOf(font, paragraph));
-            continue;
-        }
-        QString line;
-        qsizetype i = 0;
-        bool lineStarted = false;
-        while (i < paragraph.size()) {
-            qsizetype wordStart = i;
-            while (wordStart < paragraph.size() && paragraph[wordStart] == u' ') ++wordStart;
-            qsizetype wordEnd = wordStart;
-            while (wordEnd < paragraph.size() && paragraph[wordEnd] != u' ') ++wordEnd;
-            const QString blanks = paragraph.mid(i, wordStart - i);
-            const QString word = paragraph.mid(wordStart, wordEnd - wordStart);
-            i = wordEnd;
-            if (word.isEmpty()) { // trailing blanks
-                if (!lineStarted) line += blanks;
-                break;
-            }
-            const QString candidate = line + blanks + word;
-            // Compared as GetTextExtent reports it, so that a text measured to fit does.
-            if (!lineStarted || std::round(AdvanceOf(font, candidate)) <= available) {
-                line = candidate;
-                lineStarted = true;
-                continue;
-            }
-            lines.push_back(line);
-            widths.push_back(AdvanceOf(font, line));
-            line = word;
-        }
-        lines.push_back(line);
-        widths.push_back(AdvanceOf(font, line));
-    }
-
-    const double lineHeight = font.ascent + font.descent;
-    const double height = lineHeight * static_cast<double>(lines.size());
-    const int result = ToInt(height);
+    const LaidOutText layout = LayOutText(Measure(*this, font), text, rect, format);
     if (format & DT_CALCRECT) {
-        const double widest = widths.empty() ? 0.0 : *std::max_element(widths.begin(), widths.end());
-        rect.right = ToInt(static_cast<double>(rect.left) + std::round(widest));
-        rect.bottom = ToInt(static_cast<double>(rect.top) - height);
-        return result;
+        rect = layout.CalcRect(rect);
+        return layout.Result();
     }
-    if (!Active()) return result;
+    if (!Active()) return layout.Result();
 
-    double top = rect.top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
-            top = (static_cast<double>(rect.top) + rect.bottom) / 2.0 + lineHeight / 2.0;
-        else if (format & DT_BOTTOM)
-            top = static_cast<double>(rect.bottom) + lineHeight;
-    }
     m_painter->save();
     if ((format & DT_NOCLIP) == 0)
         m_painter->setClipRect(DeviceRect(rect.left, rect.top, rect.right, rect.bottom), Qt::IntersectClip);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        double x = rect.left;
-        if (format & DT_CENTER)
-            x = (static_cast<double>(rect.left) + rect.right) / 2.0 - widths[n] / 2.0;
-        else if (format & DT_RIGHT)
-            x = static_cast<double>(rect.right) - widths[n];
-        DrawTextLine(font, lines[n], x, top - lineHeight * static_cast<double>(n), 0.0, TA_LEFT | TA_TOP);
+    std::vector<std::pair<double, double>> underlines;
+    for (const LaidOutText::Line& line : layout.lines) {
+        underlines.clear();
+        for (const std::size_t offset : line.mnemonics) {
+            const std::string_view all(line.text);
+            const std::size_t length = Utf8Length(static_cast<unsigned char>(all[offset]));
+            underlines.emplace_back(AdvanceOf(font, TextFor(font, all.substr(0, offset))),
+                                    AdvanceOf(font, TextFor(font, all.substr(offset, length))));
+        }
+        DrawTextLine(font, TextFor(font, line.text), line.left, line.top, 0.0, TA_LEFT | TA_TOP, underlines);
     }
     m_painter->restore();
-    return result;
+    return layout.Result();
 }
 
 // ---- Pens, brushes and shapes -----------------------------------------------------------------
@@ -466,17 +437,6 @@ void CQtDc::FillRect(const CRect& rect, const CBrush& brush)
 
 namespace {
 
-// The header's height (little-endian, at offset 8); negative for a bitmap stored top row first.
-std::int64_t RawHeight(const DibView& dib)
-{
-    const std::uint8_t* p = dib.info + 8;
-    const std::uint32_t u = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    return static_cast<std::int32_t>(u);
-}
-
-bool IsTopDown(const DibView& dib) { return RawHeight(dib) < 0; }
-
 // A source rectangle in the bitmap's own terms (rows counted from the bottom for a bottom-up
 // bitmap, from the top for a top-down one) as rows counted from the top; corners in any order.
 QRectF TopBasedSource(double x, double y, double w, double h, double height, bool topDown)
@@ -489,12 +449,32 @@ QRectF TopBasedSource(double x, double y, double w, double h, double height, boo
     return QRectF(QPointF(x0, height - y1), QPointF(x1, height - y0));
 }
 
+// The info bytes of the bitmap with its height set to `rows` (negative: top-down), so that it
+// decodes as the band of scan lines its bits hold.
+std::vector<std::uint8_t> InfoWithRows(const DibView& dib, const DibHeader& header, std::int32_t rows)
+{
+    std::vector<std::uint8_t> info(dib.info, dib.info + dib.infoSize);
+    if (header.headerSize == 12) { // BITMAPCOREHEADER: 16 bits at offset 6
+        info[6] = static_cast<std::uint8_t>(rows);
+        info[7] = static_cast<std::uint8_t>(rows >> 8);
+    } else {
+        for (int i = 0; i < 4; ++i)
+            info[8 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(rows) >> (8 * i));
+    }
+    return info;
+}
+
 } // namespace
 
-int CQtDc::DrawDibPart(const DecodedDib& band, int bandTop, QRectF source, QRectF target)
+QImage CQtDc::DibImage(const DibView& dib) const
 {
-    if (!Active() || source.isEmpty() || target.isEmpty()) return 0;
-    const QRectF available(0.0, bandTop, band.width, band.height);
+    return m_dibCache != nullptr ? m_dibCache->Image(dib) : DecodeDibImage(dib);
+}
+
+int CQtDc::DrawDibPart(const QImage& band, int bandTop, QRectF source, QRectF target)
+{
+    if (!Active() || band.isNull() || source.isEmpty() || target.isEmpty()) return 0;
+    const QRectF available(0.0, bandTop, band.width(), band.height());
     const QRectF part = source.intersected(available);
     if (part.isEmpty()) return 0;
     // The part that exists keeps its place in the target.
@@ -503,58 +483,64 @@ int CQtDc::DrawDibPart(const DecodedDib& band, int bandTop, QRectF source, QRect
     const QRectF to(target.left() + (part.left() - source.left()) * sx, target.top() + (part.top() - source.top()) * sy,
                     part.width() * sx, part.height() * sy);
 
-    const int left = static_cast<int>(part.left());
-    const int top = static_cast<int>(part.top()) - bandTop;
-    const int width = static_cast<int>(part.width());
-    const int height = static_cast<int>(part.height());
-    // An image of its own: a print preview keeps the image after this returns.
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) return 0;
-    for (int row = 0; row < height; ++row) {
-        const std::uint32_t* src = band.pixels.data() + static_cast<std::size_t>(top + row) * band.width + left;
-        std::memcpy(image.scanLine(row), src, static_cast<std::size_t>(width) * 4);
-    }
+    const QRect rows(static_cast<int>(part.left()), static_cast<int>(part.top()) - bandTop,
+                     static_cast<int>(part.width()), static_cast<int>(part.height()));
     m_painter->save();
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, GetStretchBltMode() == kHalftone);
-    m_painter->drawImage(to, image);
+    // A PDF keeps the picture as it is (Flate, not JPEG).
+    m_painter->setRenderHint(QPainter::LosslessImageRendering, true);
+    if (rows == band.rect()) {
+        // The image whole, never a copy: the PDF writer stores one image per cacheKey().
+        m_painter->drawImage(to, band);
+    } else {
+        // A copy of its own: a print preview keeps the image after this returns.
+        m_painter->drawImage(to, band.copy(rows));
+    }
     m_painter->restore();
-    return height;
+    return rows.height();
 }
 
 int CQtDc::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                          const DibView& dib, unsigned usage, std::uint32_t /*rop: always a copy*/)
 {
     if (usage != DIB_RGB_COLORS || !Active()) return 0;
-    DecodedDib decoded;
-    if (!DecodeDib(dib, decoded)) return 0;
-    const QRectF source = TopBasedSource(xSrc, ySrc, wSrc, hSrc, decoded.height, IsTopDown(dib));
+    DibHeader header;
+    if (!ReadDibHeader(dib, header)) return 0;
+    const QImage image = DibImage(dib);
+    if (image.isNull()) return 0;
+    const QRectF source = TopBasedSource(xSrc, ySrc, wSrc, hSrc, header.height, header.topDown);
     // Upright whatever the signs: the picture's top row at the top of the page.
     const QRectF target =
         DeviceRect(xDest, yDest, static_cast<double>(xDest) + wDest, static_cast<double>(yDest) + hDest);
-    return DrawDibPart(decoded, 0, source, target);
+    return DrawDibPart(image, 0, source, target);
 }
 
 int CQtDc::SetDIBitsToDevice(int xDest, int yDest, int w, int h, int xSrc, int ySrc, int startScan, int lines,
                              const DibView& dib, unsigned usage)
 {
     if (usage != DIB_RGB_COLORS || !Active() || startScan < 0 || lines <= 0) return 0;
-    if (dib.info == nullptr || dib.infoSize < 40) return 0;
-    const std::int64_t rawHeight = RawHeight(dib);
-    if (rawHeight == 0 || rawHeight < -32768 || rawHeight > 32768) return 0; // as DecodeDib
-    const int fullHeight = static_cast<int>(rawHeight < 0 ? -rawHeight : rawHeight);
+    DibHeader header;
+    if (!ReadDibHeader(dib, header)) return 0;
+    const int fullHeight = header.height;
     if (startScan >= fullHeight) return 0;
     const int bandRows = std::min(lines, fullHeight - startScan);
-    const bool topDown = IsTopDown(dib);
+    const bool topDown = header.topDown;
 
-    // The bits hold scan lines startScan to startScan + bandRows - 1 only: decode them as a
-    // bitmap of that height.
-    std::vector<std::uint8_t> info(dib.info, dib.info + dib.infoSize);
-    const std::int32_t bandHeight = topDown ? -bandRows : bandRows;
-    for (int i = 0; i < 4; ++i)
-        info[8 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(bandHeight) >> (8 * i));
-    DecodedDib band;
-    if (!DecodeDib(DibView{info.data(), info.size(), dib.bits, dib.bitsSize}, band)) return 0;
-    const int bandTop = topDown ? startScan : fullHeight - startScan - bandRows;
+    QImage band;
+    int bandTop = 0;
+    if (header.compression == BI_RLE8 || header.compression == BI_RLE4) {
+        // A run-length stream always holds the whole picture.
+        band = DibImage(dib);
+    } else if (startScan == 0 && bandRows == fullHeight) {
+        band = DibImage(dib);
+    } else {
+        // The bits hold scan lines startScan to startScan + bandRows - 1 only: decode them as a
+        // bitmap of that height.
+        const std::vector<std::uint8_t> info = InfoWithRows(dib, header, topDown ? -bandRows : bandRows);
+        band = DibImage(DibView{info.data(), info.size(), dib.bits, dib.bitsSize});
+        bandTop = topDown ? startScan : fullHeight - startScan - bandRows;
+    }
+    if (band.isNull()) return 0;
 
     const QRectF source = TopBasedSource(xSrc, ySrc, w, h, fullHeight, topDown);
     // One bitmap pixel on one device pixel, the top-left corner at the point.

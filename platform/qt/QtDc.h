@@ -9,7 +9,9 @@
 // out for; the em size comes from that face's metrics (QtFonts), not from the stand-in's, so texts
 // keep their sizes and positions whichever font stands in. Texts are laid out in a font of a
 // fixed size and scaled onto the device, so widths do not depend on the resolution and what
-// GetTextExtent reports is what is drawn. Escapement turns the text by tenths of a degree from
+// GetTextExtent reports is what is drawn: one glyph per character with its own advance, no
+// ligatures, no kerning (QtGlyphFont). DrawText lines come from the shared layout
+// (platform/gdi/TextLayout.h), as on RecordingDc; its mnemonics are underlined. Escapement turns the text by tenths of a degree from
 // the device's x axis towards its y axis: 2700 reads bottom to top on the page; 1 counts as 0.
 //
 // Pens follow GDI: width 0 or 1 is one device pixel; a wider pen is in logical units, drawn solid
@@ -26,12 +28,17 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class QImage;
 class QPainter;
 class QPen;
 class QBrush;
-struct DecodedDib;
+class QtGlyphFont;
+class CQtDibCache;
 
 class CQtDc : public CDCBase {
 public:
@@ -55,6 +62,10 @@ public:
     int SetDIBitsToDevice(int xDest, int yDest, int w, int h, int xSrc, int ySrc, int startScan, int lines,
                           const DibView& dib, unsigned usage) override;
 
+    // Bitmaps are decoded through `cache` (not owned; it must outlive the drawing) and so decoded
+    // once and, in a PDF, stored once however often they are drawn. Null: decoded on every call.
+    void SetDibCache(CQtDibCache* cache) { m_dibCache = cache; }
+
     // The device point of a logical point, clamped to a range far beyond any page.
     QPointF ToDevice(double x, double y) const;
     double Dpi() const { return m_dpi; }
@@ -65,6 +76,7 @@ private:
     struct FontSetup {
         LOGFONT logFont;
         QFont font;
+        std::shared_ptr<const QtGlyphFont> glyphs; // how `font` sets texts
         bool mapSymbols = false;
         bool thicken = false;   // bold in a stand-in whose bold is not heavier
         double em = 0.0;        // logical units
@@ -75,9 +87,10 @@ private:
     const FontSetup& Font() const;
     QString TextFor(const FontSetup& font, std::string_view text) const;
     double AdvanceOf(const FontSetup& font, const QString& text) const; // logical units
-    // Draws one line of text with its alignment point at the logical point.
-    void DrawTextLine(const FontSetup& font, const QString& text, double x, double y, double angle,
-                      unsigned align) const;
+    // Draws one line of text with its alignment point at the logical point; `underlines` are
+    // stretches (start, width) along the text, in logical units from its start.
+    void DrawTextLine(const FontSetup& font, const QString& text, double x, double y, double angle, unsigned align,
+                      const std::vector<std::pair<double, double>>& underlines = {}) const;
 
     bool Active() const;
     QPen MakePen() const;
@@ -85,13 +98,16 @@ private:
     double PenWidthInPixels() const;
     QRectF PaintedArea() const;
     QRectF DeviceRect(double x1, double y1, double x2, double y2) const;
+    // The picture of a bitmap, through the cache when there is one.
+    QImage DibImage(const DibView& dib) const;
     // The bitmap part (top-based rows of the whole bitmap) drawn into the device rectangle; the
     // decoded band holds the rows from `bandTop` on. Returns the rows drawn.
-    int DrawDibPart(const DecodedDib& band, int bandTop, QRectF source, QRectF target);
+    int DrawDibPart(const QImage& band, int bandTop, QRectF source, QRectF target);
 
     QPainter* m_painter = nullptr;
     double m_dpi = 0.0;
     double m_scale = 0.0; // device pixels per logical unit
     QPointF m_origin;
     mutable std::optional<FontSetup> m_font;
+    CQtDibCache* m_dibCache = nullptr;
 };

@@ -1,12 +1,15 @@
 #include "platform/qt/QtFonts.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cctype>
@@ -339,4 +342,156 @@ std::vector<std::filesystem::path> FontSearchFolders()
     AddFolder(folders, "/usr/share/fonts");
     AddFolder(folders, "/usr/local/share/fonts");
     return folders;
+}
+
+// ---- Glyphs ------------------------------------------------------------------------------------
+
+namespace {
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+} // namespace
+
+QtGlyphFont::QtGlyphFont(const QFont& font) : m_font(font), m_raw(QRawFont::fromFont(font)) {}
+
+void QtGlyphFont::GlyphsOf(const QString& text, std::vector<Glyph>& glyphs) const
+{
+    glyphs.clear();
+    const int size = static_cast<int>(text.size());
+    if (size == 0) return;
+    // The character map alone, one glyph per character (a surrogate pair is one character).
+    std::vector<quint32> indexes(static_cast<std::size_t>(size));
+    int count = size;
+    if (!m_raw.isValid() || !m_raw.glyphIndexesForChars(text.constData(), size, indexes.data(), &count)) count = 0;
+    std::vector<QPointF> advances(static_cast<std::size_t>(count));
+    if (count > 0) m_raw.advancesForGlyphIndexes(indexes.data(), advances.data(), count, QRawFont::UseDesignMetrics);
+
+    std::lock_guard lock(m_mutex);
+    int g = 0;
+    for (int i = 0; i < size;) {
+        const QChar first = text[i];
+        const bool pair = first.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(first, text[i + 1]) : first.unicode();
+        const int length = pair ? 2 : 1;
+        Glyph glyph;
+        if (IsControl(c)) {
+            // no width, nothing drawn
+        } else if (g < count && indexes[g] != 0) {
+            glyph = {indexes[g], 0, advances[g].x()};
+        } else {
+            glyph = FallbackFor(c, text.mid(i, length));
+        }
+        glyphs.push_back(glyph);
+        i += length;
+        ++g;
+    }
+}
+
+QtGlyphFont::Glyph QtGlyphFont::FallbackFor(char32_t c, const QString& chars) const
+{
+    if (const auto it = m_fallbacks.find(c); it != m_fallbacks.end()) return it->second;
+    // Qt's fallback, asked for the one character: nothing it could join it with.
+    QTextLayout layout(chars, m_font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    Glyph glyph;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        if (indexes.isEmpty() || indexes.front() == 0) continue;
+        const QRawFont raw = run.rawFont();
+        auto known = std::find(m_fallbackFonts.begin(), m_fallbackFonts.end(), raw);
+        if (known == m_fallbackFonts.end()) known = m_fallbackFonts.insert(m_fallbackFonts.end(), raw);
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{indexes.front()},
+                                                                    QRawFont::UseDesignMetrics);
+        glyph = {indexes.front(), static_cast<int>(known - m_fallbackFonts.begin()) + 1,
+                 advances.isEmpty() ? 0.0 : advances.front().x()};
+        break;
+    }
+    if (glyph.font < 0 && m_raw.isValid()) {
+        // No font has it: the font's own missing-glyph box, as any text printer shows it.
+        const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(QList<quint32>{0}, QRawFont::UseDesignMetrics);
+        glyph = {0, 0, advances.isEmpty() ? 0.0 : advances.front().x()};
+    }
+    m_fallbacks.emplace(c, glyph);
+    return glyph;
+}
+
+double QtGlyphFont::Advance(const QString& text) const
+{
+    std::vector<Glyph> glyphs;
+    GlyphsOf(text, glyphs);
+    double advance = 0.0;
+    for (const Glyph& glyph : glyphs) advance += glyph.advance;
+    return advance;
+}
+
+QList<QGlyphRun> QtGlyphFont::Runs(const QString& text, double* advance) const
+{
+    std::vector<Glyph> glyphs;
+    GlyphsOf(text, glyphs);
+    std::vector<QList<quint32>> indexes;
+    std::vector<QList<QPointF>> positions;
+    double x = 0.0;
+    for (const Glyph& glyph : glyphs) {
+        if (glyph.font >= 0) {
+            const std::size_t slot = static_cast<std::size_t>(glyph.font);
+            if (slot >= indexes.size()) {
+                indexes.resize(slot + 1);
+                positions.resize(slot + 1);
+            }
+            indexes[slot].push_back(glyph.index);
+            positions[slot].push_back(QPointF(x, 0.0));
+        }
+        x += glyph.advance;
+    }
+    if (advance != nullptr) *advance = x;
+
+    QList<QGlyphRun> runs;
+    std::lock_guard lock(m_mutex);
+    for (std::size_t slot = 0; slot < indexes.size(); ++slot) {
+        if (indexes[slot].isEmpty()) continue;
+        QGlyphRun run;
+        run.setRawFont(slot == 0 ? m_raw : m_fallbackFonts[slot - 1]);
+        run.setGlyphIndexes(indexes[slot]);
+        run.setPositions(positions[slot]);
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+namespace {
+
+// The glyph fonts made so far. Raw fonts must go before the application does, so the cache is
+// emptied when it ends.
+struct GlyphFontCache {
+    std::mutex mutex;
+    QHash<QString, std::shared_ptr<const QtGlyphFont>> fonts;
+};
+
+GlyphFontCache& GlyphFonts()
+{
+    static GlyphFontCache cache;
+    return cache;
+}
+
+void ForgetGlyphFonts()
+{
+    GlyphFontCache& cache = GlyphFonts();
+    std::lock_guard lock(cache.mutex);
+    cache.fonts.clear();
+}
+
+} // namespace
+
+std::shared_ptr<const QtGlyphFont> GlyphFontFor(const QFont& font)
+{
+    GlyphFontCache& cache = GlyphFonts();
+    const QString key = font.key();
+    std::lock_guard lock(cache.mutex);
+    if (const auto it = cache.fonts.constFind(key); it != cache.fonts.constEnd()) return *it;
+    if (cache.fonts.isEmpty() && QCoreApplication::instance() != nullptr) qAddPostRoutine(ForgetGlyphFonts);
+    auto made = std::make_shared<const QtGlyphFont>(font);
+    cache.fonts.insert(key, made);
+    return made;
 }

@@ -10,11 +10,18 @@
 // a near face, after one warning on stderr that names the face and the package.
 #pragma once
 
+#include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QRawFont>
 #include <QString>
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct QtFace {
@@ -51,3 +58,39 @@ std::filesystem::path FindFontFile(const std::vector<std::string>& fileNames,
 // The folders that fonts are looked for in: Wine's font folders, then the system's and the
 // user's font folders.
 std::vector<std::filesystem::path> FontSearchFolders();
+
+// A font as texts are set in it: every character is one glyph from the font's character map with
+// that glyph's advance, as the sheets measure texts character by character: no ligatures or other
+// shaping, no kerning. A character the font has no glyph for is taken, with its advance, from the
+// font that Qt's fallback finds for it; control characters have no width and draw nothing.
+// Lengths are pixels of the font's pixel size, x runs along the base line from the text's start.
+class QtGlyphFont {
+public:
+    explicit QtGlyphFont(const QFont& font);
+
+    double Advance(const QString& text) const;
+    // The text's glyphs placed from x = 0 on the base line, one run per font used (the font's
+    // own first); `advance` receives the text's width.
+    QList<QGlyphRun> Runs(const QString& text, double* advance = nullptr) const;
+    // The font's own glyphs (underline position and thickness come from it).
+    const QRawFont& RawFont() const { return m_raw; }
+
+private:
+    struct Glyph {
+        quint32 index = 0;
+        int font = -1; // 0: the font's own, n > 0: m_fallbackFonts[n - 1], -1: nothing drawn
+        double advance = 0.0;
+    };
+    void GlyphsOf(const QString& text, std::vector<Glyph>& glyphs) const;
+    Glyph FallbackFor(char32_t c, const QString& chars) const;
+
+    QFont m_font;
+    QRawFont m_raw;
+    mutable std::mutex m_mutex; // guards the fallbacks, which fill as characters come
+    mutable std::vector<QRawFont> m_fallbackFonts;
+    mutable std::unordered_map<char32_t, Glyph> m_fallbacks;
+};
+
+// The glyph font of a font (family, pixel size, weight, style), made once and kept until the
+// application ends.
+std::shared_ptr<const QtGlyphFont> GlyphFontFor(const QFont& font);

@@ -5,11 +5,11 @@
 void CProtokollBlatt::DrawAltBlatt3(CDC* /*dc*/, const CRect& /*rect*/, const std::string& /*b1*/,
                                     const std::string& /*b2*/, const std::string& /*titel*/)
 {
-    raster.SetFonts(&fonts[0], &fonts[8], 50);
+    raster.SetFonts(&fonts[Schrift::Tahoma300], &fonts[Schrift::Symbol335], 50);
 }
 
 void CProtokollBlatt::DrawAltBlatt4(CDC* /*dc*/, const CRect& /*rect*/, const std::string& /*b1*/,
                                     const std::string& /*b2*/, const std::string& /*titel*/)
 {
-    raster.SetFonts(&fonts[0], &fonts[8], 50);
+    raster.SetFonts(&fonts[Schrift::Tahoma300], &fonts[Schrift::Symbol335], 50);
 }

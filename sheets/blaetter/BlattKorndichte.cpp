@@ -7,91 +7,73 @@
 #include "foundation/TextUtil.h"
 #include "platform/gdi/Dc.h"
 
+#include <span>
+
 namespace {
 
+// Label, symbol and unit columns, then the five partial tests.
 constexpr double kKanten[9] = {0, 9, 10.5, 12.5, 16, 19.5, 23, 26.5, 30};
-
-struct Zeile {
-    double y;
-    const char* label;
-    const char* symbol;
-    const char* einheit;
-};
+// The columns of the partial tests: test j runs from kKanten[j + 3] to kKanten[j + 4].
+constexpr std::span<const double> kTeilversuche(kKanten + 3, 6);
+// The thin column edges between label and the last partial test.
+constexpr std::span<const double> kInnenkanten(kKanten + 1, 7);
+constexpr GROESSENSPALTEN kGroesse{.labelX = 0, .symbolX = 9, .einheitX = 11.5};
 
 } // namespace
 
 void CProtokollBlatt::DrawKorndichteBlatt(CDC* dc, const CRect& /*rect*/, const std::string& b1,
                                           const std::string& /*b2*/, const std::string& titel)
 {
-    raster.SetFonts(&fonts[0], &fonts[8], 50);
+    raster.SetFonts(&fonts[Schrift::Tahoma300], &fonts[Schrift::Symbol335], 50);
     const CDruckDaten daten(b1);
-    std::uint32_t flags = 0;
 
-    dc->SelectObject(fonts[3]);
-    raster.SetOrigin(0, 16);
-    raster.DrawTextAt(3, 0, 0.4, titel);
-    dc->SelectObject(fonts[0]);
+    DrawTitel(titel);
+    dc->SelectObject(fonts[Schrift::Tahoma300]);
 
-    auto zeile = [&](const Zeile& z) {
-        raster.DrawTextAt(3, 0, z.y, z.label);
-        if (*z.symbol) raster.DrawTextAt(22, 9, z.y, z.symbol);
-        if (*z.einheit) raster.DrawTextAt(6, 11.5, z.y, z.einheit);
-    };
     // Masses, volume and temperature line up on their decimal separator; the densities, which
     // may carry more decimals, end half a unit inside the column.
-    auto werte = [&](int feld, double y, int code, double abstand) {
-        for (int j = 0; j < 5; ++j) raster.DrawTextAt(code, kKanten[j + 4] - abstand, y, daten.GetText(feld, j, flags));
-    };
+    auto massen = [&](int feld, double y) { DrawSpaltenRechts(kTeilversuche, 1, y, Platz::DezimalUnten, Unterwerte(daten, feld)); };
+    auto dichten = [&](int feld, double y) { DrawSpaltenRechts(kTeilversuche, 0.5, y, Platz::RechtsUnten, Unterwerte(daten, feld)); };
 
     // Block 1: flasks.
     raster.SetOrigin(0, 18);
-    dc->SelectObject(pens[1]);
-    raster.DrawRect(0, 0, 30, 4);
-    raster.DrawLine(12.5, 0, 12.5, 4);
-    dc->SelectObject(pens[0]);
-    for (int i = 1; i <= 3; ++i) raster.DrawLine(0, i, 30, i);
-    for (int e = 1; e <= 7; ++e) raster.DrawLine(kKanten[e], 0, kKanten[e], 4);
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 4, .starkeKanten = {12.5}, .zeilen = {1, 2, 3},
+                      .kanten = {{kInnenkanten, 0, 4}}});
 
-    zeile({1, "Teilversuch Nummer", "", ""});
-    for (int j = 0; j < 5; ++j) raster.DrawTextInColumn(6, &kKanten[j + 3], 1, FormatNumber(j + 1, 0));
-    zeile({2, "Kolben-Nr.", "", ""});
-    for (int j = 0; j < 5; ++j) raster.DrawTextInColumn(6, &kKanten[j + 3], 2, daten.GetText(0, j, flags));
-    zeile({3, "Masse Kolben", "m1", "[g]"});
-    werte(1, 3, 12, 1);
-    zeile({4, "Volumen Kolben", "V", "[cm³]"});
-    werte(2, 4, 12, 1);
+    DrawGroesse(kGroesse, 1, "Teilversuch Nummer", "", "");
+    DrawSpaltenMitte(kTeilversuche, 1, Platz::MitteUnten, [](int j) { return FormatNumber(j + 1, 0); });
+    DrawGroesse(kGroesse, 2, "Kolben-Nr.", "", "");
+    DrawSpaltenMitte(kTeilversuche, 2, Platz::MitteUnten, Unterwerte(daten, 0));
+    DrawGroesse(kGroesse, 3, "Masse Kolben", "m1", "[g]");
+    massen(1, 3);
+    DrawGroesse(kGroesse, 4, "Volumen Kolben", "V", "[cm³]");
+    massen(2, 4);
 
-    // Block 2: test liquid and masses.
+    // Block 2: test liquid and masses. The row of the test liquid has no column edges.
     raster.SetOrigin(0, 22.3);
-    dc->SelectObject(pens[1]);
-    raster.DrawRect(0, 0, 30, 6);
-    raster.DrawLine(12.5, 0, 12.5, 6);
-    dc->SelectObject(pens[0]);
-    for (int i = 1; i <= 5; ++i) raster.DrawLine(0, i, 30, i);
-    for (int e = 1; e <= 7; ++e) raster.DrawLine(kKanten[e], 1, kKanten[e], 6);
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 6, .starkeKanten = {12.5}, .zeilen = {1, 2, 3, 4, 5},
+                      .kanten = {{kInnenkanten, 1, 6}}});
 
-    zeile({1, "Prüfflüssigkeit", "", ""});
-    raster.DrawTextAt(6, 21.25, 1, "Wasser");
-    zeile({2, "Prüftemperatur", "c", "[°C]"});
-    werte(3, 2, 12, 1);
-    zeile({3, "Dichte des Wassers bei c", "<fs>r<fn><t>wc", "[g/cm³]"});
-    werte(4, 3, 9, 0.5);
-    zeile({4, "Masse Kolben + Probe", "m2", "[g]"});
-    werte(5, 4, 12, 1);
-    zeile({5, "Masse Kolben + Probe + Prüfflüssigkeit", "m3", "[g]"});
-    werte(6, 5, 12, 1);
-    zeile({6, "Rohdichte (Teilversuch)", "<fs>r<fn>", "[g/cm³]"});
-    werte(7, 6, 9, 0.5);
+    DrawGroesse(kGroesse, 1, "Prüfflüssigkeit", "", "");
+    raster.DrawTextAt(Platz::MitteUnten, 21.25, 1, "Wasser");
+    DrawGroesse(kGroesse, 2, "Prüftemperatur", "c", "[°C]");
+    massen(3, 2);
+    DrawGroesse(kGroesse, 3, "Dichte des Wassers bei c", "<fs>r<fn><t>wc", "[g/cm³]");
+    dichten(4, 3);
+    DrawGroesse(kGroesse, 4, "Masse Kolben + Probe", "m2", "[g]");
+    massen(5, 4);
+    DrawGroesse(kGroesse, 5, "Masse Kolben + Probe + Prüfflüssigkeit", "m3", "[g]");
+    massen(6, 5);
+    DrawGroesse(kGroesse, 6, "Rohdichte (Teilversuch)", "<fs>r<fn>", "[g/cm³]");
+    dichten(7, 6);
 
     // Block 3: the result.
     raster.SetOrigin(0, 28.6);
-    dc->SelectObject(pens[1]);
-    raster.DrawLine(0, 0, 30, 0);
-    raster.DrawLine(0, 1, 30, 1);
-    for (double x : {0.0, 12.5, 30.0}) raster.DrawLine(x, 0, x, 1);
-    dc->SelectObject(pens[0]);
-    raster.DrawLine(9, 0, 9, 1);
-    raster.DrawLine(10.5, 0, 10.5, 1);
-    zeile({1, "Rohdichte", "<fs>r<fn>", "[g/cm³]"});
-    raster.DrawTextAt(6, 21.25, 1, daten.GetField(9));
+    dc->SelectObject(pens[Stift::Schwarz20]);
+    raster.DrawRowLines(0, 30, {0, 1});
+    raster.DrawColumnLines({0.0, 12.5, 30.0}, 0, 1);
+    dc->SelectObject(pens[Stift::Grau1]);
+    raster.DrawColumnLines({9, 10.5}, 0, 1);
+    DrawGroesse(kGroesse, 1, "Rohdichte", "<fs>r<fn>", "[g/cm³]");
+    raster.DrawTextAt(Platz::MitteUnten, 21.25, 1, daten.GetField(9));
 }

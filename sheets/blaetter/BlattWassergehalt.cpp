@@ -8,37 +8,33 @@
 
 namespace {
 constexpr double kKanten[8] = {0, 5.8, 11.6, 17.4, 20.4, 23.6, 26.8, 30};
-constexpr const char* kZeilenumbruch = "#CRLF#";
 } // namespace
 
 void CProtokollBlatt::DrawWassergehaltBlatt(CDC* dc, const CRect& /*rect*/, const std::string& b1,
                                             const std::string& /*b2*/, const std::string& titel)
 {
     const CDruckDaten daten(b1);
-    std::uint32_t flags = 0;
 
-    dc->SelectObject(fonts[3]);
-    raster.SetOrigin(0, 16);
-    raster.DrawTextAt(3, 0, 0.4, titel);
+    DrawTitel(titel);
 
+    // The thin rules first, so that the strong ones stand on top of them.
     raster.SetOrigin(0, 25);
-    dc->SelectObject(pens[0]);
-    for (double x : kKanten) raster.DrawLine(x, 0, x, 20);
-    raster.DrawLine(0, 0, 30, 0);
-    for (int j = 0; j <= 10; ++j) raster.DrawLine(0, 2 + 1.8 * j, 30, 2 + 1.8 * j);
+    dc->SelectObject(pens[Stift::Grau1]);
+    raster.DrawColumnLines(kKanten, 0, 20);
+    raster.DrawRowLines(0, 30, {0});
+    raster.DrawRowLines(0, 30, GridSteps(2, 1.8, 11));
 
-    dc->SelectObject(pens[1]);
-    raster.DrawLine(17.4, 0, 17.4, 20);
-    raster.DrawLine(26.8, 0, 26.8, 20);
+    dc->SelectObject(pens[Stift::Schwarz20]);
+    raster.DrawColumnLines({17.4, 26.8}, 0, 20);
     raster.DrawRect(0, 0, 30, 20);
-    raster.DrawLine(0, 2, 30, 2);
+    raster.DrawRowLines(0, 30, {2});
     raster.DrawRect(23.6, 20.4, 30, 21.4);
     raster.DrawLine(26.8, 20.4, 26.8, 21.4);
 
-    dc->SelectObject(fonts[0]);
-    raster.DrawTextAt(4, 2.9, 0.5, daten.GetField(6));
-    raster.DrawTextAt(4, 8.7, 0.5, daten.GetField(7));
-    raster.DrawTextAt(4, 14.5, 0.5, daten.GetField(8));
+    dc->SelectObject(fonts[Schrift::Tahoma300]);
+    raster.DrawTextAt(Platz::MitteOben, 2.9, 0.5, daten.GetField(6));
+    raster.DrawTextAt(Platz::MitteOben, 8.7, 0.5, daten.GetField(7));
+    raster.DrawTextAt(Platz::MitteOben, 14.5, 0.5, daten.GetField(8));
     const struct {
         double x;
         const char* name;
@@ -50,26 +46,26 @@ void CProtokollBlatt::DrawWassergehaltBlatt(CDC* dc, const CRect& /*rect*/, cons
         {28.4, "Wassergehalt", "w [-]"},
     };
     for (const auto& k : koepfe) {
-        raster.DrawTextAt(4, k.x, 0.0, k.name);
-        raster.DrawTextAt(4, k.x, 0.8, k.einheit);
+        raster.DrawTextAt(Platz::MitteOben, k.x, 0.0, k.name);
+        raster.DrawTextAt(Platz::MitteOben, k.x, 0.8, k.einheit);
     }
 
     for (int r = 0; r < 10; ++r) {
         const double y = 2 + 1.8 * r;
         // Free columns: a text with a line break uses two lines of the row, the rest is dropped.
         for (int f = 0; f < 3; ++f) {
-            const std::string text = daten.GetText(f, r, flags);
-            if (text.find(kZeilenumbruch) != std::string::npos) {
-                raster.DrawTextAt(1, kKanten[f], y, GetDelimitedField(text, kZeilenumbruch, 0));
-                raster.DrawTextAt(1, kKanten[f], y + 0.8, GetDelimitedField(text, kZeilenumbruch, 1));
+            const std::string text = daten.GetText(f, r);
+            if (CountZeilen(text) > 1) {
+                raster.DrawTextAt(Platz::LinksOben, kKanten[f], y, GetZeile(text, 0));
+                raster.DrawTextAt(Platz::LinksOben, kKanten[f], y + 0.8, GetZeile(text, 1));
             } else {
-                raster.DrawTextAt(1, kKanten[f], y + 0.3, text);
+                raster.DrawTextAt(Platz::LinksOben, kKanten[f], y + 0.3, text);
             }
         }
         const int felder[4] = {3, 4, 5, 9};
-        for (int s = 0; s < 4; ++s) raster.DrawTextAt(7, kKanten[s + 4], y + 0.5, daten.GetText(felder[s], r, flags));
+        for (int s = 0; s < 4; ++s) raster.DrawTextAt(Platz::RechtsOben, kKanten[s + 4], y + 0.5, daten.GetText(felder[s], r));
     }
 
-    raster.DrawTextAt(1, 23.6, 20.4, "Mittelwert:");
-    raster.DrawTextAt(7, 30, 20.4, daten.GetField(10));
+    raster.DrawTextAt(Platz::LinksOben, 23.6, 20.4, "Mittelwert:");
+    raster.DrawTextAt(Platz::RechtsOben, 30, 20.4, daten.GetField(10));
 }

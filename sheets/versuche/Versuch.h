@@ -50,8 +50,13 @@ public:
     // empty) and draws the page frame with `blatt`.
     void BeginBlatt(int seite, CDC* dc, const CRect& rect, int code, CProtokollBlatt& blatt, DATENBLOECKE& bloecke);
 
-    // The sheet code of a page: the class's fixed base plus the page.
-    int GetBlattcode(int seite) const { return m_blattcodeBasis + seite; }
+    // The sheet code of a page: the class's fixed base plus the page. From the tenth page on that
+    // sum would name a page of another test type (page 11 of a Proctor test the field density
+    // sheet, page 21 of a comparison a memo), so those pages get the code of the frame alone.
+    int GetBlattcode(int seite) const
+    {
+        return seite <= kLetzteBlattcodeSeite ? m_blattcodeBasis + seite : kBlattcodeNurRahmen;
+    }
 
     std::string GetID() const { return m_ID; }
     std::string GetKuerzel() const { return m_kuerzel; }

@@ -3,6 +3,13 @@
 // QApplication on the offscreen platform, with a private settings folder.
 #pragma once
 
+#include "app/Filter.h"
+#include "app/Listen.h"
+#include "app/Page1.h"
+#include "app/Page3.h"
+#include "foundation/Protokolle.h"
+#include "foundation/PruefartKatalog.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,6 +40,36 @@ void WriteProjekt(const QString& path, const std::string& metadatenInner, const 
 // A protocol document of test type 1003 with one measurement.
 std::string ProtokollDokument(const std::string& id, const std::string& titelId, const std::string& allgemein,
                               const std::string& speziell);
+
+// A column filter of one condition, or of two joined by "oder" or "und".
+inline CSpaltenFilter Filter(bool oder, int op1, const char* wert1, int op2 = 0, const char* wert2 = "")
+{
+    CSpaltenFilter f;
+    f.oder = oder;
+    f.operator1 = op1;
+    f.wert1 = wert1;
+    f.operator2 = op2;
+    f.wert2 = wert2;
+    return f;
+}
+
+// The two overview pages over a project: the test-type catalogue is filled, `lade` fills the
+// project, then both pages are made and their lists filled as the view does.
+struct ListenFixture {
+    CProtokolle protokolle;
+    CPruefartKatalog katalog;
+    std::unique_ptr<CPage1> page1;
+    std::unique_ptr<CPage3> page3;
+
+    explicit ListenFixture(const std::function<void(CProtokolle&)>& lade)
+    {
+        katalog.Fill();
+        lade(protokolle);
+        page1 = std::make_unique<CPage1>(protokolle, katalog);
+        page3 = std::make_unique<CPage3>(protokolle, katalog);
+        FillListen(*page1, *page3);
+    }
+};
 
 // The private settings folder of this run (emptied before the run).
 QString SettingsFolder();

@@ -12,20 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
-namespace {
-
-CSpaltenFilter Filter(bool oder, int op1, const char* wert1, int op2 = 0, const char* wert2 = "")
-{
-    CSpaltenFilter f;
-    f.oder = oder;
-    f.operator1 = op1;
-    f.wert1 = wert1;
-    f.operator2 = op2;
-    f.wert2 = wert2;
-    return f;
-}
-
-} // namespace
+using apptest::Filter;
 
 class FilterTest : public QObject {
     Q_OBJECT

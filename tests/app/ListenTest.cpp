@@ -25,20 +25,9 @@
 
 namespace {
 
-struct Beispiel {
-    CProtokolle protokolle;
-    CPruefartKatalog katalog;
-    std::unique_ptr<CPage1> page1;
-    std::unique_ptr<CPage3> page3;
-
-    Beispiel()
-    {
-        katalog.Fill();
-        protokolle.Load(apptest::SampleProject().toStdString());
-        page1 = std::make_unique<CPage1>(protokolle, katalog);
-        page3 = std::make_unique<CPage3>(protokolle, katalog);
-        FillListen(*page1, *page3);
-    }
+// The sample project in both lists.
+struct Beispiel : apptest::ListenFixture {
+    Beispiel() : ListenFixture([](CProtokolle& p) { p.Load(apptest::SampleProject().toStdString()); }) {}
 
     CProtokollListCtrl& Protokolle() { return page1->GetList(); }
     CMessungsListCtrl& Messungen() { return page3->GetList(); }

@@ -25,36 +25,24 @@ namespace {
 //   A  1001, title 1, "BA 1 Damm", soil GU, measurements 0+100 (Mitte) and 0+900 (links)
 //   B  1003, title 2, "BA 2 Senke", soil SE, measurement 1+200 (Achse)
 //   C  1001, title 2, "BA 1 Planum", soil gu, measurement 0+500 (rechts)
-struct Fixture {
-    CProtokolle protokolle;
-    CPruefartKatalog katalog;
-    std::unique_ptr<CPage1> page1;
-    std::unique_ptr<CPage3> page3;
+struct Fixture : apptest::ListenFixture {
+    Fixture() : ListenFixture(Baue) {}
 
-    Fixture()
-    {
-        katalog.Fill();
-        Baue();
-        page1 = std::make_unique<CPage1>(protokolle, katalog);
-        page3 = std::make_unique<CPage3>(protokolle, katalog);
-        FillListen(*page1, *page3);
-    }
-
-    void Baue()
+    static void Baue(CProtokolle& protokolle)
     {
         protokolle.Clear();
         protokolle.LoadFromUebersicht("<protokolle4uebersicht><massnahme_protNrPraefix>T</massnahme_protNrPraefix>"
                                       "<titelbaum><titel>1|Abschnitt Nord|1</titel><titel>2|Senke Süd|1</titel></titelbaum>"
                                       "</protokolle4uebersicht>");
-        Protokoll("A", "1", "1001", "{}{BA 1 Damm|km 0+100|1. Lage|Mitte|GU|Seitenentnahme|erdfeucht||1|20240101|||Weiß|Berger|F14a|F15a}",
+        Protokoll(protokolle, "A", "1", "1001", "{}{BA 1 Damm|km 0+100|1. Lage|Mitte|GU|Seitenentnahme|erdfeucht||1|20240101|||Weiß|Berger|F14a|F15a}",
                   {{"1", "0+100", "1. Lage", "Mitte"}, {"2", "0+900", "2. Lage", "links"}});
-        Protokoll("B", "2", "1003", "{}{BA 2 Senke|km 1+200|Planum|Achse|SE|Lager|nass||2|20240202|||Roth|Berger|F14b|F15b}",
+        Protokoll(protokolle, "B", "2", "1003", "{}{BA 2 Senke|km 1+200|Planum|Achse|SE|Lager|nass||2|20240202|||Roth|Berger|F14b|F15b}",
                   {{"1", "1+200", "Planum", "Achse"}});
-        Protokoll("C", "2", "1001", "{}{BA 1 Planum|km 0+500|Planum|rechts|gu|Lager|trocken||3|20240303|||Weiß|Klein|F14c|F15c}",
+        Protokoll(protokolle, "C", "2", "1001", "{}{BA 1 Planum|km 0+500|Planum|rechts|gu|Lager|trocken||3|20240303|||Weiß|Klein|F14c|F15c}",
                   {{"1", "0+500", "Planum", "rechts"}});
     }
 
-    void Protokoll(const char* id, const char* titel, const char* pruefart, const char* allgemein,
+    static void Protokoll(CProtokolle& protokolle, const char* id, const char* titel, const char* pruefart, const char* allgemein,
                    std::vector<std::vector<std::string>> messungen)
     {
         auto p = std::make_unique<CProtokoll>();
@@ -93,23 +81,14 @@ struct Fixture {
     }
 };
 
-CSpaltenFilter Filter(bool oder, int op1, const char* wert1, int op2 = 0, const char* wert2 = "")
-{
-    CSpaltenFilter f;
-    f.oder = oder;
-    f.operator1 = op1;
-    f.wert1 = wert1;
-    f.operator2 = op2;
-    f.wert2 = wert2;
-    return f;
-}
-
 QPoint ZeilenMitte(CAppListCtrl& liste, int row)
 {
     return liste.visualRect(liste.model()->index(row, 3)).center();
 }
 
 } // namespace
+
+using apptest::Filter;
 
 Q_DECLARE_METATYPE(CSpaltenFilter)
 
@@ -288,7 +267,7 @@ private slots:
         f.page3->SetFilter(3, Filter(false, kEnthaelt, "DAMM"));
         QCOMPARE(f.Zeilen(), QStringLiteral("A1 A2"));
 
-        f.Baue();
+        Fixture::Baue(f.protokolle);
         FillListen(*f.page1, *f.page3);
         QCOMPARE(f.page3->GetPruefart(), std::string("1001"));
         QCOMPARE(f.Liste().GetColumnCount(), 29);

@@ -2,13 +2,16 @@
 
 #include "platform/gdi/RecordingDc.h"
 #include "tests/TestFiles.h"
+#include "tests/drawing/DibForms.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -204,6 +207,271 @@ TEST(Dib, FilesThatCannotBeReadLoadNothing)
     }
 }
 
+// ---- Every form of the file ----
+
+// The picture as DecodeDib gives it: top row first, opaque, undrawn pixels 0.
+std::vector<std::uint32_t> Expected(const dibforms::Picture& picture)
+{
+    std::vector<std::uint32_t> out;
+    for (const std::string& row : picture)
+        for (char c : row)
+            out.push_back(c == '.' ? 0u : 0xFF000000u | dibforms::Colour(c));
+    return out;
+}
+
+std::vector<std::uint32_t> Decoded(const CDib& dib)
+{
+    DecodedDib out;
+    if (!DecodeDib(dib.GetDibView(), out)) return {};
+    return out.pixels;
+}
+
+TEST(Dib, LoadsAndWritesEveryFormOfTheFile)
+{
+    TempDir dir;
+    for (const dibforms::DibForm& form : dibforms::kForms) {
+        SCOPED_TRACE(form.name);
+        const std::string bmp = dibforms::MakeDibFile(form);
+        const int width = static_cast<int>(form.picture[0].size());
+        const int height = static_cast<int>(form.picture.size());
+        const int colors = dibforms::TableEntries(form);
+        const std::string letters = dibforms::Letters(form.picture);
+
+        WriteFileBytes(dir.File("kuv.sys"), Scrambled(bmp));
+        CDib logo;
+        ASSERT_EQ(logo.LoadScrambledFile(dir.File("kuv.sys")), bmp.size());
+        CDib plain;
+        ASSERT_EQ(plain.ReadFromHandle(Bytes(bmp)), bmp.size());
+
+        for (const CDib* dib : {&logo, &plain}) {
+            EXPECT_EQ(dib->GetWidth(), width);
+            EXPECT_EQ(dib->GetHeight(), height);
+            EXPECT_EQ(dib->IsTopDown(), form.topDown);
+            EXPECT_EQ(dib->NumColors(), colors);
+            EXPECT_EQ(dib->PaletteSize(), 4 * colors);
+            // The palette holds the table's colours, whatever the size of its entries in the file.
+            const std::vector<PALETTEENTRY>& palette = dib->GetPalette().GetEntries();
+            ASSERT_EQ(palette.size(), static_cast<std::size_t>(colors));
+            for (std::size_t i = 0; i < letters.size() && i < palette.size(); ++i) {
+                const std::uint32_t rgb = dibforms::Colour(letters[i]);
+                EXPECT_EQ(palette[i], (PALETTEENTRY{static_cast<std::uint8_t>(rgb >> 16),
+                                                    static_cast<std::uint8_t>(rgb >> 8),
+                                                    static_cast<std::uint8_t>(rgb), 0}))
+                    << i;
+            }
+            EXPECT_EQ(Decoded(*dib), Expected(form.picture));
+        }
+
+        // Written out, it is a BMP file that reads back as the same picture.
+        const std::vector<std::uint8_t> written = plain.CopyToHandle();
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(GetU32(Text(written), 2), written.size());
+        CDib back;
+        ASSERT_EQ(back.ReadFromHandle(written), written.size());
+        EXPECT_EQ(back.GetWidth(), width);
+        EXPECT_EQ(back.GetHeight(), height);
+        EXPECT_EQ(back.NumColors(), colors);
+        EXPECT_EQ(back.GetPalette().GetEntries(), plain.GetPalette().GetEntries());
+        EXPECT_EQ(Decoded(back), Expected(form.picture));
+    }
+}
+
+TEST(Dib, DrawsEveryFormWholeOnEitherPath)
+{
+    using Kind = RecordingDc::Kind;
+    for (const dibforms::DibForm& form : dibforms::kForms) {
+        SCOPED_TRACE(form.name);
+        CDib dib;
+        ASSERT_GT(dib.ReadFromHandle(Bytes(dibforms::MakeDibFile(form))), 0u);
+        const int width = dib.GetWidth();
+        const int height = dib.GetHeight();
+        // The source the sheets pass selects the whole picture.
+        const CRect whole{0, 0, width, height};
+        RecordingDc dc;
+        EXPECT_EQ(dib.Draw(&dc, {2500, -1620, 6500, -2920}, whole), height);
+        EXPECT_EQ(dib.Draw(&dc, {100, 200, 100 + width, 200 + height}, whole), height);
+        ASSERT_EQ(dc.Calls().size(), 2u);
+        for (const RecordingDc::Call& call : dc.Calls()) {
+            EXPECT_EQ(call.source, whole);
+            EXPECT_EQ(call.bitmapWidth, width);
+            // A core header is kept as a 40-byte header: bottom-up, positive.
+            EXPECT_EQ(call.bitmapHeight, form.topDown ? -height : height);
+        }
+        EXPECT_EQ(dc.Calls()[0].kind, Kind::StretchDIBits);
+        EXPECT_EQ(dc.Calls()[1].kind, Kind::SetDIBitsToDevice);
+        EXPECT_EQ(dc.Calls()[1].startScan, 0);
+        EXPECT_EQ(dc.Calls()[1].scanLines, height);
+    }
+}
+
+// The file of a form with its pixel data replaced.
+std::string WithBits(std::string file, const std::string& bits)
+{
+    const std::uint32_t offBits = GetU32(file, 10);
+    file.resize(offBits);
+    file += bits;
+    SetU32(file, 2, static_cast<std::uint32_t>(file.size()));
+    return file;
+}
+
+std::string Stream(std::initializer_list<int> bytes)
+{
+    std::string s;
+    for (int b : bytes)
+        s += static_cast<char>(b);
+    return s;
+}
+
+std::string FormFile(const char* name)
+{
+    for (const dibforms::DibForm& form : dibforms::kForms)
+        if (std::string(form.name) == name) return dibforms::MakeDibFile(form);
+    throw std::invalid_argument(name);
+}
+
+struct DamagedForm {
+    const char* name;
+    std::function<std::string()> file;
+};
+
+// Offsets in a file with a BITMAPCOREHEADER.
+constexpr std::size_t kCoreWidth = 18;
+constexpr std::size_t kCoreHeight = 20;
+constexpr std::size_t kCoreBitCount = 24;
+
+const DamagedForm kDamagedForms[] = {
+    {"RLE8 stream cut before its end-of-bitmap mark",
+     [] {
+         std::string b = FormFile("RLE8");
+         b.resize(b.size() - 2);
+         return b;
+     }},
+    {"RLE4 stream cut inside an absolute run",
+     [] {
+         std::string b = FormFile("RLE4");
+         b.resize(b.size() - 4);
+         return b;
+     }},
+    {"RLE8 run past the row", [] { return WithBits(FormFile("RLE8"), Stream({6, 0, 0, 1})); }},
+    {"RLE4 absolute run past the row",
+     [] { return WithBits(FormFile("RLE4"), Stream({0, 6, 0x12, 0x34, 0x56, 0, 0, 1})); }},
+    {"RLE8 delta past the bitmap", [] { return WithBits(FormFile("RLE8"), Stream({0, 2, 0, 3, 0, 1})); }},
+    {"RLE8 pixels above the last row",
+     [] { return WithBits(FormFile("RLE8"), Stream({0, 0, 0, 0, 0, 0, 1, 0, 0, 1})); }},
+    {"RLE8 stream without any mark", [] { return WithBits(FormFile("RLE8"), Stream({5, 0})); }},
+    {"RLE8 stream empty", [] { return WithBits(FormFile("RLE8"), ""); }},
+    {"top-down RLE8",
+     [] {
+         std::string b = FormFile("RLE8");
+         SetU32(b, 22, static_cast<std::uint32_t>(-3));
+         return b;
+     }},
+    {"RLE8 on 4 bits",
+     [] {
+         std::string b = FormFile("RLE8");
+         SetU16(b, 28, 4);
+         return b;
+     }},
+    {"colour count beyond the table in the file",
+     [] {
+         std::string b = FormFile("8 bit");
+         SetU32(b, 46, 9);
+         return b;
+     }},
+    {"colour count beyond the bit depth",
+     [] {
+         std::string b = FormFile("1 bit");
+         SetU32(b, 46, 3);
+         return b;
+     }},
+    {"core header with a short colour table",
+     [] {
+         // 255 of the 256 RGBTRIPLEs before the pixels.
+         std::string b = FormFile("core header, 8 bit");
+         b.erase(14 + 12 + 255 * 3, 3);
+         SetU32(b, 10, GetU32(b, 10) - 3);
+         return b;
+     }},
+    {"core header with 16 bits",
+     [] {
+         std::string b = FormFile("core header, 24 bit");
+         SetU16(b, kCoreBitCount, 16);
+         return b;
+     }},
+    {"core header with zero width",
+     [] {
+         std::string b = FormFile("core header, 24 bit");
+         SetU16(b, kCoreWidth, 0);
+         return b;
+     }},
+    {"core header with zero height",
+     [] {
+         std::string b = FormFile("core header, 24 bit");
+         SetU16(b, kCoreHeight, 0);
+         return b;
+     }},
+    {"core header 65535 pixels wide",
+     [] {
+         std::string b = FormFile("core header, 24 bit");
+         SetU16(b, kCoreWidth, 65535);
+         return b;
+     }},
+    {"core header cut inside",
+     [] {
+         std::string b = FormFile("core header, 24 bit");
+         SetU32(b, 10, 14 + 11);
+         return b;
+     }},
+    {"32768 × 32768 pixels",
+     [] {
+         std::string b = FormFile("24 bit");
+         SetU32(b, 18, 32768);
+         SetU32(b, 22, 32768);
+         return b;
+     }},
+    {"top-down 32768 × 32768 pixels",
+     [] {
+         std::string b = FormFile("top-down 24 bit");
+         SetU32(b, 18, 32768);
+         SetU32(b, 22, static_cast<std::uint32_t>(-32768));
+         return b;
+     }},
+    {"top-down rows cut short",
+     [] {
+         std::string b = FormFile("top-down 8 bit");
+         b.pop_back();
+         return b;
+     }},
+    {"V5 header with a split colour mask",
+     [] {
+         std::string b = FormFile("top-down V5 header, 32 bit bit fields");
+         SetU32(b, 14 + 40, 0x00F0F000);
+         return b;
+     }},
+    {"56-byte header cut by bfOffBits",
+     [] {
+         std::string b = FormFile("56-byte header, 32 bit bit fields with alpha mask");
+         SetU32(b, 10, 14 + 52);
+         return b;
+     }},
+};
+
+TEST(Dib, DamagedFormsLoadNothing)
+{
+    TempDir dir;
+    for (const DamagedForm& c : kDamagedForms) {
+        SCOPED_TRACE(c.name);
+        const std::string bmp = c.file();
+        WriteFileBytes(dir.File("kuv.sys"), Scrambled(bmp));
+        CDib logo;
+        EXPECT_EQ(logo.LoadScrambledFile(dir.File("kuv.sys")), 0u);
+        EXPECT_TRUE(logo.IsEmpty());
+        CDib plain;
+        EXPECT_EQ(plain.ReadFromHandle(Bytes(bmp)), 0u);
+        EXPECT_TRUE(plain.IsEmpty());
+    }
+}
+
 // ---- Hostile files ----
 
 struct HostileCase {
@@ -229,8 +497,8 @@ const HostileCase kHostileCases[] = {
     {"bit count 3", [](std::string& b) { SetU16(b, 28, 3); }},
     {"bit count 0", [](std::string& b) { SetU16(b, 28, 0); }},
     {"bit count 64", [](std::string& b) { SetU16(b, 28, 64); }},
-    {"compression RLE8", [](std::string& b) { SetU32(b, 30, 1); }},
-    {"compression RLE4", [](std::string& b) { SetU32(b, 30, 2); }},
+    {"rows read as an RLE8 stream", [](std::string& b) { SetU32(b, 30, 1); }},
+    {"RLE4 on 8 bits", [](std::string& b) { SetU32(b, 30, 2); }},
     {"compression JPEG", [](std::string& b) { SetU32(b, 30, 4); }},
     {"compression PNG", [](std::string& b) { SetU32(b, 30, 5); }},
     {"bit fields on 8 bits", [](std::string& b) { SetU32(b, 30, 3); }},
@@ -243,7 +511,7 @@ const HostileCase kHostileCases[] = {
     {"negative width", [](std::string& b) { SetU32(b, 18, static_cast<std::uint32_t>(-5)); }},
     {"zero width", [](std::string& b) { SetU32(b, 18, 0); }},
     {"zero height", [](std::string& b) { SetU32(b, 22, 0); }},
-    {"negative height", [](std::string& b) { SetU32(b, 22, static_cast<std::uint32_t>(-3)); }},
+    {"most negative height", [](std::string& b) { SetU32(b, 22, 0x80000000u); }},
     {"width × height overflows",
      [](std::string& b) {
          SetU32(b, 18, 0x7FFFFFFF);

@@ -27,6 +27,7 @@ TEST(DruckDaten, ReadsFieldsAsRowsAndSubValuesAsColumns)
         std::uint32_t flags = 0;
         EXPECT_EQ(c.source->GetText(c.row, c.column, flags), c.text) << c.row << "," << c.column;
         EXPECT_EQ(flags, kZelleZentriert) << "every data-string cell is centred";
+        EXPECT_EQ(c.source->GetText(c.row, c.column), c.text) << "text alone, " << c.row << "," << c.column;
     }
     EXPECT_EQ(data.GetField(1), "3@4");
     EXPECT_EQ(data.GetField(2), "");
@@ -392,6 +393,7 @@ TEST(CellTable, OutOfRangeCellsReadAsNoCellAndIgnoreWrites)
         std::uint32_t flags = 0;
         EXPECT_EQ(table.GetText(r, c, flags), "") << r << "," << c;
         EXPECT_EQ(flags, kZelleKeine) << r << "," << c;
+        EXPECT_EQ(table.GetText(r, c), "") << r << "," << c;
         EXPECT_EQ(table.GetCell(r, c), nullptr);
         EXPECT_EQ(table.AddCellFlags(r, c, kZelleZweiteSchrift), nullptr);
         table.SetCellText(r, c, "x");
@@ -403,6 +405,7 @@ TEST(CellTable, OutOfRangeCellsReadAsNoCellAndIgnoreWrites)
     std::uint32_t flags = 0;
     EXPECT_EQ(table.GetText(0, 0, flags), "A");
     EXPECT_EQ(flags, kZelleZweiteSchrift);
+    EXPECT_EQ(table.GetText(0, 0), "A");
 
     // A no cell can be given a text directly, but not "if present".
     table.SetCellTextIfPresent(0, 1, "nein");

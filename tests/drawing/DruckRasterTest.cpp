@@ -102,6 +102,34 @@ TEST_F(SheetGrid, GuideLines)
     EXPECT_EQ(lines[2].to, grid.GetDevicePoint(6.5, 1));
 }
 
+TEST_F(SheetGrid, RowAndColumnRulesInTheOrderGiven)
+{
+    grid.SetOrigin(0, 25);
+    grid.DrawRowLines(0, 30, {2, 0});
+    const double edges[] = {5.8, 17.4};
+    grid.DrawColumnLines(edges, 0, 20);
+    grid.DrawColumnLines({1}, 3, 4);
+    const struct {
+        double x1, y1, x2, y2;
+    } expected[] = {{0, 2, 30, 2}, {0, 0, 30, 0}, {5.8, 0, 5.8, 20}, {17.4, 0, 17.4, 20}, {1, 3, 1, 4}};
+    const auto lines = dc.Lines();
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].from, grid.GetDevicePoint(expected[i].x1, expected[i].y1)) << i;
+        EXPECT_EQ(lines[i].to, grid.GetDevicePoint(expected[i].x2, expected[i].y2)) << i;
+    }
+}
+
+TEST(GridSteps, EachStepIsComputedFromTheFirstNotAddedUp)
+{
+    // Adding 1.8 up drifts in the last bits, which can move a rule by one device unit.
+    const std::vector<double> steps = GridSteps(2, 1.8, 11);
+    ASSERT_EQ(steps.size(), 11u);
+    for (int j = 0; j < 11; ++j) EXPECT_EQ(steps[static_cast<std::size_t>(j)], 2 + 1.8 * j) << j;
+    EXPECT_TRUE(GridSteps(1, 1, 0).empty());
+    EXPECT_TRUE(GridSteps(1, 1, -3).empty());
+}
+
 TEST_F(SheetGrid, EveryPlacementCode)
 {
     struct Case {

@@ -101,15 +101,34 @@ TEST(EinstellungenAnteil, FormatAnteilAndSuffix)
         const char* prozent; // with shares as percent
     };
     const Case cases[] = {
+        // A number, read whole: '.' or ',' as decimal point, a sign, an exponent.
         {"0,25", "25.0"},
         {" 0.057 ", "5.7"},
         {"\t1\t", "100.0"},
         {"0.12345", "12.3"},
-        {"0,5 m", "50.0"},
         {"-0,01", "-1.0"},
+        {"+,5", "50.0"},
+        {"2.", "200.0"},
+        {"2,5e-2", "2.5"},
+        {"1E1", "1000.0"},
+        // A unit, or a caption with one: every '-' becomes '%'.
         {"[-]", "[%]"},
         {" [-] ", "[%]"},
-        {"--", "%%"},
+        {"w [-]", "w [%]"},
+        {"Anteil 0-2 [-]", "Anteil 0%2 [%]"},
+        // Any other text is not a share that can be read: it stays as it is.
+        {"<0,01", "<0,01"},
+        {"12-14", "12-14"},
+        {"-", "-"},
+        {"--", "--"},
+        {"n.b.", "n.b."},
+        {" n.b. ", " n.b. "},
+        {"0,5 m", "0,5 m"},
+        {"1.234,5", "1.234,5"},
+        {"1e", "1e"},
+        {".", "."},
+        {"+", "+"},
+        {"0x10", "0x10"},
         {"abc", "abc"},
         {"   ", "   "},
         {"", ""},

@@ -111,6 +111,87 @@ TEST_F(Projekt, TitleOperationsOfTheLoadedProject)
     EXPECT_EQ(t.GetTitelPfad("9"), "(Fehler)");
 }
 
+// The parent of a title is the nearest entry before it exactly one level higher, whatever lies
+// between; a title listed twice takes its text from its first entry and its parent from its last.
+TEST_F(Projekt, TitlePathsOfIrregularTitleLists)
+{
+    struct Case {
+        const char* id;
+        const char* parent;
+        const char* path;
+    };
+    struct Liste {
+        const char* name;
+        std::vector<std::string> titel;
+        std::vector<Case> cases;
+    };
+    const Liste listen[] = {
+        {"listed twice",
+         {"1|A|1|", "2|B|2|", "1|A2|3|", "3|C|4|", "2|B2|2|", "4|D|3|", "1|A3|1|", "5|E|2|"},
+         {{"1", "", "A"}, {"2", "1", "A -> B"}, {"3", "1", "A -> C"}, {"4", "2", "A -> B -> D"}, {"5", "1", "A -> E"}}},
+        {"levels missing",
+         {"1|A|1|", "2|B|3|", "3|C|2|", "4|D|4|", "5|E|5|", "6|F|3|", "7|G|1|", "8|H|3|"},
+         {{"2", "", "B"},
+          {"3", "1", "A -> C"},
+          {"4", "2", "B -> D"},
+          {"5", "4", "B -> D -> E"},
+          {"6", "3", "A -> C -> F"},
+          {"8", "3", "A -> C -> H"}}},
+        {"parent not listed",
+         {"1|A|2|", "2|B|3|", "3|C|1|", "4|D|3|"},
+         {{"1", "", "A"}, {"2", "1", "A -> B"}, {"3", "", "C"}, {"4", "1", "A -> D"}}},
+        // Each is the other's parent: the chain stops after as many steps as there are entries.
+        {"parents in a circle",
+         {"1|A|1|", "2|B|2|", "1|X|3|", "2|Y|4|"},
+         {{"1", "2", "A -> B -> A -> B -> A"}, {"2", "1", "B -> A -> B -> A -> B"}}},
+        // The lowest level has no level above it; it must not wrap round to the highest.
+        {"extreme levels",
+         {"1|A|2147483647|", "2|B|-2147483648|", "3|C|2147483646|", "4|D|99999999999|"},
+         {{"2", "", "B"}, {"4", "3", "C -> D"}, {"1", "", "A"}}},
+        {"empty texts and IDs", {"1||1|", "|leer|2|", "3|C|3|"}, {{"1", "", ""}, {"", "1", " -> leer"}, {"3", "", "C"}}},
+    };
+    for (const Liste& liste : listen) {
+        SCOPED_TRACE(liste.name);
+        CProtokolle p;
+        ASSERT_TRUE(p.Load(Write({{2, FullMetadaten()}, {3, TitelListeXml(liste.titel)}})));
+        for (const Case& c : liste.cases) {
+            SCOPED_TRACE(c.id);
+            EXPECT_EQ(p.GetParentTitelID(c.id), c.parent);
+            EXPECT_EQ(p.GetTitelPfad(c.id), c.path);
+        }
+    }
+
+    // The same paths through the overview document, whose title list is read without the file.
+    CProtokolle u;
+    ASSERT_TRUE(u.LoadFromUebersicht("<protokolle4uebersicht><titelbaum><titel>1|A|1|</titel><titel>2|B|3|</titel>"
+                                     "<titel>3|C|2|</titel><titel>4|D|4|</titel></titelbaum></protokolle4uebersicht>"));
+    EXPECT_EQ(u.GetTitelPfad("4"), "B -> D");
+    EXPECT_EQ(u.GetTitelText("3"), "C");
+    EXPECT_EQ(u.GetParentTitelID("3"), "1");
+}
+
+TEST(ProjektText, TitlePathsOfTheTitleMap)
+{
+    CTitelVerwaltung t;
+    t.LoadTitelListe(TitelListeXml({"1|A|1|", "2|B|3|", "3|C|2|", "4|D -|1|", "5|E|0|", "6|F|2|", "7|G|-2147483648|",
+                                    "8|H|2|", "9|I|5|"}));
+    struct Case {
+        const char* id;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"1", "A"},
+        {"2", "A -> B"},      // a missing level keeps all there is
+        {"3", "A -> C"},
+        {"4", "D"},           // blanks, '-' and '>' at the end are removed
+        {"5", "E"},
+        {"6", "E -> F"},
+        {"7", "G"},
+        {"9", "G -> H -> I"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(t.GetTitelPfad(c.id), c.path) << c.id;
+}
+
 TEST_F(Projekt, MetadataOfTheReaderAndOfTheLoadedProject)
 {
     const std::string path = Write({
@@ -313,19 +394,40 @@ TEST_F(Projekt, ProtocolTextsStayInTheIndexWhenReadStops)
     }
 }
 
-// The reader hands its protocols over; copying from it a second time must not touch them.
+// Copying out of a reader leaves its protocols to it: a second copy yields the same protocols
+// with the same data, and the reader still counts them.
 TEST_F(Projekt, CopyingTwiceFromOneReader)
 {
     CMassnahme m;
-    ASSERT_TRUE(m.Open(Write({{2, FullMetadaten()}, {3, TitelListeXml(kTitel)}, {1, ProtokollXml("A", "1")},
-                              {1, ProtokollXml("N", "0")}})));
+    ASSERT_TRUE(m.Open(Write({
+        {2, FullMetadaten()},
+        {3, TitelListeXml(kTitel)},
+        {1, ProtokollXml("A", "1", "1003", "{}{erste}", {"[EVD|41,2]"})},
+        {1, ProtokollXml("N", "0", "1001", "{}{n}")},
+        {1, ProtokollXml("C", "3", "1006", "{}{c}", {"[EV2|80]", "[EV2|95]"})},
+        {1, ProtokollXml("A", "1", "1003", "{}{zweite}", {"[EVD|44,0]"})},
+    })));
     CProtokolle first;
     CProtokolle second;
     m.CopyToProtokolle(first);
     m.CopyToProtokolle(second);
-    EXPECT_EQ(Ids(first), (std::vector<std::string>{"N", "A"}));
-    EXPECT_EQ(second.GetCount(), 0);
+    ASSERT_EQ(Ids(first), (std::vector<std::string>{"N", "A", "A", "C"}));
+    ASSERT_EQ(Ids(second), Ids(first));
+    for (int i = 0; i < first.GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(first.GetAt(i), second.GetAt(i));
+        EXPECT_EQ(second.GetAt(i)->BuildXml(), first.GetAt(i)->BuildXml());
+        EXPECT_EQ(second.GetAt(i)->GetMessungen().size(), first.GetAt(i)->GetMessungen().size());
+    }
+    EXPECT_EQ(second.GetAt(1)->GetDatenAllgemein(), "{}{zweite}"); // both as the record read later
+    EXPECT_EQ(second.GetAt(2)->GetDatenAllgemein(), "{}{zweite}");
+    EXPECT_EQ(second.GetAt(3)->GetMessungen().size(), 2u);
     EXPECT_EQ(second.GetMetadatenValue("massnahme_bezeichnung"), "Kreisstraße K 17");
+    EXPECT_EQ(second.GetTitelPfad("3"), "A -> B -> C");
+
+    EXPECT_EQ(m.GetProtokollCount(), 4);
+    EXPECT_EQ(m.CountProtokolleUnterTitel("1"), 3);
+    EXPECT_EQ(m.GetProtokoll(3)->GetDatenAllgemein(), "{}{zweite}");
 }
 
 TEST_F(Projekt, LoadingAnotherFileLeavesNothingOfTheFirst)

@@ -1,5 +1,6 @@
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -157,13 +158,14 @@ TEST(DecodeDib, RejectsHostileHeaders)
         void (*damage)(DibBytes&);
     };
     const Case cases[] = {
-        {"header size 12", [](DibBytes& d) { d.headerSize = 12; }},
+        {"header size 12 before the fields of a 40-byte header", [](DibBytes& d) { d.headerSize = 12; }},
         {"header size 0", [](DibBytes& d) { d.headerSize = 0; }},
         {"header size beyond the info block", [](DibBytes& d) { d.headerSize = 0xFFFFFFF0u; }},
         {"two planes", [](DibBytes& d) { d.planes = 2; }},
         {"bit count 3", [](DibBytes& d) { d.bitCount = 3; }},
         {"bit count 0", [](DibBytes& d) { d.bitCount = 0; }},
-        {"RLE8", [](DibBytes& d) { d.compression = 1; }},
+        {"RLE8 on 24 bits", [](DibBytes& d) { d.compression = 1; }},
+        {"RLE4 on 24 bits", [](DibBytes& d) { d.compression = 2; }},
         {"JPEG", [](DibBytes& d) { d.compression = 4; }},
         {"bitfields on 24 bits", [](DibBytes& d) { d.compression = 3; }},
         {"bitfields without masks", [](DibBytes& d) {
@@ -221,6 +223,172 @@ TEST(DecodeDib, RejectsHostileHeaders)
         EXPECT_EQ(out.height, 0);
         EXPECT_TRUE(out.pixels.empty());
     }
+}
+
+// A 6 × 3 bitmap of four colours (0 red, 1 green, 2 blue, 3 white) around a run-length stream.
+DibBytes Rle(std::uint32_t compression, std::vector<std::uint8_t> stream)
+{
+    DibBytes d;
+    d.width = 6;
+    d.height = 3;
+    d.compression = compression;
+    d.bitCount = compression == 2 ? 4 : 8;
+    d.colorsUsed = 4;
+    d.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    d.bits = std::move(stream);
+    return d;
+}
+
+// Pixels from letters, top row first; '.' is a pixel the stream leaves undrawn.
+std::vector<std::uint32_t> Pixels(const std::vector<std::string>& rows)
+{
+    std::vector<std::uint32_t> out;
+    for (const std::string& row : rows)
+        for (char c : row)
+            out.push_back(c == 'R'   ? kRed
+                          : c == 'G' ? kGreen
+                          : c == 'B' ? kBlue
+                          : c == 'W' ? kWhite
+                          : c == 'K' ? kBlack
+                                     : 0u);
+    return out;
+}
+
+TEST(DecodeDib, DecodesRunLengthStreams)
+{
+    struct Case {
+        std::string name;
+        DibBytes dib;
+        std::vector<std::string> expected; // top row first
+    };
+    const Case cases[] = {
+        {"RLE8 runs, end of line after every row",
+         Rle(1, {6, 0, 0, 0, 3, 1, 3, 2, 0, 0, 6, 3, 0, 0, 0, 1}),
+         {"WWWWWW", "GGGBBB", "RRRRRR"}},
+        {"RLE8 absolute run of five and its pad byte",
+         Rle(1, {0, 5, 0, 1, 2, 3, 0, 0, 1, 1, 0, 1}),
+         {"......", "......", "RGBWRG"}},
+        {"RLE8 delta up and right, end of line before the row's end",
+         Rle(1, {0, 2, 2, 1, 2, 2, 0, 0, 1, 3, 0, 1}),
+         {"W.....", "..BB..", "......"}},
+        {"RLE8 index beyond the table", Rle(1, {1, 9, 0, 1}), {"......", "......", "K....."}},
+        {"RLE4 run alternates its two indices", Rle(2, {5, 0x01, 0, 0, 6, 0x23, 0, 1}), {"......", "BWBWBW", "RGRGR."}},
+        {"RLE4 absolute run of five and its pad byte",
+         Rle(2, {0, 5, 0x01, 0x23, 0x00, 0x00, 1, 0x33, 0, 1}),
+         {"......", "......", "RGBWRW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibBytes dib = c.dib;
+        DecodedDib out;
+        ASSERT_TRUE(DecodeDib(dib.View(), out));
+        EXPECT_TRUE(CheckDib(dib.View()));
+        EXPECT_EQ(out.width, 6);
+        EXPECT_EQ(out.height, 3);
+        const std::vector<std::uint32_t> expected = Pixels(c.expected);
+        EXPECT_EQ(out.pixels, expected);
+        EXPECT_EQ(out.transparent, std::count(expected.begin(), expected.end(), 0u) > 0);
+    }
+}
+
+TEST(DecodeDib, RefusesRunLengthStreamsThatLeaveTheBitmap)
+{
+    struct Case {
+        std::string name;
+        DibBytes dib;
+    };
+    DibBytes topDown = Rle(1, {6, 0, 0, 1});
+    topDown.height = -3;
+    DibBytes rle8On4 = Rle(1, {6, 0, 0, 1});
+    rle8On4.bitCount = 4;
+    const Case cases[] = {
+        {"run past the row", Rle(1, {7, 0, 0, 1})},
+        {"RLE4 run past the row", Rle(2, {7, 0x11, 0, 1})},
+        {"run after a full row", Rle(1, {6, 0, 1, 0, 0, 1})},
+        {"absolute run past the row", Rle(1, {0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})},
+        {"absolute run cut short", Rle(1, {0, 5, 1, 2})},
+        {"absolute run without its pad byte", Rle(1, {0, 5, 0, 1, 2, 3, 0})},
+        {"RLE4 absolute run cut short", Rle(2, {0, 5, 0x01, 0x23})},
+        {"delta past the row", Rle(1, {0, 2, 7, 0, 0, 1})},
+        {"delta past the last row", Rle(1, {0, 2, 0, 3, 0, 1})},
+        {"delta cut short", Rle(1, {0, 2, 1})},
+        {"end of line past the last row", Rle(1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1})},
+        {"pixels above the last row", Rle(1, {0, 0, 0, 0, 0, 0, 1, 0, 0, 1})},
+        {"no end-of-bitmap mark", Rle(1, {6, 0})},
+        {"a lone escape byte", Rle(1, {0})},
+        {"empty stream", Rle(1, {})},
+        {"top-down", topDown},
+        {"RLE8 on 4 bits", rle8On4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibBytes dib = c.dib;
+        DecodedDib out;
+        EXPECT_FALSE(DecodeDib(dib.View(), out));
+        EXPECT_TRUE(out.pixels.empty());
+        EXPECT_FALSE(CheckDib(dib.View()));
+    }
+}
+
+// A BITMAPCOREHEADER: 16-bit sides, a colour table of RGBTRIPLEs.
+struct CoreBytes {
+    std::vector<std::uint8_t> info;
+    std::vector<std::uint8_t> bits;
+    CoreBytes(int width, int height, int bitCount, std::vector<std::uint32_t> table, std::vector<std::uint8_t> pixels)
+        : bits(std::move(pixels))
+    {
+        info = {12, 0, 0, 0, static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+                static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8), 1, 0,
+                static_cast<std::uint8_t>(bitCount), 0};
+        for (std::uint32_t c : table) // blue, green, red
+            info.insert(info.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                                     static_cast<std::uint8_t>(c >> 16)});
+    }
+    DibView View() const { return DibView{info.data(), info.size(), bits.data(), bits.size()}; }
+};
+
+TEST(DecodeDib, DecodesCoreHeaders)
+{
+    // 1 bit, 3 × 2: bottom row 1 0 1, top row 0 1 1; the table's entries are three bytes apart.
+    const CoreBytes oneBit(3, 2, 1, {0x0000FF, 0xFF0000}, {0b10100000, 0, 0, 0, 0b01100000, 0, 0, 0});
+    DecodedDib out;
+    ASSERT_TRUE(DecodeDib(oneBit.View(), out));
+    EXPECT_EQ(out.pixels, (std::vector<std::uint32_t>{kBlue, kRed, kRed, kRed, kBlue, kRed}));
+    DibHeader header;
+    ASSERT_TRUE(ReadDibHeader(oneBit.View(), header));
+    EXPECT_EQ(header.headerSize, 12u);
+    EXPECT_EQ(header.width, 3);
+    EXPECT_EQ(header.height, 2);
+    EXPECT_FALSE(header.topDown);
+
+    const CoreBytes rgb(1, 2, 24, {}, {0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0}); // bottom green, top white
+    ASSERT_TRUE(DecodeDib(rgb.View(), out));
+    EXPECT_EQ(out.pixels, (std::vector<std::uint32_t>{kWhite, kGreen}));
+
+    struct Case {
+        std::string name;
+        CoreBytes dib;
+    };
+    CoreBytes shortTable = oneBit;
+    shortTable.info.pop_back();
+    CoreBytes twoPlanes = rgb;
+    twoPlanes.info[8] = 2;
+    const Case refused[] = {
+        {"table cut short", shortTable},
+        {"two planes", twoPlanes},
+        {"16 bits", CoreBytes(1, 2, 16, {}, {0, 0, 0, 0, 0, 0, 0, 0})},
+        {"zero width", CoreBytes(0, 2, 24, {}, {0, 0, 0, 0, 0, 0, 0, 0})},
+        {"65535 rows", CoreBytes(1, 65535, 24, {}, {0, 0, 0, 0, 0, 0, 0, 0})},
+        {"rows beyond the bits", CoreBytes(1, 3, 24, {}, {0, 0, 0, 0, 0, 0, 0, 0})},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(DecodeDib(c.dib.View(), out));
+        EXPECT_FALSE(CheckDib(c.dib.View()));
+    }
+    DibView cut = oneBit.View();
+    cut.infoSize = 11;
+    EXPECT_FALSE(DecodeDib(cut, out));
 }
 
 TEST(DecodeDib, RejectsMissingOrShortBuffers)

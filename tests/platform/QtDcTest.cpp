@@ -383,7 +383,7 @@ TEST_F(QtDcTest, DrawTextMeasuresAndBreaksLines)
          1, Dc().GetTextExtent("Unterbodenschicht").cx},
         {"line feeds", "Schluff\nSchluff\r\nSchluff", 10000, DT_WORDBREAK, 3, word},
         {"no word break: one line", "Schluff Schluff", 10, 0, 1, two},
-        {"empty", "", 1000, DT_WORDBREAK, 0, 0},
+        {"empty: one empty line", "", 1000, DT_WORDBREAK, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

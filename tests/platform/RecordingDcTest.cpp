@@ -110,7 +110,7 @@ TEST(RecordingDc, DrawTextCalcRectMeasuresWrappedLinesAndDrawsNothing)
         {"aa bb", DT_WORDBREAK, 750, 700},
         {"aa bb cc dddddd", DT_SINGLELINE, 2250, 700},
         {"ab\r\ncd\nef", 0, 300, 100},               // line ends break without word wrap
-        {"ab\r\ncd", DT_SINGLELINE, 900, 700},       // ... but not on a single line
+        {"ab\r\ncd", DT_SINGLELINE, 600, 700},       // ... but not on a single line, where they have no width
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,30 +9,33 @@
 
 namespace {
 
+using namespace blatttest;
+
 // Codes 3 and 4 of the older numbering: the page of an unassigned code, with the caption fonts of
 // the grid set up for a body that draws nothing.
-TEST(AltBlatt, CodesThreeAndFourPrintFrameAndHeaderBlockOnly)
+class AltBlatt : public BlattTest {
+protected:
+    std::pair<std::vector<std::string>, std::size_t> Seite(int code)
+    {
+        ZeichneBlatt(code, {"|Bereich 1@km 1+200", "1@2|3", "x|y"}, "Titel", nullptr,
+                     KOPFTEXT{"Ortsumgehung", "Bemerkung", "Landkreis", "AB"}, "a|b|c|d|0");
+        return {dc.Texts(), dc.Lines().size()};
+    }
+};
+
+TEST_F(AltBlatt, CodesThreeAndFourPrintFrameAndHeaderBlockOnly)
 {
-    const DATENBLOECKE bloecke{"|Bereich 1@km 1+200", "1@2|3", "x|y"};
-    const KOPFTEXT kopf{"Ortsumgehung", "Bemerkung", "Landkreis", "AB"};
-    auto seite = [&](int code, CProtokollBlatt& blatt) {
-        RecordingDc dc;
-        blatt.Init(nullptr);
-        blatt.DrawBlatt(&dc, CRect{0, 0, 21000, -29700}, code, bloecke, kopf, "a|b|c|d|0", "Titel");
-        return std::make_pair(dc.Texts(), dc.Lines().size());
-    };
-    CProtokollBlatt unbelegt;
-    const auto fuenf = seite(5, unbelegt);
+    const auto fuenf = Seite(5);
+    EXPECT_EQ(blatt->raster.GetFormel().normalFont, nullptr);
     for (int code : {3, 4}) {
         SCOPED_TRACE(code);
-        CProtokollBlatt blatt;
-        EXPECT_EQ(seite(code, blatt), fuenf);
-        EXPECT_EQ(blatt.raster.GetFormel().normalFont, &blatt.fonts[0]);
-        EXPECT_EQ(blatt.raster.GetFormel().symbolFont, &blatt.fonts[8]);
-        EXPECT_EQ(blatt.raster.GetFormel().rise, 50);
-        EXPECT_EQ(blatt.raster.GetFormel().drop, 50);
+        EXPECT_EQ(Seite(code), fuenf);
+        const CFormelText& formel = blatt->raster.GetFormel();
+        EXPECT_EQ(formel.normalFont, &blatt->Font(Schrift::Tahoma300));
+        EXPECT_EQ(formel.symbolFont, &blatt->Font(Schrift::Symbol335));
+        EXPECT_EQ(formel.rise, 50);
+        EXPECT_EQ(formel.drop, 50);
     }
-    EXPECT_EQ(unbelegt.raster.GetFormel().normalFont, nullptr);
 }
 
 } // namespace

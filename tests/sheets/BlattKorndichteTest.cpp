@@ -14,35 +14,16 @@ using namespace blatttest;
 constexpr double kE[9] = {0, 9, 10.5, 12.5, 16, 19.5, 23, 26.5, 30};
 constexpr double kBlock1 = 18, kBlock2 = 22.3, kBlock3 = 28.6;
 
-class Korndichte : public ::testing::Test {
+class Korndichte : public BlattTest {
 protected:
-    Korndichte() { blatt.Init(nullptr); }
-
-    void Zeichne(const std::string& b1)
+    void Zeichne(const std::string& b1) { ZeichneBlatt(10081, {"|", b1, ""}, kTitel); }
+    // A value aligned on its decimal separator (code 12) at the grid point of a block.
+    bool Dezimal(double x, double y, double oy, const std::string& text) const
     {
-        blatt.DrawBlatt(&dc, CRect{0, 0, 21000, -29700}, 10081, {"|", b1, ""}, KOPFTEXT{}, "",
-                        " Bestimmung der Rohdichte mit Pyknometer nach TPMin-StB Teil 3.2.1/2");
+        return DezimalAn(dc, Platz::DezimalUnten, x, y, 0, oy, text);
     }
 
-    // The TextOut that puts the text's decimal separator (or, without one, its end plus half a
-    // separator) on the grid point: code 12, font 0 (150 per character).
-    CPoint DezimalPunkt(double x, double y, double oy, const std::string& text) const
-    {
-        const std::size_t sep = text.find_last_of(text.find('.') != std::string::npos ? '.' : ',');
-        const int ganz = static_cast<int>(sep == std::string::npos ? text.size() : sep);
-        const CPoint p = Device(x, y, 0, oy);
-        return {p.x - (ganz * 150 + 75), p.y + 50};
-    }
-    bool DezimalAn(double x, double y, double oy, const std::string& text) const
-    {
-        const CPoint soll = DezimalPunkt(x, y, oy, text);
-        for (const auto& c : dc.TextOuts())
-            if (c.text == text && c.points[0] == soll && c.align == TA_BOTTOM) return true;
-        return false;
-    }
-
-    RecordingDc dc;
-    CProtokollBlatt blatt;
+    static constexpr const char* kTitel = " Bestimmung der Rohdichte mit Pyknometer nach TPMin-StB Teil 3.2.1/2";
 };
 
 TEST_F(Korndichte, PrintsThePartialTestsInTheirColumnsAndTheResult)
@@ -51,10 +32,7 @@ TEST_F(Korndichte, PrintsThePartialTestsInTheirColumnsAndTheResult)
     Zeichne("K1@K2@K3|34,512@35,020@33,871|50,0@50,0@50,0|20,5@20,5@20,4|0,9981@0,9981@0,9982|"
             "64,210@65,118@63,402|118,930@119,771@118,093|2,650@2,655@2,651|nicht gedruckt|2,652");
 
-    const auto titel = TextsAt(dc, 3, 0, 0.4, 0, 16);
-    ASSERT_EQ(titel.size(), 1u);
-    EXPECT_EQ(titel[0].text, " Bestimmung der Rohdichte mit Pyknometer nach TPMin-StB Teil 3.2.1/2");
-    EXPECT_TRUE(SameFont(titel[0].logFont, "Tahoma", 335, 700));
+    PruefeTitel(dc, kTitel);
 
     const char* kolben[5] = {"K1", "K2", "K3", "", ""};
     const char* masse1[5] = {"34,512", "35,020", "33,871", "", ""};
@@ -67,12 +45,12 @@ TEST_F(Korndichte, PrintsThePartialTestsInTheirColumnsAndTheResult)
         EXPECT_EQ(TextAt(dc, 6, mitte, 1, 0, kBlock1), std::to_string(j + 1));
         EXPECT_EQ(TextAt(dc, 6, mitte, 2, 0, kBlock1), kolben[j]);
         // Masses on their separator one unit inside the column, densities half a unit inside.
-        EXPECT_TRUE(DezimalAn(kE[j + 4] - 1, 3, kBlock1, masse1[j]));
-        EXPECT_TRUE(DezimalAn(kE[j + 4] - 1, 4, kBlock1, j < 3 ? "50,0" : ""));
-        EXPECT_TRUE(DezimalAn(kE[j + 4] - 1, 2, kBlock2, j < 2 ? "20,5" : j == 2 ? "20,4" : ""));
+        EXPECT_TRUE(Dezimal(kE[j + 4] - 1, 3, kBlock1, masse1[j]));
+        EXPECT_TRUE(Dezimal(kE[j + 4] - 1, 4, kBlock1, j < 3 ? "50,0" : ""));
+        EXPECT_TRUE(Dezimal(kE[j + 4] - 1, 2, kBlock2, j < 2 ? "20,5" : j == 2 ? "20,4" : ""));
         EXPECT_EQ(TextAt(dc, 9, kE[j + 4] - 0.5, 3, 0, kBlock2), dichteWasser[j]);
-        EXPECT_TRUE(DezimalAn(kE[j + 4] - 1, 4, kBlock2, j == 0 ? "64,210" : j == 1 ? "65,118" : j == 2 ? "63,402" : ""));
-        EXPECT_TRUE(DezimalAn(kE[j + 4] - 1, 5, kBlock2, j == 0 ? "118,930" : j == 1 ? "119,771" : j == 2 ? "118,093" : ""));
+        EXPECT_TRUE(Dezimal(kE[j + 4] - 1, 4, kBlock2, j == 0 ? "64,210" : j == 1 ? "65,118" : j == 2 ? "63,402" : ""));
+        EXPECT_TRUE(Dezimal(kE[j + 4] - 1, 5, kBlock2, j == 0 ? "118,930" : j == 1 ? "119,771" : j == 2 ? "118,093" : ""));
         EXPECT_EQ(TextAt(dc, 9, kE[j + 4] - 0.5, 6, 0, kBlock2), dichte[j]);
     }
     EXPECT_FALSE(HasText(dc, "nicht gedruckt"));

@@ -38,7 +38,7 @@ std::string Notiz(const std::string& koerper, const std::string& anlagen, const 
                        koerper, anlagen, seiten);
 }
 
-class Notizblatt : public ::testing::Test {
+class Notizblatt : public BlattTest {
 protected:
     // A memo test of `seiten` pages ("" leaves the page count unset).
     void MitVersuch(const std::string& seiten)
@@ -50,11 +50,8 @@ protected:
 
     void Zeichne(int seite, const std::string& b1)
     {
-        dc.Clear();
-        CProtokollBlatt blatt;
-        blatt.Init(versuch.get());
-        blatt.DrawBlatt(&dc, CRect{0, 0, 21000, -29700}, 10200 + seite, {"|", b1, ""},
-                        KOPFTEXT{"Ortsumgehung", "", "Landkreis", "AB"}, "a|b|c|d|0", "Titel");
+        ZeichneBlatt(10200 + seite, {"|", b1, ""}, "Titel", versuch.get(), KOPFTEXT{"Ortsumgehung", "", "Landkreis", "AB"},
+                     "a|b|c|d|0");
     }
 
     // What is visible at that place of the body area: the body lines are drawn on every row,
@@ -74,13 +71,12 @@ protected:
         return -1;
     }
 
-    RecordingDc dc;
     std::unique_ptr<CVirtVersuch> versuch;
 };
 
 TEST_F(Notizblatt, HeadingPageLineAndReferenceBlock)
 {
-    DruckOptionen optionen(true);
+    protokollnrDrucken = true;
     MitVersuch("2");
     Zeichne(1, Notiz("Text", "", "2"));
 
@@ -115,7 +111,7 @@ TEST_F(Notizblatt, HeadingPageLineAndReferenceBlock)
 
 TEST_F(Notizblatt, WithoutTheProtocolNumberOptionTheMemoNumberLineIsLeftOut)
 {
-    DruckOptionen optionen(false);
+    protokollnrDrucken = false;
     MitVersuch("1");
     Zeichne(1, Notiz("Text", "", "1", "18.9.25"));
     EXPECT_FALSE(HasText(dc, "Notiz-Nr."));

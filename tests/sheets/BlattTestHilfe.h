@@ -1,12 +1,19 @@
 // Helpers of the sheet tests: where a sheet text lands on the device for a grid point and a
-// placement code, finding the texts and lines drawn there, and the print options.
+// placement code, finding the texts and lines drawn there, the print options, and a fixture that
+// draws one page on the recording device context.
 #pragma once
 
 #include "drawing/DruckRaster.h"
 #include "foundation/Einstellungen.h"
 #include "foundation/OptionStore.h"
 #include "platform/gdi/RecordingDc.h"
+#include "sheets/ProtokollBlatt.h"
+#include "sheets/versuche/Versuch.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,5 +117,79 @@ inline bool SameFont(const LOGFONT& f, const char* face, int height, int weight)
 {
     return f.faceName == face && f.height == height && f.weight == weight;
 }
+
+// Whether the text was drawn with a decimal placement (code 11 or 12) at the grid point: the
+// middle of its last separator ('.' when it has one, else ','; without one, the text's end plus
+// half a ',') on the point, measured in the font it was drawn in.
+inline bool DezimalAn(const RecordingDc& dc, int code, double x, double y, double ox, double oy, const std::string& text)
+{
+    const char sep = text.find('.') != std::string::npos ? '.' : ',';
+    const std::size_t pos = text.rfind(sep);
+    const std::string ganz = text.substr(0, pos == std::string::npos ? text.size() : pos);
+    const bool unten = code == Platz::DezimalUnten;
+    const CPoint p = Device(x, y, ox, oy);
+    for (const RecordingDc::Call& c : dc.TextOuts()) {
+        const int h = c.logFont.height != 0 ? std::abs(c.logFont.height) : 300;
+        const int versatz = RecordingDc::MeasureText(ganz, h).cx + RecordingDc::MeasureText(std::string(1, sep), h).cx / 2;
+        const CPoint soll{p.x - versatz, p.y + (unten ? 50 : -50)};
+        if (c.text == text && c.points.size() == 1 && c.points[0] == soll && c.align == (unten ? TA_BOTTOM : TA_TOP))
+            return true;
+    }
+    return false;
+}
+
+// A text expected at a placement: nothing there when `text` is empty (std::nullopt).
+struct TextErwartet {
+    int code;
+    double x, y;
+    std::optional<std::string> text;
+};
+
+// Checks each expected text (TextAt) at the block origin (ox, oy).
+inline void PruefeTexte(const RecordingDc& dc, double ox, double oy, const std::vector<TextErwartet>& erwartet)
+{
+    for (const TextErwartet& e : erwartet)
+        EXPECT_EQ(TextAt(dc, e.code, e.x, e.y, ox, oy), e.text) << "code " << e.code << " at " << e.x << ", " << e.y;
+}
+
+// The sheet title: once, in the title row, in Tahoma 335 bold.
+inline void PruefeTitel(const RecordingDc& dc, const std::string& titel)
+{
+    const auto texte = TextsAt(dc, Platz::LinksUnten, 0, 0.4, 0, 16);
+    ASSERT_EQ(texte.size(), 1u);
+    EXPECT_EQ(texte[0].text, titel);
+    EXPECT_TRUE(SameFont(texte[0].logFont, "Tahoma", 335, 700));
+}
+
+// A sheet test: draws one page on `dc` (emptied first), with the print options below set while it
+// is drawn. `blatt` is the toolkit of the page last drawn.
+class BlattTest : public ::testing::Test {
+protected:
+    // The page of a sheet code from its data blocks (header block, sheet blocks 1 and 2), through
+    // the sheet dispatcher as a test object prints it.
+    void ZeichneBlatt(int code, const DATENBLOECKE& bloecke, const std::string& titel = "Titel",
+                      CVirtVersuch* versuch = nullptr, const KOPFTEXT& kopf = {}, const std::string& fuss = "")
+    {
+        const DruckOptionen optionen(protokollnrDrucken, anteilAlsProzent);
+        dc.Clear();
+        blatt = std::make_unique<CProtokollBlatt>();
+        blatt->Init(versuch);
+        blatt->DrawBlatt(&dc, kSeite, code, bloecke, kopf, fuss, titel);
+    }
+    // Page `seite` of a test object, as the print job prints it.
+    void ZeichneSeite(CVirtVersuch& versuch, int seite)
+    {
+        const DruckOptionen optionen(protokollnrDrucken, anteilAlsProzent);
+        dc.Clear();
+        blatt.reset();
+        versuch.Print(seite, &dc, kSeite);
+    }
+
+    static constexpr CRect kSeite{0, 0, 21000, -29700};
+    bool protokollnrDrucken = false;
+    bool anteilAlsProzent = false;
+    RecordingDc dc;
+    std::unique_ptr<CProtokollBlatt> blatt;
+};
 
 } // namespace blatttest

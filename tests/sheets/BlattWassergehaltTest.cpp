@@ -12,19 +12,12 @@ using namespace blatttest;
 
 constexpr double kOy = 25; // the table's origin row
 
-class Wassergehalt : public ::testing::Test {
+class Wassergehalt : public BlattTest {
 protected:
-    Wassergehalt() { blatt.Init(nullptr); }
-
-    void Zeichne(const std::string& b1)
-    {
-        blatt.DrawBlatt(&dc, CRect{0, 0, 21000, -29700}, 10111, {"|", b1, ""}, KOPFTEXT{}, "",
-                        " Bestimmung des Wassergehaltes nach DIN 18121");
-    }
+    void Zeichne(const std::string& b1) { ZeichneBlatt(10111, {"|", b1, ""}, kTitel); }
     std::optional<std::string> Text(int code, double x, double y) const { return TextAt(dc, code, x, y, 0, kOy); }
 
-    RecordingDc dc;
-    CProtokollBlatt blatt;
+    static constexpr const char* kTitel = " Bestimmung des Wassergehaltes nach DIN 18121";
 };
 
 TEST_F(Wassergehalt, PrintsTitleHeadingsDeterminationsAndMean)
@@ -32,10 +25,7 @@ TEST_F(Wassergehalt, PrintsTitleHeadingsDeterminationsAndMean)
     Zeichne("Schale 1@Schale 2|A 12@A 13|1,20@1,40|45,20@44,80|112,35@109,71|101,90@99,32|Behälter|Probe|Tiefe [m]|"
             "0,184@0,191|0,188");
 
-    const auto titel = TextsAt(dc, 3, 0, 0.4, 0, 16);
-    ASSERT_EQ(titel.size(), 1u);
-    EXPECT_EQ(titel[0].text, " Bestimmung des Wassergehaltes nach DIN 18121");
-    EXPECT_TRUE(SameFont(titel[0].logFont, "Tahoma", 335, 700));
+    PruefeTitel(dc, kTitel);
 
     const struct {
         double x;
@@ -82,38 +72,37 @@ TEST_F(Wassergehalt, PrintsTitleHeadingsDeterminationsAndMean)
         for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(7, rechts[i], y + 0.5), z.zahlen[i]) << i;
     }
 
-    EXPECT_EQ(Text(1, 23.6, 20.4), "Mittelwert:");
-    EXPECT_EQ(Text(7, 30, 20.4), "0,188");
+    PruefeTexte(dc, 0, kOy, {{1, 23.6, 20.4, "Mittelwert:"}, {7, 30, 20.4, "0,188"}});
 }
 
 TEST_F(Wassergehalt, AFreeTextWithLineBreaksUsesTwoLinesAndDropsTheRest)
 {
     Zeichne("eins#CRLF#zwei#CRLF#drei@oben#CRLF#unten|nur eine Zeile");
-    EXPECT_EQ(Text(1, 0, 2.0), "eins");
-    EXPECT_EQ(Text(1, 0, 2.8), "zwei");
+    PruefeTexte(dc, 0, kOy,
+                {
+                    {1, 0, 2.0, "eins"},
+                    {1, 0, 2.8, "zwei"},
+                    {1, 0, 3.8, "oben"},
+                    {1, 0, 4.6, "unten"},
+                    {1, 0, 4.1, std::nullopt}, // not also on the single-line place
+                    {1, 5.8, 2.3, "nur eine Zeile"},
+                });
     EXPECT_FALSE(HasText(dc, "drei"));
-    EXPECT_EQ(Text(1, 0, 3.8), "oben");
-    EXPECT_EQ(Text(1, 0, 4.6), "unten");
-    EXPECT_EQ(Text(1, 0, 4.1), std::nullopt); // not also on the single-line place
-    EXPECT_EQ(Text(1, 5.8, 2.3), "nur eine Zeile");
 }
 
 TEST_F(Wassergehalt, SharesArePrintedAsStoredWhateverTheShareOption)
 {
-    DruckOptionen prozent(true, true);
+    protokollnrDrucken = true;
+    anteilAlsProzent = true;
     Zeichne("|||||||||0,18432|0,1843");
-    EXPECT_EQ(Text(7, 30, 2.5), "0,18432");
-    EXPECT_EQ(Text(7, 30, 20.4), "0,1843");
-    EXPECT_EQ(Text(4, 28.4, 0.8), "w [-]");
+    PruefeTexte(dc, 0, kOy, {{7, 30, 2.5, "0,18432"}, {7, 30, 20.4, "0,1843"}, {4, 28.4, 0.8, "w [-]"}});
 }
 
 TEST_F(Wassergehalt, AnEmptyBlockGivesTheRuledTableWithItsFixedHeadings)
 {
     Zeichne("");
-    EXPECT_EQ(Text(4, 18.9, 0.0), "Taramasse");
-    EXPECT_EQ(Text(4, 2.9, 0.5), "");
-    EXPECT_EQ(Text(1, 23.6, 20.4), "Mittelwert:");
-    EXPECT_EQ(Text(7, 30, 20.4), "");
+    PruefeTexte(dc, 0, kOy,
+                {{4, 18.9, 0.0, "Taramasse"}, {4, 2.9, 0.5, ""}, {1, 23.6, 20.4, "Mittelwert:"}, {7, 30, 20.4, ""}});
 
     const LOGPEN pen0{PS_SOLID, 1, RGB(100, 100, 100)};
     const LOGPEN pen1{PS_SOLID, 20, 0};

@@ -445,6 +445,132 @@ TEST_F(BlattZeichnen, TooFewDataBlocksDrawTheFrameButNoSheetBody)
     EXPECT_FALSE(Enthaelt(leer.first, "Taramasse"));
 }
 
+// ---- Building blocks of the sheet bodies ----
+
+TEST(Zeilenumbruch, LinesOfAMultiLineField)
+{
+    const struct {
+        const char* text;
+        int anzahl;
+        std::vector<std::string> zeilen; // lines 0, 1, 2
+    } cases[] = {
+        {"", 1, {"", "", ""}},
+        {"eine Zeile", 1, {"eine Zeile", "", ""}},
+        {"eins#CRLF#zwei", 2, {"eins", "zwei", ""}},
+        {"#CRLF#zwei#CRLF#", 3, {"", "zwei", ""}},
+        {"a#CRLF#CRLF#b", 2, {"a", "CRLF#b", ""}}, // markers do not overlap
+        {"a#crlf#b", 1, {"a#crlf#b", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CountZeilen(c.text), c.anzahl);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(GetZeile(c.text, k), c.zeilen[static_cast<std::size_t>(k)]) << k;
+    }
+    EXPECT_EQ(GetZeile("a#CRLF#b", -1), "");
+}
+
+// The toolkit drawing at grid origin (0, 20), with the caption fonts of the sheets.
+class Bausteine : public ::testing::Test {
+protected:
+    Bausteine()
+    {
+        blatt.Init(nullptr);
+        blatt.raster.Init(2500, -1620, 16800, 26000, 30, 67);
+        blatt.raster.SetDC(&dc);
+        blatt.raster.SetFonts(&blatt.fonts[Schrift::Tahoma300], &blatt.fonts[Schrift::Symbol335], 50);
+        blatt.raster.SetOrigin(0, kOy);
+        dc.SelectObject(blatt.Font(Schrift::Tahoma300));
+    }
+
+    static constexpr double kOy = 20;
+    RecordingDc dc;
+    CProtokollBlatt blatt;
+};
+
+TEST_F(Bausteine, FieldsAndMeasuredValues)
+{
+    blatt.DrawFeld(0, 5, 1, "Betreff", "Entwässerung");
+    blatt.DrawFeld(23, 26, 3.6, "Prüfer", "Weiß", true, false);
+    blatt.DrawFeld(0, 5, 2, "ohne", "nur der Wert", false);
+    blatt.DrawMesswert(21, 26, 28, 4, "geplante Einbaustärke", "35", "cm");
+    PruefeTexte(dc, 0, kOy,
+                {
+                    {3, 0, 1, "Betreff"}, {6, 5, 1, ":"}, {3, 5, 1, "Entwässerung"},
+                    // Hanging from the row: top-aligned codes.
+                    {1, 23, 3.6, "Prüfer"}, {4, 26, 3.6, ":"}, {1, 26, 3.6, "Weiß"},
+                    // Without the label neither label nor colon.
+                    {3, 0, 2, std::nullopt}, {6, 5, 2, std::nullopt}, {3, 5, 2, "nur der Wert"},
+                    // The value ends where its unit starts.
+                    {3, 21, 4, "geplante Einbaustärke"}, {6, 26, 4, ":"}, {9, 28, 4, "35"}, {3, 28, 4, "cm"},
+                });
+    EXPECT_FALSE(HasText(dc, "ohne"));
+}
+
+TEST_F(Bausteine, QuantityRowsLeaveOutAnEmptySymbolOrUnit)
+{
+    const GROESSENSPALTEN spalten{.labelX = 0, .symbolX = 6, .einheitX = 10, .einheitCode = Platz::RechtsUnten};
+    blatt.DrawGroesse(spalten, 1, "Höhe der Probe", "h", "[mm]");
+    blatt.DrawGroesse(spalten, 2, "Teilversuch", "", "");
+    PruefeTexte(dc, 0, kOy, {{3, 0, 1, "Höhe der Probe"}, {9, 10, 1, "[mm]"}, {3, 0, 2, "Teilversuch"}, {9, 10, 2, std::nullopt}});
+    // The symbol is caption mark-up from 1 mm right of its x.
+    const CPoint h = Device(6, 1, 0, kOy);
+    ASSERT_NE(dc.FindText("h"), nullptr);
+    EXPECT_EQ(dc.FindText("h")->points[0], (CPoint{h.x + 100, h.y + 50}));
+    EXPECT_EQ(dc.TextOuts().size(), 4u); // nothing drawn for the empty symbol and unit
+}
+
+TEST_F(Bausteine, ValueColumnsCentredOrAlignedOnTheirDecimalSeparator)
+{
+    const double kanten[] = {10, 12, 14.5, 17};
+    const char* werte[] = {"1,5", "12.25", "7"};
+    blatt.DrawSpaltenMitte(kanten, 1, Platz::MitteUnten, [&](int j) { return werte[j]; });
+    blatt.DrawSpaltenRechts(kanten, 1, 2, Platz::DezimalUnten, [&](int j) { return werte[j]; });
+    const CDruckDaten daten("a|b|x@y@z");
+    blatt.DrawSpaltenRechts(kanten, 0, 3, Platz::RechtsUnten, Unterwerte(daten, 2));
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(TextAt(dc, 6, (kanten[j] + kanten[j + 1]) * 0.5, 1, 0, kOy), werte[j]);
+        EXPECT_TRUE(DezimalAn(dc, 12, kanten[j + 1] - 1, 2, 0, kOy, werte[j]));
+        EXPECT_EQ(TextAt(dc, 9, kanten[j + 1], 3, 0, kOy), std::string(1, "xyz"[j]));
+    }
+    EXPECT_EQ(dc.TextOuts().size(), 9u); // one text per column, no column past the last edge
+}
+
+TEST_F(Bausteine, RuledBoxDrawsItsFrameBeforeTheThinLines)
+{
+    const double innen[] = {9, 10.5, 12.5};
+    blatt.DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 5, .starkeKanten = {12.5}, .zeilen = {1, 4},
+                            .kanten = {{std::span<const double>(innen, 2), 2, 5}, {std::span<const double>(innen + 2, 1), 0, 5}}});
+    const LOGPEN pen0{PS_SOLID, 1, RGB(100, 100, 100)};
+    const LOGPEN pen1{PS_SOLID, 20, 0};
+    struct Linie {
+        double x1, y1, x2, y2;
+        LOGPEN pen;
+    };
+    // In drawing order: outline (four sides) and strong edge, then rows and column edges.
+    const Linie linien[] = {
+        {0, 0, 0, 5, pen1},   {0, 5, 30, 5, pen1},    {30, 5, 30, 0, pen1},   {30, 0, 0, 0, pen1},
+        {12.5, 0, 12.5, 5, pen1}, {0, 1, 30, 1, pen0}, {0, 4, 30, 4, pen0},    {9, 2, 9, 5, pen0},
+        {10.5, 2, 10.5, 5, pen0}, {12.5, 0, 12.5, 5, pen0},
+    };
+    const auto segmente = dc.Lines();
+    ASSERT_EQ(segmente.size(), std::size(linien));
+    for (std::size_t i = 0; i < segmente.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(segmente[i].from, Device(linien[i].x1, linien[i].y1, 0, kOy));
+        EXPECT_EQ(segmente[i].to, Device(linien[i].x2, linien[i].y2, 0, kOy));
+        EXPECT_EQ(segmente[i].pen, linien[i].pen);
+    }
+    EXPECT_EQ(dc.GetCurrentPen().GetLogPen(), pen0);
+
+    // Other pens on request.
+    dc.Clear();
+    blatt.DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 2, .y2 = 2, .starkeKanten = {}, .zeilen = {1}, .kanten = {},
+                            .rahmenStift = Stift::Schwarz40, .linienStift = Stift::SchwarzPunktiert1});
+    EXPECT_EQ(LinesBetween(dc, 0, 0, 0, 2, 0, kOy), std::vector<LOGPEN>{(LOGPEN{PS_SOLID, 40, 0})});
+    EXPECT_EQ(LinesBetween(dc, 0, 1, 2, 1, 0, kOy), std::vector<LOGPEN>{(LOGPEN{PS_DOT, 1, 0})});
+}
+
 // ---- Table renderer ----
 
 // Cells given one by one; a cell not given is empty with no flags.
@@ -462,17 +588,8 @@ private:
     std::map<std::pair<int, int>, std::pair<std::string, std::uint32_t>> m_cells;
 };
 
-class Tabelle : public ::testing::Test {
+class Tabelle : public Bausteine {
 protected:
-    Tabelle()
-    {
-        blatt.Init(nullptr);
-        blatt.raster.Init(2500, -1620, 16800, 26000, 30, 67);
-        blatt.raster.SetDC(&dc);
-        blatt.raster.SetFonts(&blatt.fonts[0], &blatt.fonts[8], 50);
-        blatt.raster.SetOrigin(0, kOy);
-    }
-
     // Where the one-character text c was drawn, and in which font.
     const RecordingDc::Call& Zeichen(const char* c) const
     {
@@ -489,9 +606,6 @@ protected:
         return {p.x - w / 2, p.y + 50};
     }
 
-    static constexpr double kOy = 20;
-    RecordingDc dc;
-    CProtokollBlatt blatt;
     const double kanten[5] = {0, 3, 6, 9, 12};
 };
 

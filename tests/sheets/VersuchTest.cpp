@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,62 @@ TEST(Versuch, PrintReachesTheSheetWithItsCodeAndHeaderFields)
         EXPECT_EQ(HasText(dc, "Eigener Titel"), c.koerper);
         if (c.notizSeite) {
             EXPECT_TRUE(HasText(dc, c.notizSeite));
+        }
+    }
+}
+
+// Pages beyond a layout's own pages: base + page would reach another test type's sheet code from
+// page 10 on; such a page prints the normal frame with its header block and no sheet layout.
+class Seitenzahl : public blatttest::BlattTest {};
+
+TEST_F(Seitenzahl, EveryPageOfATestGetsTheLayoutAndFrameOfItsOwnType)
+{
+    using blatttest::HasText;
+    enum class Rahmen { Normal, Notiz };
+    // Texts that only the body of one drawn layout prints.
+    const char* kKoerper[] = {"Taramasse", "Teilversuch Nummer", "Betreff"};
+    struct Case {
+        const char* name;
+        int nr;
+        int version;
+        int seite;
+        BlattLayout layout;
+        Rahmen rahmen;
+        const char* koerper; // the body text the page shows, nullptr: none
+    };
+    const Case cases[] = {
+        {"Proctor 1", 1001, 0, 1, BlattLayout::Proctor, Rahmen::Normal, nullptr},
+        {"Proctor 2", 1001, 0, 2, BlattLayout::Keine, Rahmen::Normal, nullptr},
+        {"Proctor 11", 1001, 0, 11, BlattLayout::Keine, Rahmen::Normal, nullptr}, // not the field density sheet
+        {"Aktennotiz 1", 1020, 0, 1, BlattLayout::Notiz, Rahmen::Notiz, "Betreff"},
+        {"Aktennotiz 9", 1020, 0, 9, BlattLayout::Notiz, Rahmen::Notiz, "Betreff"},
+        {"Aktennotiz 10", 1020, 0, 10, BlattLayout::Keine, Rahmen::Normal, nullptr},
+        {"Aktennotiz 11", 1020, 0, 11, BlattLayout::Keine, Rahmen::Normal, nullptr},
+        {"Vergleich 21", 1018, 2, 21, BlattLayout::Keine, Rahmen::Normal, nullptr}, // not a memo page
+        {"Glühverlust 71", 1013, 0, 71, BlattLayout::Keine, Rahmen::Normal, nullptr}, // own body, normal frame
+        {"Wassergehalt 1", 1011, 0, 1, BlattLayout::Wassergehalt, Rahmen::Normal, "Taramasse"},
+        {"Wassergehalt 10", 1011, 0, 10, BlattLayout::Keine, Rahmen::Normal, nullptr},
+        {"Korndichte 1", 1008, 0, 1, BlattLayout::Korndichte, Rahmen::Normal, "Teilversuch Nummer"},
+        {"Korndichte 12", 1008, 0, 12, BlattLayout::Keine, Rahmen::Normal, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CVirtVersuch> v = CreateVersuch(c.nr, c.version);
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->ParseXml(Doc("{|Titel}{BA 1|km 1+200}{|Bemerkung X}{99}"), false));
+        ASSERT_GE(v->GetPageCount(), c.seite);
+        EXPECT_EQ(CProtokollBlatt::GetBlattLayout(v->GetBlattcode(c.seite)), c.layout);
+
+        ZeichneSeite(*v, c.seite);
+        const bool normal = c.rahmen == Rahmen::Normal;
+        EXPECT_EQ(HasText(dc, "Bemerkung:"), normal);
+        EXPECT_EQ(HasText(dc, "Bemerkung X"), normal);
+        EXPECT_EQ(HasText(dc, "Station / Profil"), normal);
+        EXPECT_EQ(HasText(dc, "km 1+200"), normal);
+        EXPECT_TRUE(HasText(dc, "Auftraggeber")); // every frame has its project lines
+        for (const char* k : kKoerper) EXPECT_EQ(HasText(dc, k), c.koerper != nullptr && std::string(c.koerper) == k) << k;
+        if (c.rahmen == Rahmen::Notiz) {
+            EXPECT_NE(dc.FindText("Seite " + std::to_string(c.seite) + " von "), nullptr);
         }
     }
 }

@@ -1,55 +1,28 @@
 // kuvrender's print mode, run as a program on a project file built by the test.
 
 #include "tests/KuvFixture.h"
+#include "tests/Prozess.h"
 #include "tests/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int exit = -1;
-    std::string err;
-};
-
-std::string Quote(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
-
 // Runs kuvrender with the user's settings in a folder of the test's own, so that the print
 // options of whoever runs the tests do not count.
-Result Render(const TempDir& dir, const std::vector<std::string>& args)
+ProzessErgebnis Render(const TempDir& dir, const std::vector<std::string>& args)
 {
-    std::string command = "XDG_CONFIG_HOME=";
-    command += Quote(dir.File("config"));
-    command += " ";
-    command += Quote(KUVRENDER_PATH);
-    for (const std::string& a : args) {
-        command += ' ';
-        command += Quote(a);
-    }
-    const std::string err = dir.File("stderr.txt");
-    command += " >/dev/null 2>";
-    command += Quote(err);
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(err)};
+    return RunProzess(KUVRENDER_PATH, args, {{"XDG_CONFIG_HOME", dir.File("config")}});
 }
 
 std::string Protokoll(std::string_view id, std::string_view pruefart, std::string_view allgemein)
@@ -100,7 +73,7 @@ protected:
 TEST_F(Kuvrender, PrintsEveryProtocolIntoOnePdf)
 {
     const std::string pdf = dir.File("alle.pdf");
-    const Result r = Render(dir, {kuv, "-o", pdf});
+    const ProzessErgebnis r = Render(dir, {kuv, "-o", pdf});
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(PdfSeiten(pdf), 3);
     EXPECT_NE(r.err.find("P-2"), std::string::npos) << r.err; // skipped, and said so
@@ -109,7 +82,7 @@ TEST_F(Kuvrender, PrintsEveryProtocolIntoOnePdf)
 TEST_F(Kuvrender, PrintsTheNamedProtocolsAsPngPages)
 {
     const std::string ordner = dir.File("seiten/neu");
-    const Result r = Render(dir, {kuv, "--protocol", "P-3", "--protocol", "P-1", "--png", ordner, "--ohne-protokollnr"});
+    const ProzessErgebnis r = Render(dir, {kuv, "--protocol", "P-3", "--protocol", "P-1", "--png", ordner, "--ohne-protokollnr"});
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(Dateien(ordner), (std::vector<std::string>{"seite-001.png", "seite-002.png", "seite-003.png"}));
 
@@ -132,20 +105,24 @@ TEST_F(Kuvrender, FailuresAreReportedAndWriteNothing)
         const char* name;
         std::vector<std::string> args;
         int exit;
-        const char* meldung;
+        std::string meldung;
     };
     const Case cases[] = {
         {"unbekanntes Protokoll", {kuv, "--protocol", "P-1", "--protocol", "P-9", "-o", pdf}, 1, "Protokoll nicht gefunden: P-9"},
         {"keine Seiten", {kuv, "--protocol", "P-2", "-o", pdf}, 1, "keine Seiten"},
         {"Datei fehlt", {dir.File("fehlt.kuv"), "-o", pdf}, 1, "kann nicht gelesen werden"},
         {"keine Ausgabe", {kuv}, 2, "Aufruf:"},
-        {"zwei Ausgaben", {kuv, "-o", pdf, "--png", dir.File("p")}, 2, "Aufruf:"},
+        {"Trace ohne Datei", {kuv, "-o", pdf, "--trace"}, 2, "Aufruf:"},
+        {"Trace nicht schreibbar", {kuv, "--trace", dir.File("fehlt/t.json"), "-o", pdf}, 1,
+         "kann nicht geschrieben werden: " + dir.File("fehlt/t.json")},
+        {"PDF nicht schreibbar", {kuv, "-o", dir.File("fehlt/x.pdf")}, 1,
+         "kann nicht geschrieben werden: " + dir.File("fehlt/x.pdf")},
         {"unbekannter Schalter", {kuv, "--farbig", "-o", pdf}, 2, "Aufruf:"},
         {"Protokoll ohne ID", {kuv, "-o", pdf, "--protocol"}, 2, "Aufruf:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Render(dir, c.args);
+        const ProzessErgebnis r = Render(dir, c.args);
         EXPECT_EQ(r.exit, c.exit);
         EXPECT_NE(r.err.find(c.meldung), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(pdf));
@@ -155,7 +132,143 @@ TEST_F(Kuvrender, FailuresAreReportedAndWriteNothing)
 TEST_F(Kuvrender, CalibrationPageStillWorks)
 {
     const std::string png = dir.File("kalibrierung.png");
-    const Result r = Render(dir, {"--calibration", png});
+    const ProzessErgebnis r = Render(dir, {"--calibration", png});
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_GT(fs::file_size(png), 0u);
+}
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The page grid every sheet frame is laid out on, in logical units (0.01 mm, y upwards).
+int Spalte(double x) { return 2500 + static_cast<int>(std::trunc(16800.0 / 30 * x)); }
+int Zeile(double y) { return -1620 - static_cast<int>(std::trunc(26000.0 / 67 * y)); }
+
+Json Punkt(int x, int y) { return Json::array({x, y}); }
+
+// The calls of a page with this kind and text (any text when empty).
+std::vector<Json> Aufrufe(const Json& seite, std::string_view art, std::string_view text = {})
+{
+    std::vector<Json> found;
+    for (const Json& a : seite["aufrufe"])
+        if (a["art"] == art && (text.empty() || a.value("text", "") == text)) found.push_back(a);
+    return found;
+}
+
+bool HatLinie(const Json& seite, Json von, Json bis, const Json& stift)
+{
+    for (const Json& a : Aufrufe(seite, "LineTo"))
+        if (a["punkte"] == Json::array({von, bis}) && a["stift"] == stift) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(Kuvrender, TraceRecordsEachPageInLogicalUnitsBesideThePdf)
+{
+    const std::string json = dir.File("trace.json");
+    const std::string pdf = dir.File("alle.pdf");
+    const ProzessErgebnis r = Render(dir, {kuv, "--trace", json, "-o", pdf});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(PdfSeiten(pdf), 3);
+
+    const Json trace = Json::parse(ReadFileBytes(json));
+    EXPECT_EQ(trace["datei"], kuv);
+    ASSERT_EQ(trace["seiten"].size(), 3u);
+
+    struct Erwartet {
+        int seite;
+        const char* protokoll;
+        int seiteImProtokoll;
+        bool mitBemerkung; // a memo (1020) has none
+    };
+    const Erwartet erwartet[] = {{1, "P-1", 1, true}, {2, "P-1", 2, true}, {3, "P-3", 1, false}};
+    const Json dick = {{"stil", 0}, {"breite", 40}, {"farbe", "#000000"}};
+    const Json duenn = {{"stil", 0}, {"breite", 20}, {"farbe", "#000000"}};
+    for (std::size_t i = 0; i < std::size(erwartet); ++i) {
+        const Json& seite = trace["seiten"][i];
+        SCOPED_TRACE("Seite " + std::to_string(i + 1));
+        EXPECT_EQ(seite["seite"], erwartet[i].seite);
+        EXPECT_EQ(seite["protokoll"], erwartet[i].protokoll);
+        EXPECT_EQ(seite["seiteImProtokoll"], erwartet[i].seiteImProtokoll);
+
+        // The frame: its outline in the thick pen, corner to corner, and the remark's rule.
+        const int links = Spalte(-0.16), rechts = Spalte(30.26), oben = Zeile(-1.6), unten = Zeile(68.0);
+        EXPECT_TRUE(HatLinie(seite, Punkt(links, oben), Punkt(links, unten), dick));
+        EXPECT_TRUE(HatLinie(seite, Punkt(links, unten), Punkt(rechts, unten), dick));
+        EXPECT_TRUE(HatLinie(seite, Punkt(rechts, unten), Punkt(rechts, oben), dick));
+        EXPECT_TRUE(HatLinie(seite, Punkt(rechts, oben), Punkt(links, oben), dick));
+        EXPECT_EQ(HatLinie(seite, Punkt(links, Zeile(64.0)), Punkt(rechts, Zeile(64.0)), duenn),
+                  erwartet[i].mitBemerkung);
+
+        // The product line runs up the left margin.
+        int gedreht = 0;
+        for (const Json& t : Aufrufe(seite, "TextOut")) {
+            if (t["schrift"]["winkel"] != 2700) continue;
+            ++gedreht;
+            EXPECT_EQ(t["punkte"], Json::array({Punkt(Spalte(-0.45) + 100, Zeile(68.1) + 50)}));
+            EXPECT_EQ(t["schrift"]["hoehe"], 300);
+        }
+        EXPECT_EQ(gedreht, 1);
+
+        // "Bemerkung:" left and bottom aligned 1 mm right of and 0.5 mm above its grid point, bold.
+        const std::vector<Json> bemerkung = Aufrufe(seite, "TextOut", "Bemerkung:");
+        ASSERT_EQ(bemerkung.size(), erwartet[i].mitBemerkung ? 1u : 0u);
+        if (bemerkung.empty()) continue;
+        EXPECT_EQ(bemerkung[0]["punkte"], Json::array({Punkt(Spalte(0) + 100, Zeile(65.2) + 50)}));
+        EXPECT_EQ(bemerkung[0]["ausrichtung"], 8); // TA_LEFT | TA_BOTTOM
+        EXPECT_EQ(bemerkung[0]["schrift"],
+                  (Json{{"name", "Tahoma"}, {"hoehe", 300}, {"gewicht", 700}, {"kursiv", false}, {"winkel", 0}}));
+        EXPECT_EQ(bemerkung[0]["textfarbe"], "#000000");
+        EXPECT_EQ(bemerkung[0]["hintergrund"], "transparent");
+    }
+}
+
+// The print options count in the trace as in the PDF: from the switches, otherwise from the
+// user's settings.
+TEST_F(Kuvrender, TraceFollowsThePrintOptions)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> schalter;
+        const char* einstellungen; // the user's KUVLAB.n.conf, none when null
+        bool mitProtokollnr;
+    };
+    const Case cases[] = {
+        {"Vorgabe", {}, nullptr, true},
+        {"Schalter", {"--ohne-protokollnr"}, nullptr, false},
+        {"Einstellungen", {}, "[General]\nprotokollnrDrucken=0\n", false},
+        {"Schalter vor Einstellungen", {"--anteil-prozent"}, "[General]\nprotokollnrDrucken=0\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path ordner = fs::path(dir.File("config")) / "Omrik Salde GmbH";
+        fs::remove_all(ordner);
+        if (c.einstellungen) {
+            fs::create_directories(ordner);
+            WriteFileBytes((ordner / "KUVLAB.n.conf").string(), c.einstellungen);
+        }
+        const std::string json = dir.File("trace.json");
+        std::vector<std::string> args = {kuv, "--protocol", "P-1", "--trace", json};
+        args.insert(args.end(), c.schalter.begin(), c.schalter.end());
+        const ProzessErgebnis r = Render(dir, args);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        const Json trace = Json::parse(ReadFileBytes(json));
+        ASSERT_EQ(trace["seiten"].size(), 2u);
+        // P-1's number 17, without a prefix, in the header block of its first page.
+        EXPECT_EQ(Aufrufe(trace["seiten"][0], "TextOut", "-17").size(), c.mitProtokollnr ? 1u : 0u);
+    }
+}
+
+TEST_F(Kuvrender, WritesEveryOutputAskedFor)
+{
+    const std::string pdf = dir.File("alle.pdf");
+    const std::string ordner = dir.File("png");
+    const std::string json = dir.File("trace.json");
+    const ProzessErgebnis r = Render(dir, {kuv, "--png", ordner, "--protocol", "P-3", "-o", pdf, "--trace", json});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(PdfSeiten(pdf), 1);
+    EXPECT_EQ(Dateien(ordner), (std::vector<std::string>{"seite-001.png"}));
+    EXPECT_EQ(Json::parse(ReadFileBytes(json))["seiten"].size(), 1u);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/SatzDatei.h"
 
+#include "tests/Prozess.h"
 #include "tests/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,46 +15,14 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
+using Result = ProzessErgebnis;
 
-std::string Quote(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
-
-Result Run(const TempDir& dir, const std::string& program, const std::vector<std::string>& args)
-{
-    std::string command = Quote(program);
-    for (const std::string& a : args)
-        command += " " + Quote(a);
-    const std::string out = dir.File("stdout.txt");
-    const std::string err = dir.File("stderr.txt");
-    command += " >" + Quote(out) + " 2>" + Quote(err);
-    const int status = std::system(command.c_str());
-    Result r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFileBytes(out);
-    r.err = ReadFileBytes(err);
-    return r;
-}
-
-Result Pack(const TempDir& dir, const std::vector<std::string>& args) { return Run(dir, KUVPACK_PATH, args); }
-Result Dump(const TempDir& dir, const std::vector<std::string>& args) { return Run(dir, KUVDUMP_PATH, args); }
+Result Pack(const std::vector<std::string>& args) { return RunProzess(KUVPACK_PATH, args); }
+Result Dump(const std::vector<std::string>& args) { return RunProzess(KUVDUMP_PATH, args); }
 
 struct Record {
     std::int64_t offset;
@@ -112,7 +81,7 @@ TEST(ToolsTest, SampleProjectPacksAndEveryRecordIsListed)
     TempDir dir;
     const fs::path beispiel = fs::path(KUV_EXAMPLES_DIR) / "beispiel";
     const std::string kuv = dir.File("beispiel.kuv");
-    const Result pack = Pack(dir, {beispiel.string(), kuv});
+    const Result pack = Pack({beispiel.string(), kuv});
     ASSERT_EQ(pack.exit, 0) << pack.err;
 
     const std::string bytes = ReadFileBytes(kuv);
@@ -121,7 +90,7 @@ TEST(ToolsTest, SampleProjectPacksAndEveryRecordIsListed)
     const std::size_t files = CountXml(beispiel) + CountXml(beispiel / "protokolle") + CountXml(beispiel / "nachtraege");
     EXPECT_EQ(records.size(), files);
 
-    const Result dump = Dump(dir, {"--records", kuv});
+    const Result dump = Dump({"--records", kuv});
     ASSERT_EQ(dump.exit, 0) << dump.err;
     EXPECT_EQ(dump.out, RecordLines(records) + CurrentLine(kuv));
 }
@@ -144,13 +113,13 @@ TEST(ToolsTest, DumpSaysWhyTheWalkEndsEarly)
         SCOPED_TRACE(c.name);
         const std::string kuv = dir.File("kaputt.kuv");
         WriteFileBytes(kuv, good + c.tail);
-        const Result dump = Dump(dir, {"--records", kuv});
+        const Result dump = Dump({"--records", kuv});
         ASSERT_EQ(dump.exit, 0) << dump.err;
         EXPECT_TRUE(dump.out.starts_with("offset=0 type=2 deleted=0 length=3\n" + c.line)) << dump.out;
         EXPECT_TRUE(dump.out.ends_with("metadaten=0 titel_liste=-1 vorgabedaten=-1\n")) << dump.out;
     }
 
-    const Result missing = Dump(dir, {"--records", dir.File("fehlt.kuv")});
+    const Result missing = Dump({"--records", dir.File("fehlt.kuv")});
     EXPECT_EQ(missing.exit, 1);
     EXPECT_FALSE(missing.err.empty());
 }
@@ -171,7 +140,7 @@ protected:
         WriteFileBytes(folder + "/vorgabedaten.xml", "<vorgabedaten/>");
         WriteFileBytes(folder + "/protokolle/b.xml", "<protokoll ID=\"B\"/>");
         WriteFileBytes(folder + "/protokolle/a.xml", "<protokoll ID=\"A\"/>");
-        const Result pack = Pack(dir, {folder, kuv});
+        const Result pack = Pack({folder, kuv});
         ASSERT_EQ(pack.exit, 0) << pack.err;
     }
 };
@@ -209,7 +178,7 @@ TEST_F(ToolsAppendTest, LaterVersionReplacesTheCurrentOne)
         WriteFileBytes(kuv, packed);
         const std::string file = dir.File("neu.xml");
         WriteFileBytes(file, c.xml);
-        const Result append = Pack(dir, {"--append", kuv, file});
+        const Result append = Pack({"--append", kuv, file});
         ASSERT_EQ(append.exit, 0) << append.err;
 
         const std::vector<Record> after = Walk(ReadFileBytes(kuv));
@@ -238,8 +207,8 @@ TEST_F(ToolsAppendTest, RawRecordsOfAnyType)
     const std::size_t size = ReadFileBytes(kuv).size();
     const std::string file = dir.File("roh.txt");
     WriteFileBytes(file, "  Ärger  \n");
-    ASSERT_EQ(Pack(dir, {"--raw", kuv, "255", file}).exit, 0);
-    ASSERT_EQ(Pack(dir, {"--raw", kuv, "2", file, "--deleted"}).exit, 0);
+    ASSERT_EQ(Pack({"--raw", kuv, "255", file}).exit, 0);
+    ASSERT_EQ(Pack({"--raw", kuv, "2", file, "--deleted"}).exit, 0);
 
     const std::vector<Record> records = Walk(ReadFileBytes(kuv));
     ASSERT_EQ(records.size(), 7u);
@@ -285,7 +254,7 @@ TEST_F(ToolsAppendTest, BadInputIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Pack(dir, c.args);
+        const Result r = Pack(c.args);
         EXPECT_NE(r.exit, 0);
         EXPECT_FALSE(r.err.empty());
         EXPECT_FALSE(fs::exists(out));
@@ -297,8 +266,8 @@ TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
 {
     TempDir dir;
     const std::string kuv = dir.File("beispiel.kuv");
-    ASSERT_EQ(Pack(dir, {std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
-    const Result r = Dump(dir, {kuv});
+    ASSERT_EQ(Pack({std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
+    const Result r = Dump({kuv});
     ASSERT_EQ(r.exit, 0) << r.err;
     const auto json = nlohmann::json::parse(r.out);
     EXPECT_TRUE(json["loaded"].get<bool>());
@@ -324,22 +293,21 @@ TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
         }
     }
 
-    const Result missing = Dump(dir, {dir.File("fehlt.kuv")});
+    const Result missing = Dump({dir.File("fehlt.kuv")});
     EXPECT_EQ(missing.exit, 1);
     EXPECT_FALSE(nlohmann::json::parse(missing.out)["loaded"].get<bool>());
 }
 
-nlohmann::ordered_json Tables(const TempDir& dir)
+nlohmann::ordered_json Tables()
 {
-    const Result r = Dump(dir, {"--tables"});
+    const Result r = Dump({"--tables"});
     EXPECT_EQ(r.exit, 0) << r.err;
     return nlohmann::ordered_json::parse(r.out);
 }
 
 TEST(ToolsTest, DumpTablesShowsTheBuiltInTables)
 {
-    TempDir dir;
-    const nlohmann::ordered_json json = Tables(dir);
+    const nlohmann::ordered_json json = Tables();
     ASSERT_EQ(json["columns"].size(), 72u);
     ASSERT_EQ(json["schemes"].size(), 12u);
     ASSERT_EQ(json["summaryHeaders"].size(), 12u);
@@ -414,7 +382,7 @@ TEST(ToolsTest, DumpTablesShowsTheBuiltInTables)
                                    "Bodenherkunft|Bodenzustand||Protokoll Nr.|Datum|von|bis|Prüfer|Bearbeiter|||");
     EXPECT_EQ(texte["WASSERGEHALT_n12"], "w  für na = 12%|w<t>na12|[-]|%.1f");
 
-    const Result extra = Dump(dir, {"--tables", "x"});
+    const Result extra = Dump({"--tables", "x"});
     EXPECT_EQ(extra.exit, 2);
     EXPECT_NE(extra.err.find("--tables"), std::string::npos);
 }
@@ -423,12 +391,12 @@ TEST(ToolsTest, DumpShowsTheListColumnsOfEachMeasurement)
 {
     TempDir dir;
     const std::string kuv = dir.File("beispiel.kuv");
-    ASSERT_EQ(Pack(dir, {std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
-    const Result r = Dump(dir, {kuv});
+    ASSERT_EQ(Pack({std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
+    const Result r = Dump({kuv});
     ASSERT_EQ(r.exit, 0) << r.err;
     using J = nlohmann::ordered_json;
     const J json = J::parse(r.out);
-    const J tables = Tables(dir);
+    const J tables = Tables();
 
     // Every measurement has the columns of one scheme, captioned from the column table.
     std::size_t measurements = 0;
@@ -505,8 +473,8 @@ TEST(ToolsTest, DumpColumnsOfTheSampleProjectMatchTheGoldenFile)
 {
     TempDir dir;
     const std::string kuv = dir.File("beispiel.kuv");
-    ASSERT_EQ(Pack(dir, {std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
-    const Result r = Dump(dir, {kuv});
+    ASSERT_EQ(Pack({std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
+    const Result r = Dump({kuv});
     ASSERT_EQ(r.exit, 0) << r.err;
     const std::vector<std::string> lines = ColumnLines(nlohmann::ordered_json::parse(r.out));
 

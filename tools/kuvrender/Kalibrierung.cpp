@@ -25,14 +25,14 @@ void DrawKalibrierung(CDC* dc, CDib& logo)
     // The sheet toolkit's own fonts, pens and grid, so the page shows what the sheets draw with.
     CProtokollBlatt blatt;
     blatt.Init(nullptr);
-    const CFont& font0 = blatt.Font(0);
-    const CFont& font1 = blatt.Font(1);
-    const CFont& font3 = blatt.Font(3);
-    const CFont& font6 = blatt.Font(6);
-    const CFont& font8 = blatt.Font(8);
-    const CFont& font10 = blatt.Font(10);
-    const CFont& font11 = blatt.Font(11);
-    const CFont& font16 = blatt.Font(16);
+    const CFont& font0 = blatt.Font(Schrift::Tahoma300);
+    const CFont& font1 = blatt.Font(Schrift::Tahoma300Fett);
+    const CFont& font3 = blatt.Font(Schrift::Tahoma335Fett);
+    const CFont& font6 = blatt.Font(Schrift::Tahoma300Gedreht);
+    const CFont& font8 = blatt.Font(Schrift::Symbol335);
+    const CFont& font10 = blatt.Font(Schrift::Arial335);
+    const CFont& font11 = blatt.Font(Schrift::Courier335);
+    const CFont& font16 = blatt.Font(Schrift::Times310Gedreht);
     const auto& pens = blatt.pens;
 
     dc->SetBkMode(TRANSPARENT);

@@ -1,8 +1,11 @@
-// kuvrender: prints without a window, through the same device context as the reader's printing.
+// kuvrender: prints without a window, through the same device context and page loop as the
+// reader's printing.
 //
-//   kuvrender FILE.kuv [--protocol ID]... [--anteil-prozent] [--ohne-protokollnr] -o OUT.pdf | --png DIR
-//       the protocol sheets of the named protocols (all, in load order, when none is named): one
-//       A4 portrait PDF page per job page, or one PNG at 150 dpi per page (DIR/seite-001.png, ...)
+//   kuvrender FILE.kuv [--protocol ID]... [--anteil-prozent] [--ohne-protokollnr]
+//             [-o OUT.pdf] [--png DIR] [--trace OUT.json]
+//       the protocol sheets of the named protocols (all, in load order, when none is named), into
+//       any of: one A4 portrait PDF page per job page, one PNG at 150 dpi per page
+//       (DIR/seite-001.png, ...), and the JSON trace of every drawing call per page (Trace.h)
 //   kuvrender --calibration OUT.pdf|OUT.png
 //       one A4 page with what the sheets draw with, laid over the page grid (PNG at 150 dpi)
 
@@ -11,27 +14,28 @@
 #include "foundation/OptionStore.h"
 #include "foundation/Protokolle.h"
 #include "foundation/TextUtil.h"
-#include "platform/qt/QtDc.h"
+#include "platform/gdi/RecordingDc.h"
+#include "platform/qt/QtDruckjob.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtOptionStore.h"
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/druck/Druckseiten.h"
 #include "sheets/ProtokollBlatt.h"
+#include "sheets/versuche/Versuch.h"
 #include "tools/kuvrender/Kalibrierung.h"
+#include "tools/kuvrender/Trace.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <memory>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,10 +52,12 @@ int Usage()
     std::fprintf(stderr,
                  "Aufruf:\n"
                  "  kuvrender DATEI.kuv [--protocol ID]... [--anteil-prozent] [--ohne-protokollnr]\n"
-                 "            -o AUSGABE.pdf | --png ORDNER\n"
+                 "            [-o AUSGABE.pdf] [--png ORDNER] [--trace AUSGABE.json]\n"
                  "      druckt die Protokollblätter der genannten Protokolle (ohne --protocol alle, in der\n"
-                 "      Reihenfolge des Projekts): eine A4-Seite im Hochformat je Druckseite in eine PDF-Datei,\n"
-                 "      oder je Druckseite ein PNG mit %d dpi (ORDNER/seite-001.png, ...)\n"
+                 "      Reihenfolge des Projekts) in mindestens eine der Ausgaben:\n"
+                 "      -o        eine A4-Seite im Hochformat je Druckseite in eine PDF-Datei\n"
+                 "      --png     je Druckseite ein PNG mit %d dpi (ORDNER/seite-001.png, ...)\n"
+                 "      --trace   jeden Zeichenaufruf je Druckseite als JSON, in 0,01 mm (y nach oben)\n"
                  "      --anteil-prozent     Anteile in Prozent drucken\n"
                  "      --ohne-protokollnr   die Protokollnummer im Kopfblock nicht drucken\n"
                  "      ohne diese beiden Schalter gelten die Druckoptionen des Programms\n"
@@ -62,12 +68,18 @@ int Usage()
     return kAufruf;
 }
 
+int Fehler(const char* was, const std::string& name)
+{
+    std::fprintf(stderr, "kuvrender: %s: %s\n", was, name.c_str());
+    return kFehler;
+}
+
 bool EndsWith(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// The size of an A4 page in pixels at the PNG resolution.
+// A blank A4 page in pixels at the PNG resolution; every PNG page starts as a copy of it.
 QImage NeuesPngBild()
 {
     const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
@@ -78,44 +90,34 @@ QImage NeuesPngBild()
     return image;
 }
 
-bool ZeichnePng(const QString& path, const std::function<void(CDC*)>& draw)
-{
-    QImage image = NeuesPngBild();
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        CQtDc dc(&painter, kPngDpi);
-        draw(&dc);
-    }
-    return image.save(path, "PNG");
-}
+// A4 portrait without an unprintable margin: a PDF has none.
+QPageLayout A4Layout() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
 
-// `seiten` A4 portrait pages into one PDF, page n (from 1) drawn by `draw`. The logical origin is
-// the page's top-left corner: a PDF has no unprintable margin.
-bool ZeichnePdf(const std::string& out, int seiten, const std::function<void(CDC*, int)>& draw)
+// The job's pages into one PDF.
+bool SchreibePdf(CQtDruckjob& job, const std::string& out, const CQtDruckjob::SeiteZeichnen& zeichne)
 {
     QPdfWriter writer(QString::fromStdString(out));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(A4Layout());
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("kuvrender"));
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    for (int n = 1; n <= seiten; ++n) {
-        if (n > 1 && !writer.newPage()) return false;
-        CQtDc dc(&painter, writer.resolution());
-        draw(&dc, n);
-    }
-    return painter.end();
+    return job.Drucke(&writer, zeichne);
 }
 
-// One A4 portrait page drawn by `draw` into a PDF or a PNG.
-bool RenderPage(const std::string& out, const std::function<void(CDC*)>& draw)
+// The job's pages as PNGs; `pfad` names the file of page n. On failure `fehlt` names the file
+// that could not be written.
+bool SchreibePngs(CQtDruckjob& job, const std::function<QString(int)>& pfad, const CQtDruckjob::SeiteZeichnen& zeichne,
+                  std::string& fehlt)
 {
-    if (EndsWith(out, ".pdf")) return ZeichnePdf(out, 1, [&](CDC* dc, int) { draw(dc); });
-    return ZeichnePng(QString::fromStdString(out), draw);
+    return job.DruckeBilder(NeuesPngBild(), zeichne, [&](int n, const QImage& bild) {
+        const QString path = pfad(n);
+        if (bild.save(path, "PNG")) return true;
+        fehlt = path.toStdString();
+        return false;
+    });
 }
+
+// The page rectangle of a device with this printable area, as the view computes it.
+CRect DruckRect(const DRUCKBEREICH& b) { return GetDruckRect(b.offsetX, b.offsetY, b.horzSize, b.vertSize); }
 
 // The company logo from the program folder, as the reader loads it at start-up.
 void LoadLogo(CDib& logo)
@@ -125,12 +127,29 @@ void LoadLogo(CDib& logo)
         std::fprintf(stderr, "kuvrender: Datei mit Firmenlogo 'kuv.sys' nicht gefunden !!!\n");
 }
 
+int DruckeKalibrierung(const std::string& out)
+{
+    CDib logo;
+    LoadLogo(logo);
+    CQtDruckjob job(1);
+    const auto zeichne = [&](CDC* dc, int) {
+        DrawKalibrierung(dc, logo);
+        return true;
+    };
+    std::string fehlt = out;
+    const bool ok = EndsWith(out, ".pdf")
+                        ? SchreibePdf(job, out, zeichne)
+                        : SchreibePngs(job, [&](int) { return QString::fromStdString(out); }, zeichne, fehlt);
+    return ok ? 0 : Fehler("kann nicht geschrieben werden", fehlt);
+}
+
 // What the command line asks to print.
 struct Druckauftrag {
     std::string datei;
     std::vector<std::string> protokolle;
     std::string pdf;
     std::string pngOrdner;
+    std::string trace;
     bool anteilProzent = false;
     bool ohneProtokollnr = false;
 };
@@ -140,27 +159,45 @@ std::optional<Druckauftrag> LiesAufruf(const QStringList& args)
     Druckauftrag auftrag;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const std::string arg = args[i].toStdString();
-        const bool mitWert = arg == "--protocol" || arg == "-o" || arg == "--png";
+        const bool mitWert = arg == "--protocol" || arg == "-o" || arg == "--png" || arg == "--trace";
         if (mitWert && i + 1 >= args.size()) return std::nullopt;
         if (arg == "--protocol") auftrag.protokolle.push_back(args[++i].toStdString());
         else if (arg == "-o") auftrag.pdf = args[++i].toStdString();
         else if (arg == "--png") auftrag.pngOrdner = args[++i].toStdString();
+        else if (arg == "--trace") auftrag.trace = args[++i].toStdString();
         else if (arg == "--anteil-prozent") auftrag.anteilProzent = true;
         else if (arg == "--ohne-protokollnr") auftrag.ohneProtokollnr = true;
         else if (arg.starts_with("-") || !auftrag.datei.empty()) return std::nullopt;
         else auftrag.datei = arg;
     }
-    if (auftrag.datei.empty() || auftrag.pdf.empty() == auftrag.pngOrdner.empty()) return std::nullopt;
+    if (auftrag.datei.empty() || (auftrag.pdf.empty() && auftrag.pngOrdner.empty() && auftrag.trace.empty()))
+        return std::nullopt;
     return auftrag;
+}
+
+// Every page of the job on the recording device context, written as one JSON document.
+bool SchreibeTrace(CQtDruckjob& job, CDruckseitenVerwaltung& seiten, const Druckauftrag& auftrag, const CRect& rect)
+{
+    nlohmann::ordered_json liste = nlohmann::ordered_json::array();
+    const bool gezeichnet = job.FuerJedeSeite([&](int n) {
+        RecordingDc dc;
+        const bool ok = seiten.PrintDruckseite(n, &dc, rect);
+        const DRUCKSEITE* seite = seiten.GetDruckseite(n);
+        liste.push_back(TraceSeite(n, seite ? seite->versuch->GetID() : std::string(), seite ? seite->seite : 0, dc));
+        return ok;
+    });
+    if (!gezeichnet) return false;
+    std::ofstream out(auftrag.trace, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << TraceText(auftrag.datei, liste);
+    out.close();
+    return !out.fail();
 }
 
 int DruckeProtokolle(const Druckauftrag& auftrag)
 {
     CProtokolle projekt;
-    if (!projekt.Load(auftrag.datei)) {
-        std::fprintf(stderr, "kuvrender: Datei kann nicht gelesen werden: %s\n", auftrag.datei.c_str());
-        return kFehler;
-    }
+    if (!projekt.Load(auftrag.datei)) return Fehler("Datei kann nicht gelesen werden", auftrag.datei);
 
     CDruckseitenVerwaltung seiten;
     const DRUCKAUFTRAG_LUECKEN luecken = auftrag.protokolle.empty()
@@ -172,14 +209,13 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
     for (const std::string& id : luecken.ohneBlatt)
         std::fprintf(stderr, "kuvrender: Protokoll %s hat keine Prüfart mit Protokollblatt und wird übersprungen\n",
                      id.c_str());
-    const int anzahl = seiten.GetDruckseitenCount();
-    if (anzahl == 0) {
+    if (seiten.GetDruckseitenCount() == 0) {
         std::fprintf(stderr, "kuvrender: Der Druckauftrag hat keine Seiten.\n");
         return kFehler;
     }
 
     // The two print options: from the command line when either switch is given, otherwise from
-    // the program's settings, read again before every page as the program does.
+    // the program's settings; the page loop reads them again before every page, as the reader does.
     CMemoryOptionStore vorgabe;
     CQtOptionStore einstellungen;
     IOptionStore* store = &einstellungen;
@@ -197,33 +233,31 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
         ~LogoZurueck() { SetFirmenlogo(nullptr); }
     } logoZurueck;
 
-    // The page rectangle of A4 paper without an unprintable margin.
-    const CRect rect = GetDruckRect(0, 0, 210, 297);
-    const auto drucke = [&](CDC* dc, int n) {
-        Einstellungen().ReadDruckOptionen();
-        seiten.PrintDruckseite(n, dc, rect);
-    };
+    CQtDruckjob job(seiten.GetDruckseitenCount());
+
+    // The trace is drawn on the page of the PDF.
+    if (!auftrag.trace.empty()) {
+        const CRect rect = DruckRect(CQtDruckjob::GetDruckbereich(A4Layout()));
+        if (!SchreibeTrace(job, seiten, auftrag, rect)) return Fehler("kann nicht geschrieben werden", auftrag.trace);
+    }
 
     if (!auftrag.pdf.empty()) {
-        if (!ZeichnePdf(auftrag.pdf, anzahl, drucke)) {
-            std::fprintf(stderr, "kuvrender: kann nicht geschrieben werden: %s\n", auftrag.pdf.c_str());
-            return kFehler;
-        }
-        return 0;
+        const CRect rect = DruckRect(CQtDruckjob::GetDruckbereich(A4Layout()));
+        const auto zeichne = [&](CDC* dc, int n) { return seiten.PrintDruckseite(n, dc, rect); };
+        if (!SchreibePdf(job, auftrag.pdf, zeichne)) return Fehler("kann nicht geschrieben werden", auftrag.pdf);
     }
 
-    std::error_code ec;
-    std::filesystem::create_directories(auftrag.pngOrdner, ec);
-    if (!std::filesystem::is_directory(auftrag.pngOrdner, ec)) {
-        std::fprintf(stderr, "kuvrender: Ordner kann nicht angelegt werden: %s\n", auftrag.pngOrdner.c_str());
-        return kFehler;
-    }
-    for (int n = 1; n <= anzahl; ++n) {
-        const QString path = QDir(QString::fromStdString(auftrag.pngOrdner)).filePath(QString::asprintf("seite-%03d.png", n));
-        if (!ZeichnePng(path, [&](CDC* dc) { drucke(dc, n); })) {
-            std::fprintf(stderr, "kuvrender: kann nicht geschrieben werden: %s\n", path.toStdString().c_str());
-            return kFehler;
-        }
+    if (!auftrag.pngOrdner.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(auftrag.pngOrdner, ec);
+        if (!std::filesystem::is_directory(auftrag.pngOrdner, ec))
+            return Fehler("Ordner kann nicht angelegt werden", auftrag.pngOrdner);
+        const CRect rect = DruckRect(CQtDruckjob::GetDruckbereich(NeuesPngBild()));
+        const QDir ordner(QString::fromStdString(auftrag.pngOrdner));
+        const auto pfad = [&](int n) { return ordner.filePath(QString::asprintf("seite-%03d.png", n)); };
+        const auto zeichne = [&](CDC* dc, int n) { return seiten.PrintDruckseite(n, dc, rect); };
+        std::string fehlt = auftrag.pngOrdner;
+        if (!SchreibePngs(job, pfad, zeichne, fehlt)) return Fehler("kann nicht geschrieben werden", fehlt);
     }
     return 0;
 }
@@ -241,13 +275,7 @@ int main(int argc, char** argv)
         if (args.size() != 2) return Usage();
         const std::string out = args[1].toStdString();
         if (!EndsWith(out, ".pdf") && !EndsWith(out, ".png")) return Usage();
-        CDib logo;
-        LoadLogo(logo);
-        if (!RenderPage(out, [&](CDC* dc) { DrawKalibrierung(dc, logo); })) {
-            std::fprintf(stderr, "kuvrender: kann nicht geschrieben werden: %s\n", out.c_str());
-            return kFehler;
-        }
-        return 0;
+        return DruckeKalibrierung(out);
     }
     const std::optional<Druckauftrag> auftrag = LiesAufruf(args);
     if (!auftrag) return Usage();

@@ -1,0 +1,118 @@
+// Fuzz target: the bytes are a project file. It is loaded as the reader loads it, the print job of
+// every protocol is built as the view builds it, and the pages are printed on a recording device
+// context with the company logo installed, so that every sheet code runs through the dispatcher,
+// the sheet bodies, the diagrams and the frame's bitmap call.
+//
+// The two print options come from the input's length (bit 0: shares in percent, bit 1: protocol
+// number left out), so that mutations reach all four combinations without touching the records.
+//
+// Work per input is bounded: a test prints at most 99 pages, and of those only the first ten and
+// the last are drawn here. Only the memo has a body beyond page 1 (up to page 9), and the tests with
+// a body of their own draw the same body on every page, so a later page draws what the tenth does.
+// At most 200 pages are drawn per input: under the sanitizers a page takes a few milliseconds, and a
+// file of some 500 small protocols would otherwise take ten seconds; smaller inputs reach every
+// protocol.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "drawing/Dib.h"
+#include "foundation/Einstellungen.h"
+#include "foundation/Message.h"
+#include "foundation/Protokolle.h"
+#include "fuzz/FuzzDatei.h"
+#include "platform/gdi/RecordingDc.h"
+#include "sheets/ProtokollBlatt.h"
+#include "sheets/druck/Druckauftrag.h"
+#include "sheets/druck/Druckseiten.h"
+
+namespace {
+
+constexpr int kErsteSeiten = 10;
+constexpr int kHoechstensSeiten = 200;
+
+// Fails loudly: a fuzzer only notices what crashes.
+void Check(bool ok, const char* what)
+{
+    if (ok) return;
+    std::fprintf(stderr, "kuv_print_fuzz: %s\n", what);
+    std::abort();
+}
+
+// A 2 x 1 bitmap of 24 bits as a BMP file.
+std::vector<std::uint8_t> KleinesBmp()
+{
+    std::vector<std::uint8_t> bmp(14 + 40 + 8, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, 1);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    put32(34, 8);
+    return bmp;
+}
+
+// What stays for the whole run: the logo, and no message on standard error for every damaged
+// record of every input.
+struct Umgebung {
+    Umgebung()
+    {
+        SetMessageHandler([](const std::string&) {});
+        Check(logo.ReadFromHandle(KleinesBmp()) > 0, "the logo cannot be read");
+        SetFirmenlogo(&logo);
+    }
+    CDib logo;
+};
+
+bool IstGezeichnet(const CDruckseitenVerwaltung& seiten, int n)
+{
+    const DRUCKSEITE* seite = seiten.GetDruckseite(n);
+    const DRUCKSEITE* naechste = seiten.GetDruckseite(n + 1);
+    const bool letzte = naechste == nullptr || naechste->versuch != seite->versuch;
+    return seite->seite <= kErsteSeiten || letzte;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Umgebung umgebung;
+    static FuzzDatei datei;
+    const std::string& path = datei.Write(data, size);
+
+    CProtokolle projekt;
+    if (!projekt.Load(path)) return 0;
+
+    Einstellungen().SetAnteilAlsProzent((size & 1) != 0);
+    Einstellungen().SetProtokollnrDrucken((size & 2) == 0);
+
+    CDruckseitenVerwaltung seiten;
+    BuildDruckseitenAlle(seiten, projekt);
+    const CRect rect = GetDruckRect(0, 0, 210, 297);
+    int gezeichnet = 0;
+    for (int n = 1; n <= seiten.GetDruckseitenCount() && gezeichnet < kHoechstensSeiten; ++n) {
+        if (!IstGezeichnet(seiten, n)) continue;
+        ++gezeichnet;
+        RecordingDc dc;
+        Check(seiten.PrintDruckseite(n, &dc, rect), "a page of the job does not print");
+        Check(!dc.CallsOf(RecordingDc::Kind::StretchDIBits).empty(), "a page lacks the frame's logo");
+        // A preview repaints a page as often as it comes into view: printing must not change it.
+        if (seiten.GetDruckseite(n)->seite == 1) {
+            RecordingDc wieder;
+            seiten.PrintDruckseite(n, &wieder, rect);
+            Check(wieder.Calls().size() == dc.Calls().size() && wieder.Texts() == dc.Texts(),
+                  "a page printed twice differs");
+        }
+    }
+    return 0;
+}
