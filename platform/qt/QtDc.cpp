@@ -205,10 +205,14 @@ void CQtDc::DrawTextLine(const FontSetup& font, const QString& text, double x, d
     else if (vertical == TA_BOTTOM)
         baseline = -descent;
 
-    m_painter->save();
-    m_painter->translate(devX, devY);
-    if (angle != 0.0) m_painter->rotate(angle);
-    m_painter->scale(scale, scale);
+    // The transform is set and put back rather than saved and restored: a restore makes a PDF
+    // write the painter's whole state at once, even when nothing is drawn before the next text.
+    const QTransform previous = m_painter->worldTransform();
+    QTransform placement = previous;
+    placement.translate(devX, devY);
+    if (angle != 0.0) placement.rotate(angle);
+    placement.scale(scale, scale);
+    m_painter->setWorldTransform(placement);
     if (GetBkMode() == OPAQUE)
         m_painter->fillRect(QRectF(left, baseline - ascent, advance, ascent + descent), ToQColor(GetBkColor()));
     const QColor color = ToQColor(GetTextColor());
@@ -245,7 +249,7 @@ void CQtDc::DrawTextLine(const FontSetup& font, const QString& text, double x, d
             m_painter->drawGlyphRun(origin, copies);
         }
     }
-    m_painter->restore();
+    m_painter->setWorldTransform(previous);
 }
 
 bool CQtDc::TextOut(int x, int y, std::string_view text)
@@ -382,32 +386,34 @@ bool CQtDc::LineTo(int x, int y)
     if (!ClipSegment(a, b, PaintedArea(), cut)) return true;
     QPen drawn = pen;
     if (pen.style() == Qt::CustomDashLine) drawn.setDashOffset(cut);
-    m_painter->save();
+    // The pen stays in the painter: a PDF writes it only when the next one differs.
     m_painter->setPen(drawn);
     m_painter->drawLine(a, b);
-    m_painter->restore();
     return true;
+}
+
+template <typename Draw>
+void CQtDc::DrawShape(const Draw& draw)
+{
+    // The pen stays in the painter as a line leaves it; the brush goes again, since a PDF writes
+    // a brush anew with every text's placement.
+    m_painter->setPen(MakePen());
+    m_painter->setBrush(MakeBrush(GetCurrentBrush()));
+    draw();
+    m_painter->setBrush(Qt::NoBrush);
 }
 
 bool CQtDc::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (!Active()) return false;
-    m_painter->save();
-    m_painter->setPen(MakePen());
-    m_painter->setBrush(MakeBrush(GetCurrentBrush()));
-    m_painter->drawRect(DeviceRect(x1, y1, x2, y2));
-    m_painter->restore();
+    DrawShape([&] { m_painter->drawRect(DeviceRect(x1, y1, x2, y2)); });
     return true;
 }
 
 bool CQtDc::Ellipse(int x1, int y1, int x2, int y2)
 {
     if (!Active()) return false;
-    m_painter->save();
-    m_painter->setPen(MakePen());
-    m_painter->setBrush(MakeBrush(GetCurrentBrush()));
-    m_painter->drawEllipse(DeviceRect(x1, y1, x2, y2));
-    m_painter->restore();
+    DrawShape([&] { m_painter->drawEllipse(DeviceRect(x1, y1, x2, y2)); });
     return true;
 }
 
@@ -417,11 +423,7 @@ bool CQtDc::Polygon(const CPoint* points, int count)
     QPolygonF polygon;
     polygon.reserve(count);
     for (int i = 0; i < count; ++i) polygon << ToDevice(points[i].x, points[i].y);
-    m_painter->save();
-    m_painter->setPen(MakePen());
-    m_painter->setBrush(MakeBrush(GetCurrentBrush()));
-    m_painter->drawPolygon(polygon, Qt::OddEvenFill);
-    m_painter->restore();
+    DrawShape([&] { m_painter->drawPolygon(polygon, Qt::OddEvenFill); });
     return true;
 }
 

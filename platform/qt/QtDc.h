@@ -95,6 +95,9 @@ private:
     bool Active() const;
     QPen MakePen() const;
     QBrush MakeBrush(const CBrush& brush) const;
+    // Draws a shape in the selected pen and brush.
+    template <typename Draw>
+    void DrawShape(const Draw& draw);
     double PenWidthInPixels() const;
     QRectF PaintedArea() const;
     QRectF DeviceRect(double x1, double y1, double x2, double y2) const;

@@ -358,38 +358,42 @@ void QtGlyphFont::GlyphsOf(const QString& text, std::vector<Glyph>& glyphs) cons
 {
     glyphs.clear();
     const int size = static_cast<int>(text.size());
-    if (size == 0) return;
-    // The character map alone, one glyph per character (a surrogate pair is one character).
-    std::vector<quint32> indexes(static_cast<std::size_t>(size));
-    int count = size;
-    if (!m_raw.isValid() || !m_raw.glyphIndexesForChars(text.constData(), size, indexes.data(), &count)) count = 0;
-    std::vector<QPointF> advances(static_cast<std::size_t>(count));
-    if (count > 0) m_raw.advancesForGlyphIndexes(indexes.data(), advances.data(), count, QRawFont::UseDesignMetrics);
-
     std::lock_guard lock(m_mutex);
-    int g = 0;
     for (int i = 0; i < size;) {
         const QChar first = text[i];
         const bool pair = first.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate();
         const char32_t c = pair ? QChar::surrogateToUcs4(first, text[i + 1]) : first.unicode();
         const int length = pair ? 2 : 1;
-        Glyph glyph;
-        if (IsControl(c)) {
-            // no width, nothing drawn
-        } else if (g < count && indexes[g] != 0) {
-            glyph = {indexes[g], 0, advances[g].x()};
-        } else {
-            glyph = FallbackFor(c, text.mid(i, length));
-        }
-        glyphs.push_back(glyph);
+        glyphs.push_back(GlyphFor(c, text, i, length));
         i += length;
-        ++g;
     }
 }
 
-QtGlyphFont::Glyph QtGlyphFont::FallbackFor(char32_t c, const QString& chars) const
+QtGlyphFont::Glyph QtGlyphFont::GlyphFor(char32_t c, const QString& text, int at, int length) const
 {
-    if (const auto it = m_fallbacks.find(c); it != m_fallbacks.end()) return it->second;
+    // Asking the font for an advance loads the glyph, every time: the sheets' few characters are
+    // asked once.
+    if (const auto it = m_glyphs.find(c); it != m_glyphs.end()) return it->second;
+    Glyph glyph;
+    if (!IsControl(c)) { // a control character has no width and draws nothing
+        // The character map alone, one glyph per character (a surrogate pair is one character).
+        quint32 index = 0;
+        int count = 1;
+        if (m_raw.isValid() && m_raw.glyphIndexesForChars(text.constData() + at, length, &index, &count) &&
+            count == 1 && index != 0) {
+            QPointF advance;
+            m_raw.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::UseDesignMetrics);
+            glyph = {index, 0, advance.x()};
+        } else {
+            glyph = FallbackFor(text.mid(at, length));
+        }
+    }
+    m_glyphs.emplace(c, glyph);
+    return glyph;
+}
+
+QtGlyphFont::Glyph QtGlyphFont::FallbackFor(const QString& chars) const
+{
     // Qt's fallback, asked for the one character: nothing it could join it with.
     QTextLayout layout(chars, m_font);
     layout.beginLayout();
@@ -413,7 +417,6 @@ QtGlyphFont::Glyph QtGlyphFont::FallbackFor(char32_t c, const QString& chars) co
         const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(QList<quint32>{0}, QRawFont::UseDesignMetrics);
         glyph = {0, 0, advances.isEmpty() ? 0.0 : advances.front().x()};
     }
-    m_fallbacks.emplace(c, glyph);
     return glyph;
 }
 

@@ -82,13 +82,16 @@ private:
         double advance = 0.0;
     };
     void GlyphsOf(const QString& text, std::vector<Glyph>& glyphs) const;
-    Glyph FallbackFor(char32_t c, const QString& chars) const;
+    // The glyph of the character c, which is `length` units of `text` from `at` on. Called
+    // with m_mutex held.
+    Glyph GlyphFor(char32_t c, const QString& text, int at, int length) const;
+    Glyph FallbackFor(const QString& chars) const;
 
     QFont m_font;
     QRawFont m_raw;
-    mutable std::mutex m_mutex; // guards the fallbacks, which fill as characters come
+    mutable std::mutex m_mutex; // guards the glyphs and fallbacks, which fill as characters come
     mutable std::vector<QRawFont> m_fallbackFonts;
-    mutable std::unordered_map<char32_t, Glyph> m_fallbacks;
+    mutable std::unordered_map<char32_t, Glyph> m_glyphs;
 };
 
 // The glyph font of a font (family, pixel size, weight, style), made once and kept until the

@@ -379,7 +379,8 @@ TEST(QtGlyphs, SheetCharactersHaveGlyphs)
     }
 }
 
-// A PDF holds the letters, never the ligature characters U+FB01, U+FB02, U+FB04.
+// A PDF holds the letters, never the ligature characters U+FB01, U+FB02, U+FB04, and a bold text
+// once.
 TEST(QtGlyphs, PdfTextReadsLetterByLetter)
 {
     const TempDir dir;
@@ -398,6 +399,9 @@ TEST(QtGlyphs, PdfTextReadsLetterByLetter)
         dc.SelectObject(MakeFont("Arial", 335, FW_BOLD));
         CRect rect{2500, -6000, 12000, -8000};
         dc.DrawText("fi fl ffl Griff", rect, DT_WORDBREAK);
+        // Thickened by copies of its glyphs a hair to either side: a reader takes them for one.
+        dc.SelectObject(MakeFont("Tahoma", 335, FW_BOLD));
+        dc.TextOut(2500, -10000, "fi fl ffl Griff");
     }
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
@@ -408,7 +412,7 @@ TEST(QtGlyphs, PdfTextReadsLetterByLetter)
     for (std::size_t at = text.find("fi fl ffl Griff"); at != std::string::npos;
          at = text.find("fi fl ffl Griff", at + 1))
         ++found;
-    EXPECT_EQ(found, 3u) << text;
+    EXPECT_EQ(found, 4u) << text;
     for (const char* ligature : {"\xEF\xAC\x81", "\xEF\xAC\x82", "\xEF\xAC\x84"})
         EXPECT_EQ(text.find(ligature), std::string::npos) << text;
 }
