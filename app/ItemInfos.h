@@ -98,6 +98,9 @@ struct ITEMINFOS {
     bool marked = false;       // drawn with grey text and its icon
     std::uint8_t icon = 0;     // icon index - 1 into the list's images
     bool several = false;      // the protocol has more than one measurement: "M" in column 0
+    // Position of the row's measurement among its protocol's measurements (measurement list;
+    // -1 elsewhere): running numbers need not be unique within a protocol.
+    int messung = -1;
     std::string key2;          // second key: the measurement's running number (measurement list)
     int number = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/MessungsListCtrl.h"
 
 #include "app/VersucheApp.h"
+#include "app/VersucheView.h"
 #include "foundation/Codepage.h"
 #include "foundation/Protokoll.h"
 #include "foundation/Protokolle.h"
@@ -9,6 +10,7 @@
 #include "foundation/TextUtil.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <fmt/compile.h>
@@ -252,6 +254,7 @@ void CMessungsListCtrl::MakeZeilen(const CProtokoll& p, int protokollIndex, cons
         }
         zeile.infos.key = p.GetID();
         zeile.infos.key2 = me.lfdNr;
+        zeile.infos.messung = m;
         zeile.infos.several = several;
         zeile.infos.texts = bauer.Build(sortierung);
     }
@@ -358,4 +361,19 @@ void CMessungsListCtrl::DrawCell(QPainter* painter, const QStyleOptionViewItem& 
         const QString m = painter->fontMetrics().elidedText(QStringLiteral("M"), Qt::ElideRight, option.rect.width());
         painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, m);
     }
+}
+
+void CMessungsListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers().testFlag(Qt::ControlModifier) && (event->key() == Qt::Key_C || event->key() == Qt::Key_E)) {
+        if (CVersucheApp* app = GetVersucheApp(); app != nullptr && app->m_pView != nullptr)
+            app->m_pView->ExportMessungen(event->key() == Qt::Key_C);
+        // The list's own Ctrl+C would put the current cell's text on the clipboard in place of the
+        // measurements just copied.
+        if (event->key() == Qt::Key_C) {
+            event->accept();
+            return;
+        }
+    }
+    CAppListCtrl::keyPressEvent(event);
 }

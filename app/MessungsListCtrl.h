@@ -55,6 +55,11 @@ signals:
     // The filter of a column (2 to 18) is to be edited.
     void filterAngefordert(int column);
 
+protected:
+    // Ctrl+C copies the selected measurements to the clipboard, Ctrl+E saves them to a file (both
+    // through the view); the list's own key handling follows.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // The catalogue name of a test type and variant, looked up once.
     const std::string& KatalogName(const CProtokoll& p) const;

@@ -9,6 +9,7 @@
 #include "foundation/TextUtil.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtOptionStore.h"
+#include "sheets/ProtokollBlatt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSettings>
 
 #include <cstdio>
@@ -33,6 +37,12 @@ CVersucheApp*& CurrentApp()
 MessageBoxHook& Hook()
 {
     static MessageBoxHook hook;
+    return hook;
+}
+
+DruckDialogHook& DialogHook()
+{
+    static DruckDialogHook hook;
     return hook;
 }
 
@@ -66,6 +76,7 @@ CVersucheApp::~CVersucheApp()
     m_pView = nullptr;
     m_pMainFrame.reset();
     m_pDocument.reset();
+    if (GetFirmenlogo() == &m_firmenlogo) SetFirmenlogo(nullptr);
     if (m_optionStore != nullptr && GetOptionStore() == m_optionStore.get()) SetOptionStore(nullptr);
     if (CurrentApp() == this) CurrentApp() = nullptr;
 }
@@ -100,6 +111,8 @@ bool CVersucheApp::InitInstance(const QStringList& args)
     if (!m_programmOrdner.empty()) QDir::setCurrent(QString::fromStdString(m_programmOrdner));
 
     if (!LoadFirmenlogo(m_programmOrdner)) KuvMessageBox(QString::fromUtf8(kLogoFehlt));
+    // The sheets and the summary print the logo from here; an empty one prints nothing.
+    SetFirmenlogo(m_firmenlogo.IsEmpty() ? nullptr : &m_firmenlogo);
 
     // Only a path ending in ".kuv" exactly (".KUV" is not taken) names a project.
     const std::string pfad = ToLocalPath(projektPfad);
@@ -177,10 +190,31 @@ bool CVersucheApp::LoadProjekt(const QString& path)
     return m_letzteLadungOk;
 }
 
+QPrinter& CVersucheApp::GetPrinter()
+{
+    if (m_printer == nullptr) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Without a printer of the system the output is a PDF file; the sheets are laid out on A4.
+        if (m_printer->outputFormat() == QPrinter::PdfFormat) m_printer->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return *m_printer;
+}
+
 bool CVersucheApp::SetQuerformat(bool querformat)
 {
-    m_querformat = querformat;
-    return true;
+    QPrinter& printer = GetPrinter();
+    if (!printer.isValid()) return false;
+    return printer.setPageOrientation(querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+bool CVersucheApp::GetQuerformat()
+{
+    return GetPrinter().pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+void CVersucheApp::OnFilePrintSetup()
+{
+    KuvDruckDialog(DruckDialogArt::Einrichten, GetPrinter());
 }
 
 void CVersucheApp::LoadStdProfileSettings(int maxRecent)
@@ -275,4 +309,27 @@ void KuvMessageBox(const QString& text, const QString& caption, bool warnung)
     QMessageBox box(warnung ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+DruckDialogHook SetDruckDialogHook(DruckDialogHook hook)
+{
+    DruckDialogHook previous = std::move(DialogHook());
+    DialogHook() = std::move(hook);
+    return previous;
+}
+
+bool KuvDruckDialog(DruckDialogArt art, QPrinter& printer, int von, int bis)
+{
+    if (DialogHook()) return DialogHook()(art, printer);
+    QWidget* parent = QApplication::activeWindow();
+    if (art == DruckDialogArt::Einrichten) {
+        QPageSetupDialog dlg(&printer, parent);
+        return dlg.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dlg(&printer, parent);
+    dlg.setWindowTitle(QStringLiteral("Drucken"));
+    dlg.setMinMax(von, std::max(von, bis));
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return dlg.exec() == QDialog::Accepted;
 }

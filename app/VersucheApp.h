@@ -19,6 +19,7 @@ class CMainFrame;
 class CVersucheDoc;
 class CVersucheView;
 class CQtOptionStore;
+class QPrinter;
 
 // The product family's application class: the company logo.
 class CKuvApp {
@@ -60,10 +61,15 @@ public:
     // file could be read.
     bool LoadProjekt(const QString& path);
 
-    // The printer orientation the print commands ask for: landscape or portrait. Kept here until
-    // printing asks the printer for it; true when stored.
+    // The application's printer settings, which the print, preview and print-setup commands share
+    // for the whole run (made when first asked for).
+    QPrinter& GetPrinter();
+    // Sets the orientation of those settings: landscape or portrait. False, and nothing changes,
+    // when there is no usable printer.
     bool SetQuerformat(bool querformat);
-    bool GetQuerformat() const { return m_querformat; }
+    bool GetQuerformat();
+    // "Druckereinrichtung...": paper, orientation and margins of the printer settings.
+    void OnFilePrintSetup();
 
     // The recent-file list of the profile (at most four, newest first).
     const QStringList& GetRecentFiles() const { return m_recentFiles; }
@@ -88,7 +94,7 @@ private:
 
     std::optional<std::string> m_programmOrdnerVorgabe;
     std::string m_programmOrdner;
-    bool m_querformat = false;
+    std::unique_ptr<QPrinter> m_printer;
     bool m_letzteLadungOk = true;
     int m_maxRecent = 4;
     QStringList m_recentFiles;
@@ -125,3 +131,13 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 // and `warnung` give another caption and the exclamation icon.
 void KuvMessageBox(const QString& text);
 void KuvMessageBox(const QString& text, const QString& caption, bool warnung);
+
+// The print dialog and the print-setup dialog go through here. A hook set here is called instead
+// with the printer settings, which it may change, and answers whether the dialog was confirmed
+// (the tests use it to print to a PDF file); returns the previous hook.
+enum class DruckDialogArt { Drucken, Einrichten };
+using DruckDialogHook = std::function<bool(DruckDialogArt art, QPrinter& printer)>;
+DruckDialogHook SetDruckDialogHook(DruckDialogHook hook);
+// The print dialog (pages from `von` to `bis` can be chosen) or the print-setup dialog on the
+// printer settings; true when confirmed.
+bool KuvDruckDialog(DruckDialogArt art, QPrinter& printer, int von = 1, int bis = 1);

@@ -1,6 +1,8 @@
 #include "app/VersucheView.h"
 
+#include "app/DruckVorschau.h"
 #include "app/EckdatenListCtrl.h"
+#include "app/Export.h"
 #include "app/Label.h"
 #include "app/Listen.h"
 #include "app/MainFrame.h"
@@ -52,6 +54,8 @@ CVersucheView::CVersucheView(CVersucheDoc* doc, QWidget* parent) : QWidget(paren
 
 CVersucheView::~CVersucheView()
 {
+    // The preview draws from this view's job.
+    delete m_vorschau;
     if (CVersucheApp* app = GetVersucheApp(); app != nullptr && app->m_pView == this) app->m_pView = nullptr;
 }
 
@@ -91,9 +95,8 @@ void CVersucheView::CreateControls()
     m_btnDrucken = button(QStringLiteral("&Drucken"), IDC_DRUCKEN, 324);
     m_btnVorschau = button(QStringLiteral("&Öffnen"), IDC_VORSCHAU, 388);
     m_btnSchliessen = button(QStringLiteral("&Schließen"), IDC_SCHLIESSEN, 452);
-    // Printing and the preview come later; until then their buttons are there but disabled.
-    m_btnDrucken->setEnabled(false);
-    m_btnVorschau->setEnabled(false);
+    connect(m_btnDrucken, &QPushButton::clicked, this, &CVersucheView::OnFilePrint);
+    connect(m_btnVorschau, &QPushButton::clicked, this, &CVersucheView::OnFilePrintPreview);
     connect(m_btnSchliessen, &QPushButton::clicked, this, [this] { window()->close(); });
 
     m_titelCaption = new CLabel(this);
@@ -146,8 +149,14 @@ void CVersucheView::CreateActions()
     connect(m_actFileSave, &QAction::triggered, this, [] {});
     connect(m_actSpaltenReset, &QAction::triggered, this, &CVersucheView::OnSpaltenReset);
 
-    // Printing comes later; commands without a handler are shown disabled.
-    for (QAction* action : {m_actFilePrint, m_actFilePreview, m_actPrintSetup, m_actImportieren, m_actProtNrMerken})
+    connect(m_actFilePrint, &QAction::triggered, this, &CVersucheView::OnFilePrint);
+    connect(m_actFilePreview, &QAction::triggered, this, &CVersucheView::OnFilePrintPreview);
+    connect(m_actPrintSetup, &QAction::triggered, this, [] {
+        if (CVersucheApp* app = GetVersucheApp()) app->OnFilePrintSetup();
+    });
+
+    // Commands without a handler are shown disabled.
+    for (QAction* action : {m_actImportieren, m_actProtNrMerken})
         action->setEnabled(false);
     UpdateCommandStates();
 }
@@ -194,6 +203,8 @@ void CVersucheView::OnInitialUpdate()
         m_page1 = new CPage1(app.m_protokolle, app.m_pruefartKatalog, this);
         m_page3 = new CPage3(app.m_protokolle, app.m_pruefartKatalog, this);
         connect(&m_page1->GetList(), &CAppListCtrl::auswahlGeaendert, this, &CVersucheView::ShowDetails);
+        connect(m_page1, &CPage1::druckvorschauAngefordert, this, &CVersucheView::OnFilePrintPreview);
+        connect(m_page3, &CPage3::druckvorschauAngefordert, this, &CVersucheView::OnFilePrintPreview);
 
         // Above the tab control: the pages, then the key data (the caption lies inside the
         // table's place and stays beneath it).
@@ -359,4 +370,14 @@ void CVersucheView::LayoutControls()
         m_page1->setGeometry(5, m_page1Top, std::max(0, w - 10), std::max(0, tabBottom - m_page1Top - 5));
     if (m_page3 != nullptr)
         m_page3->setGeometry(5, m_page3Top, std::max(0, w - 10), std::max(0, tabBottom - m_page3Top - 5));
+}
+
+void CVersucheView::ExportMessungen(bool zwischenablage)
+{
+    if (m_page3 != nullptr) ::ExportMessungen(m_page3->GetList(), TheApp().m_protokolle, zwischenablage, this);
+}
+
+void CVersucheView::OnExportMessungen()
+{
+    ExportMessungen(false);
 }

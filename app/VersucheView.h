@@ -3,12 +3,19 @@
 // "Messungen" (measurement list with its filters), and the commands of the window.
 #pragma once
 
+#include "platform/gdi/Gdi.h"
+#include "sheets/druck/Druckseiten.h"
+#include "sheets/eckdaten/EckdatenDruck.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <string>
 
 class CAboutDlg;
+class CDC;
+class CDruckVorschau;
 class CEckdatenListCtrl;
 class CLabel;
 class CPage1;
@@ -18,6 +25,7 @@ class CVersucheDoc;
 class QAction;
 class QLabel;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 
@@ -64,6 +72,40 @@ public:
     // Handles the waiting events; false once the program is ending.
     bool PumpMessages();
 
+    // One print or preview request on its way through the steps below.
+    struct CPrintInfo {
+        bool preview = false;
+        int minPage = 1;
+        int maxPage = 0xFFFF; // the job's last page once OnBeginPrinting has built the job
+    };
+    // Ctrl+P, "&Drucken...", button "&Drucken": the print dialog, then the job on the printer.
+    void OnFilePrint();
+    // "Seitenansicht", button "&Öffnen", a double click in a list: the preview of the job.
+    void OnFilePrintPreview();
+    // Tab 0 prints the selected protocols' sheets in portrait, the other tab the summary of the
+    // selected measurements in landscape. An empty selection is reported and starts no job; for
+    // printing the print dialog runs here. False: no job.
+    bool OnPreparePrinting(CPrintInfo* info);
+    // The page rectangle from the printer's printable area and the job of the selected tab, which
+    // replaces the previous one; sets the job's last page. A job without pages is reported: false.
+    bool OnBeginPrinting(QPrinter& printer, CPrintInfo* info);
+    // Page n (from 1) of the job on the device context.
+    bool OnPrint(CDC* dc, int seite);
+    // The job stays until the next one replaces it (a preview repaints from it).
+    void OnEndPrinting() {}
+    // The page list from the selected protocols, in list order; rows whose protocol is no longer
+    // in the project are left out.
+    void BuildDruckseiten();
+    // The summary rows of the selected measurements, in list order; likewise without rows whose
+    // protocol is gone.
+    void BuildEckdatenZeilen();
+
+    const CRect& GetDruckRect() const { return m_druckRect; }
+    CDruckseitenVerwaltung& GetDruckseiten() { return m_druckseiten; }
+    CEckdatenDruck& GetEckdatenDruck() { return m_eckdatenDruck; }
+    // The open preview, or null.
+    CDruckVorschau* GetVorschau() const;
+
     QSize sizeHint() const override;
 
     CVersucheDoc* GetDocument() const { return m_pDocument; }
@@ -83,9 +125,9 @@ public:
     QAction* m_actFileNew = nullptr;        // Ctrl+N, tab 0 only
     QAction* m_actFileOpen = nullptr;       // Ctrl+O
     QAction* m_actFileSave = nullptr;       // Ctrl+S, writes nothing
-    QAction* m_actFilePrint = nullptr;      // Ctrl+P (printing comes later: disabled)
-    QAction* m_actFilePreview = nullptr;    // disabled until printing comes
-    QAction* m_actPrintSetup = nullptr;     // disabled until printing comes
+    QAction* m_actFilePrint = nullptr;      // Ctrl+P
+    QAction* m_actFilePreview = nullptr;
+    QAction* m_actPrintSetup = nullptr;
     QAction* m_actLoeschen = nullptr;       // no handler; tab 0 only
     QAction* m_actZuordnung = nullptr;      // no handler; tab 0 only
     QAction* m_actImportieren = nullptr;    // no handler
@@ -122,7 +164,22 @@ private:
     QPushButton* m_btnDrucken = nullptr;
     QPushButton* m_btnVorschau = nullptr;
     QPushButton* m_btnSchliessen = nullptr;
+
+    // The print job: page rectangle (0.01 mm), the protocol pages or the summary rows, and which
+    // of the two the last job built.
+    CRect m_druckRect{};
+    CDruckseitenVerwaltung m_druckseiten;
+    CEckdatenDruck m_eckdatenDruck;
+    bool m_druckProtokolle = true;
+    QPointer<CDruckVorschau> m_vorschau;
     // Where the two pages go (placeholders 1001 and 1002 of the form).
     int m_page1Top = 0;
     int m_page3Top = 0;
+
+public:
+    // The selected measurements to the clipboard (Ctrl+C in the measurement list) or, after a
+    // save dialog, into a "*.messungen" file (Ctrl+E).
+    void ExportMessungen(bool zwischenablage);
+    // The file export on its own; no menu item or key reaches it.
+    void OnExportMessungen();
 };

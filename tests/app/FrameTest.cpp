@@ -76,7 +76,8 @@ private slots:
         QVERIFY(View().m_actGeheZu->isEnabled());
     }
 
-    // Printing is present but disabled on both tabs; "Neu" (Ctrl+N) works on tab 0 only.
+    // Printing, the preview and the print setup are enabled on both tabs; "Neu" (Ctrl+N) works on
+    // tab 0 only.
     void befehleJeTab_data()
     {
         QTest::addColumn<int>("tab");
@@ -90,15 +91,17 @@ private slots:
         View().GetTab()->setCurrentIndex(tab);
         QCOMPARE(View().m_actFileNew->isEnabled(), tab == 0);
         QCOMPARE(View().m_actFileNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-        for (QAction* action : {View().m_actFilePrint, View().m_actFilePreview, View().m_actPrintSetup,
-                                View().m_actProtNrMerken, View().m_actImportieren})
+        for (QAction* action : {View().m_actFilePrint, View().m_actFilePreview, View().m_actPrintSetup})
+            QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+        QCOMPARE(View().m_actFilePrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        for (QAction* action : {View().m_actProtNrMerken, View().m_actImportieren})
             QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
         QVERIFY(View().m_actFileOpen->isEnabled());
         QVERIFY(View().m_actSpaltenReset->isEnabled());
         const auto button = [this](int id) { return View().findChild<QPushButton*>(QString::number(id)); };
         QVERIFY(!button(101)->isEnabled());
-        QVERIFY(!button(102)->isEnabled());
-        QVERIFY(!button(103)->isEnabled());
+        QVERIFY(button(102)->isEnabled());
+        QVERIFY(button(103)->isEnabled());
         QVERIFY(button(104)->isEnabled());
         QCOMPARE(button(103)->text(), QStringLiteral("&Öffnen"));
 

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -122,7 +123,7 @@ private slots:
                                    "Prüfer",   "Bearbeiter", "",              "",                     "interne Notiz"};
         QCOMPARE(Captions(b.Protokolle()), erwartet);
         QCOMPARE(b.Protokolle().GetItemCount(), b.protokolle.GetCount());
-        QCOMPARE(b.Protokolle().GetItemCount(), 23);
+        QCOMPARE(b.Protokolle().GetItemCount(), 29);
 
         // One protocol's row: catalogue name and sub-type, title path, fields with prefix and date.
         const int r = FindRow(b.Protokolle(), "P-0004");
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(captions.mid(17, 3), (QStringList{"PV- Nr.", "RPr", "wopt"}));
         QCOMPARE(captions.last(), QStringLiteral("Evd-Soll"));
         QCOMPARE(b.Messungen().GetItemCount(), b.MessungenVon(""));
-        QCOMPARE(b.Messungen().GetItemCount(), 32);
+        QCOMPARE(b.Messungen().GetItemCount(), 40);
 
         // Measurement 1 of P-0004 (three measurements: "M" flag, second key).
         const int r = FindRow(b.Messungen(), "P-0004", "1");
@@ -181,21 +182,27 @@ private slots:
         for (int a = 0; a < b.page3->GetCombo().count(); ++a) {
             b.page3->GetCombo().setCurrentIndex(a);
             QCOMPARE(liste.GetItemCount(), b.MessungenVon(b.page3->GetPruefart()));
+            // Two measurements of one protocol may share a running number; their rows may stand in
+            // either order, but each must show one of them, and each measurement one row.
+            std::set<const MESSUNG*> gezeigt;
             for (int r = 0; r < liste.GetItemCount(); ++r) {
                 const ITEMINFOS* infos = liste.GetItemInfos(r);
                 const CProtokoll* p = b.protokolle.FindProtokoll(infos->key);
                 QVERIFY(p);
+                const auto zeigt = [&](const MESSUNG& m) {
+                    for (int j = 3; j < liste.GetSpaltenAnzahl(); ++j) {
+                        std::string text;
+                        std::string sortKey;
+                        p->GetColumnTextAndKey("K17", liste.GetSpaltenKey(j), m, text, sortKey);
+                        if (liste.GetItemText(r, j) != text || std::string(infos->texts.Get(j)) != sortKey) return false;
+                    }
+                    return true;
+                };
                 const MESSUNG* messung = nullptr;
                 for (const MESSUNG& m : p->GetMessungen())
-                    if (m.lfdNr == infos->key2) messung = &m;
-                QVERIFY(messung);
-                for (int j = 3; j < liste.GetSpaltenAnzahl(); ++j) {
-                    std::string text;
-                    std::string sortKey;
-                    p->GetColumnTextAndKey("K17", liste.GetSpaltenKey(j), *messung, text, sortKey);
-                    QCOMPARE(liste.GetItemText(r, j), text);
-                    QCOMPARE(std::string(infos->texts.Get(j)), sortKey);
-                }
+                    if (!messung && m.lfdNr == infos->key2 && !gezeigt.count(&m) && zeigt(m)) messung = &m;
+                QVERIFY2(messung, (infos->key + " " + infos->key2 + ", Zeile " + std::to_string(r)).c_str());
+                gezeigt.insert(messung);
             }
         }
     }

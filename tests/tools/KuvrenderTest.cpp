@@ -272,3 +272,133 @@ TEST_F(Kuvrender, WritesEveryOutputAskedFor)
     EXPECT_EQ(Dateien(ordner), (std::vector<std::string>{"seite-001.png"}));
     EXPECT_EQ(Json::parse(ReadFileBytes(json))["seiten"].size(), 1u);
 }
+
+namespace {
+
+// A protocol of test type 1003 with one measurement per station given, running numbers from 1.
+std::string ProtokollMitMessungen(std::string_view id, const std::vector<std::string>& stationen)
+{
+    std::string xml = "<protokoll version=\"0.0.2\" ID=\"" + std::string(id) +
+                      "\" titel_ID=\"0\" pruefart_ID=\"1003\" pruefart_VER=\"1\" pruefunterartKuerzel=\"LD\"><daten>"
+                      "<daten_allgemein>{}{Damm||||Sand|Grube|feucht||17|20240102}</daten_allgemein>"
+                      "<daten_speziell>{}</daten_speziell><daten_messungen>";
+    int n = 1;
+    for (const std::string& station : stationen)
+        xml += "<messung lfdNr=\"" + std::to_string(n++) + "\" station=\"" + station +
+               "\" schicht=\"\" lage=\"\">[EVD|48,2]</messung>";
+    return xml + "</daten_messungen></daten></protokoll>";
+}
+
+// The stations of a summary page in the order its cells draw them ("X..." texts).
+std::vector<std::string> Stationen(const Json& seite)
+{
+    std::vector<std::string> found;
+    for (const Json& a : Aufrufe(seite, "DrawText"))
+        if (a["text"].get<std::string>().starts_with("X")) found.push_back(a["text"]);
+    return found;
+}
+
+class Zusammenstellung : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // 45 one-line rows of one column scheme: more than the first page takes.
+        std::vector<KuvRecord> records = {{2, MetadatenXml("<bezeichnung>Los 1</bezeichnung>")},
+                                          {3, TitelListeXml({"1|A|1|"})}};
+        for (int p = 1; p <= 3; ++p) {
+            std::vector<std::string> stationen;
+            for (int m = 1; m <= 15; ++m) stationen.push_back("X" + std::to_string(p) + "-" + std::to_string(m));
+            records.push_back({1, ProtokollMitMessungen("P-" + std::to_string(p), stationen)});
+        }
+        records.push_back({1, Protokoll("P-4", "1003", "{}")}); // no measurement: no row
+        WriteKuv(kuv, records);
+    }
+
+    TempDir dir;
+    const std::string kuv = dir.File("projekt.kuv");
+};
+
+} // namespace
+
+// Every measurement of every protocol, in load order, on A4 landscape: PDF, PNG and trace alike.
+TEST_F(Zusammenstellung, AllMeasurementsInLandscape)
+{
+    const std::string pdf = dir.File("z.pdf");
+    const std::string ordner = dir.File("png");
+    const std::string json = dir.File("z.json");
+    const ProzessErgebnis r = Render(dir, {kuv, "--zusammenstellung", "-o", pdf, "--png", ordner, "--trace", json});
+    ASSERT_EQ(r.exit, 0) << r.err;
+
+    EXPECT_EQ(PdfSeiten(pdf), 2);
+    const std::string bytes = ReadFileBytes(pdf);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 842"), std::string::npos); // 297 mm wide, 210 mm high
+
+    EXPECT_EQ(Dateien(ordner), (std::vector<std::string>{"seite-001.png", "seite-002.png"}));
+    const std::string png = ReadFileBytes(ordner + "/seite-001.png");
+    ASSERT_GE(png.size(), 24u);
+    const auto be32 = [&](std::size_t i) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(png[i + k]);
+        return v;
+    };
+    EXPECT_EQ(be32(16), 1754u);
+    EXPECT_EQ(be32(20), 1240u);
+
+    const Json trace = Json::parse(ReadFileBytes(json));
+    ASSERT_EQ(trace["seiten"].size(), 2u);
+    const Json& erste = trace["seiten"][0];
+    EXPECT_EQ(erste["protokoll"], "");
+    EXPECT_EQ(Aufrufe(erste, "DrawText", "Zusammenstellung der Prüfergebnisse").size(), 1u);
+    EXPECT_EQ(Aufrufe(erste, "DrawText", "Seite 1 von 2").size(), 1u);
+    EXPECT_EQ(Aufrufe(trace["seiten"][1], "DrawText", "Seite 2 von 2").size(), 1u);
+    std::vector<std::string> alle = Stationen(erste);
+    const std::vector<std::string> zweite = Stationen(trace["seiten"][1]);
+    alle.insert(alle.end(), zweite.begin(), zweite.end());
+    ASSERT_EQ(alle.size(), 45u);
+    EXPECT_EQ(alle.front(), "X1-1");
+    EXPECT_EQ(alle[15], "X2-1");
+    EXPECT_EQ(alle.back(), "X3-15");
+}
+
+// Named measurements print in the order named, on one page.
+TEST_F(Zusammenstellung, NamedMeasurementsInTheOrderGiven)
+{
+    const std::string json = dir.File("z.json");
+    const ProzessErgebnis r = Render(dir, {kuv, "--zusammenstellung", "--messung", "P-3:2", "--messung", "P-1:15",
+                                           "--ohne-protokollnr", "--trace", json});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const Json trace = Json::parse(ReadFileBytes(json));
+    ASSERT_EQ(trace["seiten"].size(), 1u);
+    EXPECT_EQ(Stationen(trace["seiten"][0]), (std::vector<std::string>{"X3-2", "X1-15"}));
+    // Without the protocol number the caption "Protokoll-Nr." is left out.
+    EXPECT_TRUE(Aufrufe(trace["seiten"][0], "DrawText", "Protokoll-Nr.").empty());
+}
+
+TEST_F(Zusammenstellung, FailuresAreReportedAndWriteNothing)
+{
+    const std::string pdf = dir.File("nichts.pdf");
+    const std::string leer = dir.File("leer.kuv");
+    WriteKuv(leer, {{2, MetadatenXml("")}, {1, Protokoll("P-1", "1003", "{}")}});
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exit;
+        std::string meldung;
+    };
+    const Case cases[] = {
+        {"unbekanntes Protokoll", {kuv, "--zusammenstellung", "--messung", "P-9:1", "-o", pdf}, 1, "Protokoll nicht gefunden: P-9"},
+        {"unbekannte Messung", {kuv, "--zusammenstellung", "--messung", "P-1:16", "-o", pdf}, 1, "Messung nicht gefunden: P-1:16"},
+        {"ohne laufende Nummer", {kuv, "--zusammenstellung", "--messung", "P-1", "-o", pdf}, 1, "ID:LFDNR"},
+        {"keine Messungen", {leer, "--zusammenstellung", "-o", pdf}, 1, "keine Seiten"},
+        {"Messung ohne Zusammenstellung", {kuv, "--messung", "P-1:1", "-o", pdf}, 2, "Aufruf:"},
+        {"Protokoll in der Zusammenstellung", {kuv, "--zusammenstellung", "--protocol", "P-1", "-o", pdf}, 2, "Aufruf:"},
+        {"Messung ohne Wert", {kuv, "--zusammenstellung", "-o", pdf, "--messung"}, 2, "Aufruf:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProzessErgebnis r = Render(dir, c.args);
+        EXPECT_EQ(r.exit, c.exit);
+        EXPECT_NE(r.err.find(c.meldung), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(pdf));
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "foundation/SatzDatei.h"
 
+#include "tests/KuvFixture.h"
 #include "tests/Prozess.h"
 #include "tests/TestFiles.h"
 
@@ -279,9 +280,10 @@ TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
     for (const auto& p : json["protocols"]) ids.push_back(p["ID"]);
     // Title "0" first, then the list; the protocol under an unknown title is left out.
     EXPECT_EQ(ids, (std::vector<std::string>{"P-0004", "P-0009", "P-0001", "P-0005", "P-0011", "P-0013", "P-0017",
-                                         "P-0019", "P-0021", "P-0023", "P-0003", "P-0010", "P-0012", "P-0015",
-                                         "P-0022", "P-0002", "P-0007", "P-0006", "P-0014", "P-0016", "P-0018",
-                                         "P-0020", "P-0024"}));
+                                         "P-0019", "P-0021", "P-0023", "P-0026", "P-0029", "P-0003", "P-0010",
+                                         "P-0012", "P-0015", "P-0022", "P-0025", "P-0028", "P-0030", "P-0002",
+                                         "P-0007", "P-0006", "P-0014", "P-0016", "P-0018", "P-0020", "P-0024",
+                                         "P-0027"}));
     for (const auto& p : json["protocols"]) {
         if (p["ID"] == "P-0007") {
             EXPECT_EQ(p["version"], "0.0.2"); // stored as 0.0.1, converted on reading
@@ -490,3 +492,101 @@ TEST(ToolsTest, DumpColumnsOfTheSampleProjectMatchTheGoldenFile)
         ASSERT_EQ(lines[i], expected[i]) << "line " << i + 1 << " of " << golden;
     EXPECT_EQ(lines.size(), expected.size());
 }
+
+namespace {
+
+// A project of two protocols for the export: P-1 (plate load) with two measurements numbered 2,
+// P-2 (dynamic probing) with 12 of 30 blow counts filled.
+std::string ExportProjekt(const TempDir& dir)
+{
+    const auto protokoll = [](const std::string& id, const std::string& pruefart, const std::string& kuerzel,
+                              const std::string& allgemein, const std::string& speziell, const std::string& messungen) {
+        return "<protokoll version=\"0.0.2\" ID=\"" + id + "\" titel_ID=\"1\" pruefart_ID=\"" + pruefart +
+               "\" pruefart_VER=\"1\" pruefunterartKuerzel=\"" + kuerzel + "\"><daten><daten_allgemein>" + allgemein +
+               "</daten_allgemein><daten_speziell>" + speziell + "</daten_speziell><daten_messungen>" + messungen +
+               "</daten_messungen></daten></protokoll>";
+    };
+    const auto messung = [](const std::string& lfdNr, const std::string& station, const std::string& run) {
+        return "<messung lfdNr=\"" + lfdNr + "\" station=\"" + station + "\" schicht=\"\" lage=\"\">" + run + "</messung>";
+    };
+    const std::string kuv = dir.File("export.kuv");
+    WriteKuv(kuv, {{2, MetadatenXml("<protNrPraefix>LP</protNrPraefix>")},
+                   {3, TitelListeXml({"1|Abschnitt|1|"})},
+                   {1, protokoll("P-1", "1003", "LD", "{}{Damm Süd||||Sand|Grube|feucht||17|20260312}", "{}",
+                                 messung("1", "0+100", "[EVD|48.2]") + messung("2", "0+200", "[EVD|50]") +
+                                     messung("2", "0+300", "[EVD|52,7]"))},
+                   {1, protokoll("P-2", "1011", "RS", "{}{Damm Süd||||Kies|Lager|nass||18|20260313}",
+                                 "{}{}{3@4@5@6@7@8@9@10@11@12@13@14@@@|||DPH}", messung("1", "1+000", ""))}});
+    return kuv;
+}
+
+TEST(ToolsTest, ExportWritesTheMeasurementFileOfTheReader)
+{
+    TempDir dir;
+    const std::string kuv = ExportProjekt(dir);
+    const std::string out = dir.File("alle.messungen");
+    const Result r = Dump({"--export", kuv, "--dezimal", ",", "-o", out});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    // Every measurement in load order; the date and the value cells as stored, the depth of the
+    // probing with the user's separator; Windows-1252 and CR LF.
+    const std::string p1 = "\"LP-17|20260312|Damm S\xFC" "d|";
+    const std::string p1Ende = "|||Sand|Grube|feucht|LD|" + std::string(13, '|');
+    EXPECT_EQ(ReadFileBytes(out), p1 + "0+100" + p1Ende + "48.2||\"\r\n" +
+                                      p1 + "0+200" + p1Ende + "50||\"\r\n" +
+                                      p1 + "0+300" + p1Ende + "52,7||\"\r\n" +
+                                      "\"LP-18|20260313|Damm S\xFC" "d|1+000|||Kies|Lager|nass|RS|" + std::string(15, '|') +
+                                      "|1,2|DPH\"\r\n");
+}
+
+TEST(ToolsTest, ExportWritesTheClipboardTextOfNamedMeasurements)
+{
+    TempDir dir;
+    const std::string kuv = ExportProjekt(dir);
+    const std::string out = dir.File("ablage.txt");
+    // P-1:2 is the first measurement numbered 2.
+    const Result r = Dump({"--export", kuv, "--messung", "P-2:1", "--messung", "P-1:2", "--zwischenablage",
+                           "--dezimal", ",", "-o", out});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::string p1 = "LP-17\t12.03.2026\tDamm Süd\t";
+    const std::string p1Ende = "\t\t\tSand\tGrube\tfeucht\tLD\t" + std::string(13, '\t');
+    EXPECT_EQ(ReadFileBytes(out), "LP-18\t13.03.2026\tDamm Süd\t1+000\t\t\tKies\tLager\tnass\tRS\t" +
+                                      std::string(15, '\t') + "\t1,2\tDPH\n" +
+                                      p1 + "0+200" + p1Ende + "50\t\t");
+
+    // Without --dezimal the separator is '.'.
+    ASSERT_EQ(Dump({"--export", kuv, "--messung", "P-2:1", "--zwischenablage", "-o", out}).exit, 0);
+    EXPECT_TRUE(ReadFileBytes(out).ends_with("\t1.2\tDPH")) << ReadFileBytes(out);
+}
+
+TEST(ToolsTest, ExportRefusesWhatItCannotDo)
+{
+    TempDir dir;
+    const std::string kuv = ExportProjekt(dir);
+    const std::string out = dir.File("aus.messungen");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exit;
+    };
+    const std::vector<Case> cases = {
+        {"unknown protocol", {"--export", kuv, "--messung", "P-9:1", "-o", out}, 1},
+        {"unknown running number", {"--export", kuv, "--messung", "P-1:9", "-o", out}, 1},
+        {"no running number", {"--export", kuv, "--messung", "P-1", "-o", out}, 2},
+        {"unreadable project", {"--export", dir.File("fehlt.kuv"), "-o", out}, 1},
+        {"no output", {"--export", kuv}, 2},
+        {"no project", {"--export", "-o", out}, 2},
+        {"separator of two characters", {"--export", kuv, "--dezimal", ",,", "-o", out}, 2},
+        {"unknown switch", {"--export", kuv, "--alle", "-o", out}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Dump(c.args);
+        EXPECT_EQ(r.exit, c.exit);
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_FALSE(fs::exists(out));
+    }
+    const Result unbekannt = Dump({"--export", kuv, "--messung", "P-9:1", "-o", out});
+    EXPECT_NE(unbekannt.err.find("P-9"), std::string::npos) << unbekannt.err;
+}
+
+} // namespace

@@ -5,6 +5,9 @@
 //   kuvdump --records FILE.kuv   one line per record in file order, then the current offsets
 //   kuvdump --tables             the built-in tables as JSON: list columns, column schemes,
 //                                summary headers, test-type catalogue, sheet texts
+//   kuvdump --export FILE.kuv [--messung ID:LFDNR]... [--zwischenablage] [--dezimal C] -o OUT
+//                                the measurement export: the bytes of the "*.messungen" file the
+//                                reader saves, or its clipboard text (UTF-8)
 
 #include "foundation/BlattTexte.h"
 #include "foundation/Protokolle.h"
@@ -12,13 +15,17 @@
 #include "foundation/SatzDatei.h"
 #include "foundation/Spalten.h"
 #include "foundation/TextUtil.h"
+#include "sheets/eckdaten/EckdatenZeile.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <fmt/core.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -39,7 +46,14 @@ int Usage()
                "      listet jeden Satz (Offset, Typ, Löschbyte, Länge) und die aktuellen Sätze\n"
                "  kuvdump --tables\n"
                "      zeigt die eingebauten Tabellen (Listenspalten, Spaltenschemata, Eckdatenköpfe,\n"
-               "      Prüfartkatalog, Blatttexte) als JSON\n");
+               "      Prüfartkatalog, Blatttexte) als JSON\n"
+               "  kuvdump --export DATEI.kuv [--messung ID:LFDNR]... [--zwischenablage] [--dezimal ZEICHEN] -o AUS\n"
+               "      schreibt die Messungen, wie Strg+E im Reader sie speichert (mit --zwischenablage:\n"
+               "      den Text, den Strg+C kopiert, in UTF-8); ohne --messung jede Messung jedes\n"
+               "      Protokolls in Ladereihenfolge. Eine ID:LFDNR nennt die erste Messung des\n"
+               "      Protokolls mit dieser laufenden Nummer (getrennt wird am letzten ':').\n"
+               "      --dezimal setzt das Dezimalzeichen des Benutzers\n"
+               "      (ein Zeichen; ohne die Angabe '.').\n");
     return kAufruf;
 }
 
@@ -235,11 +249,87 @@ int DumpTables()
     return 0;
 }
 
+// kuvdump --export: the lines of the named measurements, or of every measurement.
+int Export(const std::vector<std::string_view>& args)
+{
+    std::string datei;
+    std::string ausgabe;
+    std::vector<std::string> messungen;
+    bool zwischenablage = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        const bool mitWert = i + 1 < args.size();
+        if (a == "--messung" && mitWert) {
+            messungen.emplace_back(args[++i]);
+        } else if (a == "--zwischenablage") {
+            zwischenablage = true;
+        } else if (a == "--dezimal" && mitWert) {
+            const std::string_view zeichen = args[++i];
+            SetUserDecimalSeparator(zeichen);
+            // A separator of more than one character cannot be set.
+            if (zeichen.empty() || GetUserDecimalSeparator() != zeichen) return Usage();
+        } else if (a == "-o" && mitWert) {
+            ausgabe = args[++i];
+        } else if (!a.starts_with("-") && datei.empty()) {
+            datei = a;
+        } else {
+            return Usage();
+        }
+    }
+    if (datei.empty() || ausgabe.empty()) return Usage();
+
+    CProtokolle projekt;
+    if (!projekt.Load(datei)) {
+        fmt::print(stderr, "kuvdump: Datei kann nicht gelesen werden: {}\n", datei);
+        return kFehler;
+    }
+    const std::string praefix = projekt.GetMetadatenValue("massnahme_protNrPraefix");
+    std::vector<std::string> zeilen;
+    if (messungen.empty()) {
+        for (int i = 0; i < projekt.GetCount(); ++i) {
+            const CProtokoll& p = *projekt.GetAt(i);
+            for (int k = 0; k < p.GetMessungCount(); ++k)
+                zeilen.push_back(BuildExportZeile(p, {p.GetMessungen()[static_cast<std::size_t>(k)].lfdNr, k}, praefix,
+                                                  zwischenablage));
+        }
+    }
+    for (const std::string& messung : messungen) {
+        const std::size_t doppelpunkt = messung.rfind(':');
+        if (doppelpunkt == std::string::npos) return Usage();
+        const std::string id = messung.substr(0, doppelpunkt);
+        const CProtokoll* p = projekt.FindProtokoll(id);
+        if (p == nullptr) {
+            fmt::print(stderr, "kuvdump: kein Protokoll mit der ID {} in {}\n", id, datei);
+            return kFehler;
+        }
+        const std::string lfdNr = messung.substr(doppelpunkt + 1);
+        // A running number that names no measurement is a typing error here, as in kuvrender.
+        const auto& vorhanden = p->GetMessungen();
+        if (std::none_of(vorhanden.begin(), vorhanden.end(), [&](const MESSUNG& m) { return m.lfdNr == lfdNr; })) {
+            fmt::print(stderr, "kuvdump: keine Messung {} im Protokoll {}\n", lfdNr, id);
+            return kFehler;
+        }
+        zeilen.push_back(BuildExportZeile(*p, {lfdNr, -1}, praefix, zwischenablage));
+    }
+
+    const std::string bytes = zwischenablage ? BuildZwischenablageText(zeilen) : BuildExportDatei(zeilen);
+    std::ofstream out(ausgabe, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: {}\n", ausgabe);
+        return kFehler;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--export")
+        return Export(std::vector<std::string_view>(args.begin() + 1, args.end()));
     if (args.size() == 1 && args[0] == "--tables")
         return DumpTables();
     if (args.size() == 2 && args[0] == "--records")

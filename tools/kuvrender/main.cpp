@@ -6,6 +6,10 @@
 //       the protocol sheets of the named protocols (all, in load order, when none is named), into
 //       any of: one A4 portrait PDF page per job page, one PNG at 150 dpi per page
 //       (DIR/seite-001.png, ...), and the JSON trace of every drawing call per page (Trace.h)
+//   kuvrender FILE.kuv --zusammenstellung [--messung ID:LFDNR]... [--anteil-prozent]
+//             [--ohne-protokollnr] [-o OUT.pdf] [--png DIR] [--trace OUT.json]
+//       the results summary of the named measurements (every measurement of every protocol, in
+//       load order, when none is named) on A4 landscape, into the same outputs
 //   kuvrender --calibration OUT.pdf|OUT.png
 //       one A4 page with what the sheets draw with, laid over the page grid (PNG at 150 dpi)
 
@@ -15,11 +19,14 @@
 #include "foundation/Protokolle.h"
 #include "foundation/TextUtil.h"
 #include "platform/gdi/RecordingDc.h"
+#include "platform/qt/QtDc.h"
 #include "platform/qt/QtDruckjob.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtOptionStore.h"
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/druck/Druckseiten.h"
+#include "sheets/eckdaten/EckdatenDruck.h"
+#include "sheets/eckdaten/EckdatenZeile.h"
 #include "sheets/ProtokollBlatt.h"
 #include "sheets/versuche/Versuch.h"
 #include "tools/kuvrender/Kalibrierung.h"
@@ -61,6 +68,11 @@ int Usage()
                  "      --anteil-prozent     Anteile in Prozent drucken\n"
                  "      --ohne-protokollnr   die Protokollnummer im Kopfblock nicht drucken\n"
                  "      ohne diese beiden Schalter gelten die Druckoptionen des Programms\n"
+                 "  kuvrender DATEI.kuv --zusammenstellung [--messung ID:LFDNR]... [--anteil-prozent]\n"
+                 "            [--ohne-protokollnr] [-o AUSGABE.pdf] [--png ORDNER] [--trace AUSGABE.json]\n"
+                 "      druckt die Zusammenstellung der Prüfergebnisse der genannten Messungen (ohne\n"
+                 "      --messung alle Messungen aller Protokolle, in der Reihenfolge des Projekts) im\n"
+                 "      Querformat in dieselben Ausgaben\n"
                  "  kuvrender --calibration AUSGABE.pdf|AUSGABE.png\n"
                  "      zeichnet eine A4-Kalibrierseite (Seitenraster, Textausrichtungen, Formeltext,\n"
                  "      Stifte, Flächen, Firmenlogo); PNG mit %d dpi\n",
@@ -80,9 +92,10 @@ bool EndsWith(std::string_view text, std::string_view suffix)
 }
 
 // A blank A4 page in pixels at the PNG resolution; every PNG page starts as a copy of it.
-QImage NeuesPngBild()
+QImage NeuesPngBild(bool querformat = false)
 {
-    const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    if (querformat) mm.transpose();
     QImage image(qRound(mm.width() / 25.4 * kPngDpi), qRound(mm.height() / 25.4 * kPngDpi), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(kPngDpi / 0.0254));
     image.setDotsPerMeterY(qRound(kPngDpi / 0.0254));
@@ -90,14 +103,19 @@ QImage NeuesPngBild()
     return image;
 }
 
-// A4 portrait without an unprintable margin: a PDF has none.
-QPageLayout A4Layout() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
+// A4 without an unprintable margin: a PDF has none.
+QPageLayout A4Layout(bool querformat = false)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), querformat ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF());
+}
 
 // The job's pages into one PDF.
-bool SchreibePdf(CQtDruckjob& job, const std::string& out, const CQtDruckjob::SeiteZeichnen& zeichne)
+bool SchreibePdf(CQtDruckjob& job, const std::string& out, const CQtDruckjob::SeiteZeichnen& zeichne,
+                 bool querformat = false)
 {
     QPdfWriter writer(QString::fromStdString(out));
-    writer.setPageLayout(A4Layout());
+    writer.setPageLayout(A4Layout(querformat));
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("kuvrender"));
     return job.Drucke(&writer, zeichne);
@@ -147,6 +165,8 @@ int DruckeKalibrierung(const std::string& out)
 struct Druckauftrag {
     std::string datei;
     std::vector<std::string> protokolle;
+    bool zusammenstellung = false;
+    std::vector<std::string> messungen; // ID:LFDNR
     std::string pdf;
     std::string pngOrdner;
     std::string trace;
@@ -159,9 +179,12 @@ std::optional<Druckauftrag> LiesAufruf(const QStringList& args)
     Druckauftrag auftrag;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const std::string arg = args[i].toStdString();
-        const bool mitWert = arg == "--protocol" || arg == "-o" || arg == "--png" || arg == "--trace";
+        const bool mitWert = arg == "--protocol" || arg == "--messung" || arg == "-o" || arg == "--png" ||
+                             arg == "--trace";
         if (mitWert && i + 1 >= args.size()) return std::nullopt;
         if (arg == "--protocol") auftrag.protokolle.push_back(args[++i].toStdString());
+        else if (arg == "--messung") auftrag.messungen.push_back(args[++i].toStdString());
+        else if (arg == "--zusammenstellung") auftrag.zusammenstellung = true;
         else if (arg == "-o") auftrag.pdf = args[++i].toStdString();
         else if (arg == "--png") auftrag.pngOrdner = args[++i].toStdString();
         else if (arg == "--trace") auftrag.trace = args[++i].toStdString();
@@ -172,6 +195,8 @@ std::optional<Druckauftrag> LiesAufruf(const QStringList& args)
     }
     if (auftrag.datei.empty() || (auftrag.pdf.empty() && auftrag.pngOrdner.empty() && auftrag.trace.empty()))
         return std::nullopt;
+    // Protocols name sheets, measurements name summary rows.
+    if (auftrag.zusammenstellung ? !auftrag.protokolle.empty() : !auftrag.messungen.empty()) return std::nullopt;
     return auftrag;
 }
 
@@ -194,6 +219,37 @@ bool SchreibeTrace(CQtDruckjob& job, CDruckseitenVerwaltung& seiten, const Druck
     return !out.fail();
 }
 
+// The two print options: from the command line when either switch is given, otherwise from the
+// program's settings; the page loop reads them again before every page, as the reader does.
+struct Druckoptionen {
+    explicit Druckoptionen(const Druckauftrag& auftrag)
+    {
+        if (auftrag.anteilProzent || auftrag.ohneProtokollnr) {
+            vorgabe.SetDword(kDruckOptionenSchluessel, kAnteilAlsProzentWert, auftrag.anteilProzent ? 1 : 0);
+            vorgabe.SetDword(kDruckOptionenSchluessel, kProtokollnrDruckenWert, auftrag.ohneProtokollnr ? 0 : 1);
+            store = &vorgabe;
+        }
+        scope.emplace(store);
+    }
+    CMemoryOptionStore vorgabe;
+    CQtOptionStore einstellungen;
+    IOptionStore* store = &einstellungen;
+    std::optional<COptionStoreScope> scope;
+};
+
+// The company logo for the sheets and the summary while the job runs.
+struct Logo {
+    Logo()
+    {
+        LoadLogo(dib);
+        SetFirmenlogo(dib.IsEmpty() ? nullptr : &dib);
+    }
+    ~Logo() { SetFirmenlogo(nullptr); }
+    Logo(const Logo&) = delete;
+    Logo& operator=(const Logo&) = delete;
+    CDib dib;
+};
+
 int DruckeProtokolle(const Druckauftrag& auftrag)
 {
     CProtokolle projekt;
@@ -214,24 +270,8 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
         return kFehler;
     }
 
-    // The two print options: from the command line when either switch is given, otherwise from
-    // the program's settings; the page loop reads them again before every page, as the reader does.
-    CMemoryOptionStore vorgabe;
-    CQtOptionStore einstellungen;
-    IOptionStore* store = &einstellungen;
-    if (auftrag.anteilProzent || auftrag.ohneProtokollnr) {
-        vorgabe.SetDword(kDruckOptionenSchluessel, kAnteilAlsProzentWert, auftrag.anteilProzent ? 1 : 0);
-        vorgabe.SetDword(kDruckOptionenSchluessel, kProtokollnrDruckenWert, auftrag.ohneProtokollnr ? 0 : 1);
-        store = &vorgabe;
-    }
-    const COptionStoreScope scope(store);
-
-    CDib logo;
-    LoadLogo(logo);
-    SetFirmenlogo(logo.IsEmpty() ? nullptr : &logo);
-    struct LogoZurueck {
-        ~LogoZurueck() { SetFirmenlogo(nullptr); }
-    } logoZurueck;
+    const Druckoptionen optionen(auftrag);
+    const Logo logo;
 
     CQtDruckjob job(seiten.GetDruckseitenCount());
 
@@ -262,6 +302,137 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
     return 0;
 }
 
+// One row of the summary: the measurement of a protocol.
+struct SummenZeile {
+    const CProtokoll* protokoll = nullptr;
+    MESSUNGSWAHL messung;
+};
+
+// The rows the command line names (ID:LFDNR, the first measurement with that running number), or
+// every measurement of every protocol in load order. False, with the reason on stderr, when a
+// name is malformed or names nothing of the project.
+bool SummenZeilen(const CProtokolle& projekt, const std::vector<std::string>& namen, std::vector<SummenZeile>& zeilen)
+{
+    if (namen.empty()) {
+        for (int i = 0; i < projekt.GetCount(); ++i) {
+            const CProtokoll* p = projekt.GetAt(i);
+            const auto& messungen = p->GetMessungen();
+            for (std::size_t k = 0; k < messungen.size(); ++k)
+                zeilen.push_back({p, MESSUNGSWAHL{messungen[k].lfdNr, static_cast<int>(k)}});
+        }
+        return true;
+    }
+    bool ok = true;
+    for (const std::string& name : namen) {
+        const std::size_t doppelpunkt = name.rfind(':');
+        if (doppelpunkt == std::string::npos || doppelpunkt == 0) {
+            std::fprintf(stderr, "kuvrender: Messung nicht als ID:LFDNR angegeben: %s\n", name.c_str());
+            ok = false;
+            continue;
+        }
+        const std::string id = name.substr(0, doppelpunkt);
+        const std::string lfdNr = name.substr(doppelpunkt + 1);
+        const CProtokoll* p = projekt.FindProtokoll(id);
+        if (p == nullptr) {
+            std::fprintf(stderr, "kuvrender: Protokoll nicht gefunden: %s\n", id.c_str());
+            ok = false;
+            continue;
+        }
+        const auto& messungen = p->GetMessungen();
+        int index = -1;
+        for (std::size_t k = 0; k < messungen.size() && index < 0; ++k)
+            if (messungen[k].lfdNr == lfdNr) index = static_cast<int>(k);
+        if (index < 0) {
+            std::fprintf(stderr, "kuvrender: Messung nicht gefunden: %s\n", name.c_str());
+            ok = false;
+            continue;
+        }
+        zeilen.push_back({p, MESSUNGSWAHL{lfdNr, index}});
+    }
+    return ok;
+}
+
+// Fills the summary printer as the view does for the selected measurements, then measures and
+// paginates on the device context; returns the page count.
+int BaueZusammenstellung(CEckdatenDruck& druck, CProtokolle& projekt, const std::vector<SummenZeile>& zeilen, CDC* dc)
+{
+    druck.RemoveAllRows();
+    druck.SetBezeichnung(projekt.GetMetadatenValue("massnahme_bezeichnung"));
+    druck.SetProtNrPraefix(projekt.GetMetadatenValue("massnahme_protNrPraefix"));
+    for (const SummenZeile& z : zeilen) druck.AddRow(BuildEckdatenZeile(*z.protokoll, z.messung, false), *z.protokoll);
+    // The rows are measured for the columns that the print options show.
+    Einstellungen().ReadDruckOptionen();
+    return druck.BuildPages(dc);
+}
+
+int DruckeZusammenstellung(const Druckauftrag& auftrag)
+{
+    CProtokolle projekt;
+    if (!projekt.Load(auftrag.datei)) return Fehler("Datei kann nicht gelesen werden", auftrag.datei);
+    std::vector<SummenZeile> zeilen;
+    if (!SummenZeilen(projekt, auftrag.messungen, zeilen)) return kFehler;
+
+    const Druckoptionen optionen(auftrag);
+    const Logo logo;
+    const CRect rect = DruckRect(CQtDruckjob::GetDruckbereich(A4Layout(true)));
+
+    // One job for every output, measured as it is printed: the trace records the PDF's pages.
+    // Texts are laid out independently of the resolution, so the measuring needs no device.
+    CEckdatenDruck druck;
+    CQtDc mess(nullptr, 1200);
+    const int seiten = BaueZusammenstellung(druck, projekt, zeilen, &mess);
+    if (seiten == 0) {
+        std::fprintf(stderr, "kuvrender: Der Druckauftrag hat keine Seiten.\n");
+        return kFehler;
+    }
+    CQtDruckjob job(seiten);
+
+    if (!auftrag.trace.empty()) {
+        nlohmann::ordered_json liste = nlohmann::ordered_json::array();
+        job.FuerJedeSeite([&](int n) {
+            RecordingDc dc;
+            druck.PrintPage(n, &dc, rect);
+            liste.push_back(TraceSeite(n, std::string(), 0, dc));
+            return true;
+        });
+        std::ofstream out(auftrag.trace, std::ios::binary | std::ios::trunc);
+        if (out) out << TraceText(auftrag.datei, liste);
+        out.close();
+        if (!out) return Fehler("kann nicht geschrieben werden", auftrag.trace);
+    }
+
+    if (!auftrag.pdf.empty()) {
+        const auto zeichne = [&](CDC* dc, int n) {
+            druck.PrintPage(n, dc, rect);
+            return true;
+        };
+        if (!SchreibePdf(job, auftrag.pdf, zeichne, true)) return Fehler("kann nicht geschrieben werden", auftrag.pdf);
+    }
+
+    if (!auftrag.pngOrdner.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(auftrag.pngOrdner, ec);
+        if (!std::filesystem::is_directory(auftrag.pngOrdner, ec))
+            return Fehler("Ordner kann nicht angelegt werden", auftrag.pngOrdner);
+        const QImage leer = NeuesPngBild(true);
+        const CRect pngRect = DruckRect(CQtDruckjob::GetDruckbereich(leer));
+        const QDir ordner(QString::fromStdString(auftrag.pngOrdner));
+        const auto pfad = [&](int n) { return ordner.filePath(QString::asprintf("seite-%03d.png", n)); };
+        const auto zeichne = [&](CDC* dc, int n) {
+            druck.PrintPage(n, dc, pngRect);
+            return true;
+        };
+        std::string fehlt = auftrag.pngOrdner;
+        const bool ok = job.DruckeBilder(leer, zeichne, [&](int n, const QImage& bild) {
+            if (bild.save(pfad(n), "PNG")) return true;
+            fehlt = pfad(n).toStdString();
+            return false;
+        });
+        if (!ok) return Fehler("kann nicht geschrieben werden", fehlt);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -279,5 +450,5 @@ int main(int argc, char** argv)
     }
     const std::optional<Druckauftrag> auftrag = LiesAufruf(args);
     if (!auftrag) return Usage();
-    return DruckeProtokolle(*auftrag);
+    return auftrag->zusammenstellung ? DruckeZusammenstellung(*auftrag) : DruckeProtokolle(*auftrag);
 }

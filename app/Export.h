@@ -1,0 +1,34 @@
+// The export of the selected measurements: to the clipboard as tab-separated text (Ctrl+C in the
+// measurement list) or into a "*.messungen" file chosen in a save dialog (Ctrl+E).
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CMessungsListCtrl;
+class CProtokolle;
+class QByteArray;
+class QWidget;
+
+// The export lines of the selected rows, top to bottom; a row whose protocol is gone gives none.
+std::vector<std::string> BuildExportZeilen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bool zwischenablage);
+
+// Puts the selected measurements on the clipboard or, after asking for a file name, into a file.
+// Nothing happens without a selection; what fails is reported in a message box.
+void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bool zwischenablage, QWidget* parent);
+
+// The save dialog: returns the chosen path, or an empty text when the user cancels. A hook set
+// here answers instead of the dialog (the tests use it); returns the previous hook.
+using ExportDialogHook = std::function<QString(QWidget* parent, const QString& startOrdner)>;
+ExportDialogHook SetExportDialogHook(ExportDialogHook hook);
+// Where the save dialog starts: the program folder when it can be written to, else the user's
+// documents folder.
+QString ExportStartOrdner(const QString& programmOrdner);
+
+// Writes the bytes through a temporary file beside the target that replaces it only once all is
+// written, so a failure never leaves a half-written or emptied file. False and the reason in
+// `fehler` when it fails.
+bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler);

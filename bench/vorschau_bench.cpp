@@ -1,0 +1,218 @@
+// The print preview of a large job, as the user starts it: every protocol selected on the tab
+// "Protokolle" (a job of over a thousand pages), or every measurement on the tab "Messungen" (the
+// results summary), then "Seitenansicht". Timed from the command to the first page drawn in the
+// preview window (job built, window shown, page drawn), with the process's peak memory.
+//
+// The project is the sample project beispiel.kuv (beside this program) with copies of its
+// protocols under new IDs appended until their sheets make more than a thousand pages; it is
+// written once per run into a private temporary folder, or taken from KUV_BENCH_FILE. The window
+// runs on the offscreen platform unless another is chosen, with its settings in the temporary
+// folder. The logo kuv.sys is taken from beside this program.
+#include <benchmark/benchmark.h>
+
+#include "app/DruckVorschau.h"
+#include "app/MessungsListCtrl.h"
+#include "app/Page1.h"
+#include "app/Page3.h"
+#include "app/ProtokollListCtrl.h"
+#include "app/VersucheApp.h"
+#include "app/VersucheView.h"
+#include "foundation/Protokolle.h"
+#include "foundation/SatzDatei.h"
+#include "foundation/TextUtil.h"
+#include "sheets/druck/Druckauftrag.h"
+#include "sheets/versuche/Versuch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTabWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// Pages of the protocol job at least.
+constexpr int kSeiten = 1000;
+
+std::string g_path;
+std::filesystem::path g_tempDir;
+CVersucheApp* g_app = nullptr;
+
+void RemoveTempDir()
+{
+    if (g_tempDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_tempDir, ec);
+}
+
+bool MakeTempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kuvvorschaubench.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("vorschau_bench: mkdtemp");
+        return false;
+    }
+    g_tempDir = pattern;
+    std::atexit(RemoveTempDir);
+    return true;
+}
+
+bool PrepareFile()
+{
+    if (const char* given = std::getenv("KUV_BENCH_FILE"); given && *given) {
+        g_path = given;
+        return true;
+    }
+    std::string ordner;
+    GetProgramFolder(ordner);
+    const std::string beispiel = ordner + "/beispiel.kuv";
+    CProtokolle projekt;
+    if (!projekt.Load(beispiel)) {
+        std::fprintf(stderr, "vorschau_bench: cannot read %s\n", beispiel.c_str());
+        return false;
+    }
+    g_path = (g_tempDir / "vorschau.kuv").string();
+    std::error_code ec;
+    std::filesystem::copy_file(beispiel, g_path, ec);
+    CSatzDatei datei;
+    datei.SetPath(g_path);
+    if (ec || !datei.OpenWrite()) {
+        std::fprintf(stderr, "vorschau_bench: cannot write %s\n", g_path.c_str());
+        return false;
+    }
+    int seiten = 0;
+    for (int runde = 1; seiten < kSeiten; ++runde) {
+        int dieseRunde = 0;
+        for (int i = 0; i < projekt.GetCount(); ++i) {
+            const CProtokoll& p = *projekt.GetAt(i);
+            const std::unique_ptr<CVirtVersuch> versuch = CreateDruckVersuch(p, projekt);
+            if (!versuch) continue;
+            std::string xml = p.BuildXml();
+            const std::string alt = "ID=\"" + p.GetID() + "\"";
+            const std::size_t pos = xml.find(alt);
+            if (pos == std::string::npos) continue;
+            xml.replace(pos, alt.size(), "ID=\"" + p.GetID() + "-" + std::to_string(runde) + "\"");
+            if (!datei.WriteRecord(1, xml)) {
+                std::fprintf(stderr, "vorschau_bench: cannot write %s\n", g_path.c_str());
+                return false;
+            }
+            dieseRunde += versuch->GetPageCount();
+        }
+        if (dieseRunde == 0) {
+            std::fprintf(stderr, "vorschau_bench: the sample has no page to print\n");
+            return false;
+        }
+        seiten += dieseRunde;
+    }
+    return true;
+}
+
+long ReadVmHwmKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// Starts the preview on the tab with every row selected and waits until its first page is drawn;
+// the milliseconds that took, or -1 when no preview came.
+double ErsteSeite(int tab, int& seiten)
+{
+    CVersucheView& view = *g_app->m_pView;
+    view.GetTab()->setCurrentIndex(tab);
+    if (tab == 0)
+        view.GetPage1()->GetList().SelectAll();
+    else
+        view.GetPage3()->GetList().SelectAll();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer uhr;
+    uhr.start();
+    view.OnFilePrintPreview();
+    CDruckVorschau* vorschau = view.GetVorschau();
+    if (vorschau == nullptr) return -1;
+    while (vorschau->GetSeiten().GetGezeichnet() == 0 && uhr.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double ms = static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+    seiten = vorschau->GetSeitenCount();
+    const bool gezeichnet = vorschau->GetSeiten().GetGezeichnet() > 0;
+    delete vorschau;
+    QCoreApplication::processEvents();
+    return gezeichnet ? ms : -1;
+}
+
+void Vorschau(benchmark::State& state, int tab)
+{
+    int seiten = 0;
+    double summe = 0;
+    double groesste = 0;
+    int laeufe = 0;
+    for (auto _ : state) {
+        const double ms = ErsteSeite(tab, seiten);
+        if (ms < 0) {
+            state.SkipWithError("no page drawn in the preview");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        summe += ms;
+        groesste = std::max(groesste, ms);
+        ++laeufe;
+    }
+    state.counters["pages"] = seiten;
+    state.counters["first_page_ms_max"] = groesste;
+    state.counters["first_page_ms_mean"] = laeufe > 0 ? summe / laeufe : 0;
+    state.counters["peak_MiB"] = static_cast<double>(ReadVmHwmKb()) / 1024.0;
+}
+
+void BM_VorschauProtokolle(benchmark::State& state) { Vorschau(state, 0); }
+void BM_VorschauZusammenstellung(benchmark::State& state) { Vorschau(state, 1); }
+
+} // namespace
+
+BENCHMARK(BM_VorschauProtokolle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_VorschauZusammenstellung)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!MakeTempDir()) return 1;
+    // The window keeps column widths and print options in the profile: keep this run's apart.
+    const std::string settings = (g_tempDir / "settings").string();
+    std::filesystem::create_directories(settings);
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings));
+
+    QApplication qapp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!PrepareFile()) return 1;
+
+    // No message box may wait for a click.
+    SetMessageBoxHook([](const QString& text) { std::fprintf(stderr, "vorschau_bench: %s\n", qPrintable(text)); });
+    CVersucheApp app;
+    std::string ordner;
+    GetProgramFolder(ordner);
+    app.SetProgrammOrdner(ordner);
+    if (!app.InitInstance({QStringLiteral("vorschau_bench"), QString::fromStdString(g_path)}) || app.m_pView == nullptr) {
+        std::fprintf(stderr, "vorschau_bench: the window did not start on %s\n", g_path.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "vorschau_bench: %d protocols, peak %ld KiB after loading\n", app.m_protokolle.GetCount(),
+                 ReadVmHwmKb());
+    g_app = &app;
+    benchmark::RunSpecifiedBenchmarks();
+    g_app = nullptr;
+    benchmark::Shutdown();
+    app.ExitInstance();
+    return 0;
+}

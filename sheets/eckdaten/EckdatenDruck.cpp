@@ -1,0 +1,788 @@
+#include "sheets/eckdaten/EckdatenDruck.h"
+
+#include "drawing/Dib.h"
+#include "drawing/DruckLinien.h"
+#include "foundation/Codepage.h"
+#include "foundation/Einstellungen.h"
+#include "foundation/Spalten.h"
+#include "foundation/TextUtil.h"
+#include "platform/gdi/Dc.h"
+#include "sheets/ProtokollBlatt.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Relative column widths (sum 278); the last entry is not a column.
+constexpr std::array<int, 26> kSpaltenBreiten = {16, 12, 16, 9, 20, 18, 18, 18, 18, 7, 16, 8, 8,
+                                                 9,  8,  7,  7, 8,  8,  8,  8,  8,  7, 8,  8, 0};
+constexpr int kBreitenSumme = 278;
+
+// Which vertical row lines are thick (pen 1): they continue the thick lines of the group header.
+constexpr std::array<int, 26> kDickeLinien = {1, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0,
+                                              1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+
+// Word parts at which a too-wide word may be cut, in the order they are tried.
+constexpr std::array<std::string_view, 44> kWortteile = {
+    "bau",    "berg",    "boden",   "damm",   "erd",      "fein",   "fels",   "fest",    "frost",
+    "gemisch", "gleis",  "graben",  "grob",   "hart",     "hinter", "kalk",   "kies",    "korn",
+    "körnig", "ober",    "planum",  "rohr",   "sand",     "schicht", "schotter", "schutz", "sohle",
+    "splitt", "stehend", "stein",   "trag",   "über",     "unter",  "vor",    "wasser",  "werk",
+    "zeit",   "zone",    "lager",   "füll",   "spur",     "bahn",   "streifen", "fahr"};
+
+constexpr unsigned kMessFormat = DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOCLIP | DT_NOPREFIX;
+constexpr unsigned kZellFormat = DT_CENTER | DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX;
+constexpr unsigned kKopfFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
+constexpr unsigned kSeitenkopfFormat = DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
+
+// Texts are laid out in a rectangle this deep when only their size is wanted.
+constexpr int kMesstiefe = -10000;
+// Space above and below the text of a row.
+constexpr int kZeilenRand = 80;
+
+// A print rectangle whose left or bottom edge lies further out than this (1 km) is no page.
+constexpr int kGrenzeKoordinate = 100'000'000;
+
+// The cells of a row: the texts between the '|'; missing cells are empty, cells past the last
+// printed one are kept as they are.
+std::vector<std::string> SplitZeile(std::string_view zeile)
+{
+    std::vector<std::string> zellen;
+    std::size_t anfang = 0;
+    while (true) {
+        const std::size_t strich = zeile.find('|', anfang);
+        if (strich == std::string_view::npos) {
+            if (anfang < zeile.size()) zellen.emplace_back(zeile.substr(anfang));
+            break;
+        }
+        zellen.emplace_back(zeile.substr(anfang, strich - anfang));
+        anfang = strich + 1;
+    }
+    if (zellen.size() < static_cast<std::size_t>(CEckdatenDruck::kZellen))
+        zellen.resize(static_cast<std::size_t>(CEckdatenDruck::kZellen));
+    return zellen;
+}
+
+// Every cell followed by '|', trailing '|' removed.
+std::string JoinZeile(const std::vector<std::string>& zellen)
+{
+    std::string zeile;
+    for (const std::string& z : zellen) {
+        zeile += z;
+        zeile += '|';
+    }
+    while (!zeile.empty() && zeile.back() == '|')
+        zeile.pop_back();
+    return zeile;
+}
+
+std::vector<std::string> SplitAtBlanks(std::string_view text)
+{
+    std::vector<std::string> teile;
+    std::size_t anfang = 0;
+    while (true) {
+        const std::size_t blank = text.find(' ', anfang);
+        teile.emplace_back(text.substr(anfang, blank == std::string_view::npos ? std::string_view::npos : blank - anfang));
+        if (blank == std::string_view::npos) break;
+        anfang = blank + 1;
+    }
+    return teile;
+}
+
+void TrimRightWhite(std::string& text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+}
+
+std::string JoinWithBlanks(const std::vector<std::string>& teile)
+{
+    std::string text;
+    for (const std::string& t : teile) {
+        text += t;
+        text += ' ';
+    }
+    TrimRightWhite(text);
+    return text;
+}
+
+// Number of characters in text[von, bis), counted up to `genug`.
+std::size_t ZeichenBis(std::string_view text, std::size_t von, std::size_t bis, std::size_t genug)
+{
+    std::size_t n = 0;
+    const std::string_view stueck = text.substr(von, bis - von);
+    for (std::size_t pos = 0; pos < stueck.size() && n < genug; ++n)
+        Utf8Next(stueck, pos);
+    return n;
+}
+
+// The height DrawText gives a text in a cell of that width (the layout does not depend on where
+// the cell stands).
+int TextHoehe(CDC* dc, int breite, std::string_view text)
+{
+    CRect r{0, 0, breite, kMesstiefe};
+    return std::max(0, dc->DrawText(text, r, kMessFormat));
+}
+
+// The text cut after its last word whose lines still end within `hoehe`; empty when not even the
+// first line fits. Cell texts break only at blanks, so the lines of the shortened text are the
+// first lines of the whole.
+std::string KuerzeAufHoehe(CDC* dc, int breite, const std::string& text, int hoehe)
+{
+    if (TextHoehe(dc, breite, text) <= hoehe) return text;
+    std::vector<std::size_t> enden; // word ends: the blanks before which the text may be cut
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] == ' ' && text[i - 1] != ' ') enden.push_back(i);
+    // Heights grow with the cut, so the longest fitting cut is found by halving.
+    std::size_t gut = 0;
+    std::size_t schlecht = enden.size() + 1; // the whole text does not fit
+    while (schlecht - gut > 1) {
+        const std::size_t mitte = gut + (schlecht - gut) / 2;
+        if (TextHoehe(dc, breite, std::string_view(text).substr(0, enden[mitte - 1])) <= hoehe)
+            gut = mitte;
+        else
+            schlecht = mitte;
+    }
+    return gut == 0 ? std::string() : text.substr(0, enden[gut - 1]);
+}
+
+long long Clamp64(long long v, long long lo, long long hi) { return std::min(std::max(v, lo), hi); }
+
+} // namespace
+
+CEckdatenDruck::CEckdatenDruck()
+{
+    m_fonts[0].CreateFont(260, 0, 0, 0, FW_NORMAL, false, false, false, "Tahoma");
+    m_fonts[1].CreateFont(260, 0, 0, 0, FW_BOLD, false, false, false, "Tahoma");
+    m_fonts[2].CreateFont(190, 0, 0, 0, FW_NORMAL, false, false, false, "Tahoma");
+    m_fonts[3].CreateFont(360, 0, 0, 0, FW_SEMIBOLD, false, false, false, "Tahoma");
+    m_fonts[4].CreateFont(335, 0, 1, 1, FW_NORMAL, false, false, false, "Symbol");
+    m_pens[0].CreatePen(PS_SOLID, 10, RGB(0, 0, 0));
+    m_pens[1].CreatePen(PS_SOLID, 20, RGB(0, 0, 0));
+    m_pens[2].CreatePen(PS_SOLID, 40, RGB(0, 0, 0));
+    m_formel.normalFont = &m_fonts[0];
+    m_formel.symbolFont = &m_fonts[4];
+    m_formel.rise = 50;
+    m_formel.drop = 50;
+}
+
+void CEckdatenDruck::RemoveAllRows()
+{
+    m_protokolle.clear();
+    m_zeilen.clear();
+    m_hoehen.clear();
+    m_seiten.clear();
+    m_zusaetze.clear();
+}
+
+void CEckdatenDruck::SetBezeichnung(std::string_view bezeichnung) { m_bezeichnung = bezeichnung; }
+
+void CEckdatenDruck::SetProtNrPraefix(std::string_view praefix) { m_protNrPraefix = praefix; }
+
+void CEckdatenDruck::AddRow(std::string_view zeile, const CProtokoll& protokoll)
+{
+    m_protokolle.push_back(protokoll);
+    m_zeilen.emplace_back(zeile);
+    m_hoehen.push_back(-1);
+    m_seiten.push_back(-1);
+    m_zusaetze.emplace_back();
+}
+
+int CEckdatenDruck::GetColumnX(int c) const
+{
+    c = std::clamp(c, 0, kZellen);
+    int summe = 0;
+    for (int i = 0; i < c; ++i)
+        summe += kSpaltenBreiten[static_cast<std::size_t>(i)];
+    return m_tabellenBreite * summe / kBreitenSumme + m_links;
+}
+
+std::vector<CEckdatenDruck::DruckSpalte> CEckdatenDruck::GetDruckSpalten(int schema, bool protokollnrDrucken)
+{
+    std::vector<DruckSpalte> spalten;
+    spalten.reserve(kZellen);
+    for (int c = 0; c < kZellen; ++c) {
+        DruckSpalte s;
+        s.spalte = c;
+        s.von = c;
+        s.bis = c + 1;
+        s.zelle = c;
+        if (schema == 2) {
+            if (c == 15 || c == 16) continue;
+            if (c >= 17) s.zelle = c - 2;
+            if (c == 19) s.bis = 25;
+        } else if (schema == 6) {
+            if (c == 11) s.bis = 13;
+            if (c == 12) s.bis = 16;
+        } else if (schema == 11) {
+            if (c == 10) s.bis = 14;
+        }
+        if (c == 0) {
+            if (!protokollnrDrucken) continue;
+            s.art = DruckSpalte::Art::Nummer;
+        } else if (c == 1) {
+            s.art = DruckSpalte::Art::Datum;
+            if (!protokollnrDrucken) s.von = 0;
+        } else if (c == 9) {
+            s.art = DruckSpalte::Art::Kuerzel;
+        } else if (c == 10 && !protokollnrDrucken && schema < 3) {
+            continue;
+        }
+        spalten.push_back(s);
+    }
+    return spalten;
+}
+
+std::string CEckdatenDruck::GetDruckText(const std::vector<std::string>& zellen, const DruckSpalte& s,
+                                         const ZeilenZusatz* zusatz) const
+{
+    const auto umbrochen = [&](int k) -> const std::string* {
+        if (zusatz == nullptr || zusatz->umbrochen[static_cast<std::size_t>(k)].empty()) return nullptr;
+        return &zusatz->umbrochen[static_cast<std::size_t>(k)];
+    };
+    switch (s.art) {
+    case DruckSpalte::Art::Nummer:
+        if (const std::string* u = umbrochen(0)) return *u;
+        return m_protNrPraefix + "-" + zellen[0];
+    case DruckSpalte::Art::Datum:
+        if (const std::string* u = umbrochen(1)) return *u;
+        return FormatDate(zellen[1]);
+    case DruckSpalte::Art::Kuerzel: {
+        if (const std::string* u = umbrochen(2)) return *u;
+        const std::size_t n = Utf8Length(zellen[0]);
+        return Utf8Substr(zellen[0], n < 2 ? 0 : n - 2);
+    }
+    case DruckSpalte::Art::Zelle:
+        break;
+    }
+    return zellen[static_cast<std::size_t>(s.zelle)];
+}
+
+bool CEckdatenDruck::FitsWidth(CDC* dc, int breite, std::string_view text)
+{
+    CRect r{0, 0, breite, kMesstiefe};
+    dc->DrawText(text, r, kMessFormat);
+    return static_cast<long long>(breite) >= static_cast<long long>(r.right) - r.left;
+}
+
+void CEckdatenDruck::WrapCell(CDC* dc, int breite, std::string& zelle)
+{
+    std::vector<std::string> teile;
+    for (const std::string& wort : SplitAtBlanks(zelle))
+        Hyphenate(dc, breite, wort, teile);
+    zelle = JoinWithBlanks(teile);
+}
+
+void CEckdatenDruck::Hyphenate(CDC* dc, int breite, std::string_view wort, std::vector<std::string>& teile)
+{
+    if (FitsWidth(dc, breite, wort)) {
+        teile.emplace_back(wort);
+        return;
+    }
+    std::string w(wort);
+
+    // Existing hyphens first, as long as three characters stand before the hyphen and two after it.
+    std::size_t strich = w.find('-');
+    while (!FitsWidth(dc, breite, w)) {
+        if (strich == std::string::npos) break;
+        const long long p = static_cast<long long>(Utf8Index(w, strich));
+        const long long laenge = static_cast<long long>(Utf8Length(w));
+        if (p < 3 || p >= laenge - 2) break;
+        w = w.substr(0, strich + 1) + " " + w.substr(strich + 1);
+        strich = w.find('-', strich + 1);
+    }
+
+    // Then known word parts, then plain width: each applied to the parts that still do not fit.
+    const auto zerlege = [&](void (CEckdatenDruck::*teilen)(CDC*, int, std::string&)) {
+        if (FitsWidth(dc, breite, w)) return;
+        std::vector<std::string> stuecke = SplitAtBlanks(w);
+        for (std::string& s : stuecke)
+            if (!s.empty() && !FitsWidth(dc, breite, s)) (this->*teilen)(dc, breite, s);
+        w = JoinWithBlanks(stuecke);
+    };
+    zerlege(&CEckdatenDruck::SplitAtWordParts);
+    zerlege(&CEckdatenDruck::SplitAtWidth);
+
+    for (std::string& s : SplitAtBlanks(w))
+        teile.push_back(std::move(s));
+}
+
+void CEckdatenDruck::SplitAtWordParts(CDC* dc, int breite, std::string& wort)
+{
+    // Every cut inserts "-" and a blank into one piece of the word. A part is looked for after the
+    // last cut, in the current word, and needs three characters of its piece before it; the two
+    // halves of a cut piece are shorter than the word, so splitting them further ends.
+    std::string aktuell = wort;
+    std::size_t nachSchnitt = 0;
+    for (const std::string_view teil : kWortteile) {
+        const std::size_t p = aktuell.find(teil, nachSchnitt);
+        if (p == std::string::npos) continue;
+        const std::size_t blankDavor = aktuell.rfind(' ', p);
+        const std::size_t anfang =
+            blankDavor == std::string::npos ? nachSchnitt : std::max(nachSchnitt, blankDavor + 1);
+        if (ZeichenBis(aktuell, anfang, p, 3) < 3) continue;
+        const std::size_t blankDanach = aktuell.find(' ', p);
+        const std::size_t ende = blankDanach == std::string::npos ? aktuell.size() : blankDanach;
+
+        std::string links = aktuell.substr(anfang, p - anfang) + "-";
+        if (!FitsWidth(dc, breite, links)) SplitAtWordParts(dc, breite, links);
+        std::string rechts = aktuell.substr(p, ende - p);
+        if (!FitsWidth(dc, breite, rechts)) SplitAtWordParts(dc, breite, rechts);
+
+        std::string neu = aktuell.substr(0, anfang);
+        neu += links;
+        neu += ' ';
+        nachSchnitt = neu.size();
+        neu += rechts;
+        neu += std::string_view(aktuell).substr(ende);
+        aktuell = std::move(neu);
+        if (FitsWidth(dc, breite, aktuell)) break;
+    }
+    wort = std::move(aktuell);
+}
+
+void CEckdatenDruck::SplitAtWidth(CDC* dc, int breite, std::string& wort)
+{
+    std::vector<std::size_t> grenzen; // byte offset of every character, and the end
+    for (std::size_t pos = 0; pos < wort.size();) {
+        grenzen.push_back(pos);
+        Utf8Next(wort, pos);
+    }
+    grenzen.push_back(wort.size());
+    const std::size_t zeichen = grenzen.size() - 1;
+    const auto passt = [&](std::size_t von, std::size_t n) {
+        return FitsWidth(dc, breite, std::string_view(wort).substr(grenzen[von], grenzen[von + n] - grenzen[von]));
+    };
+
+    std::string ergebnis;
+    std::size_t anfang = 0;
+    while (anfang < zeichen) {
+        // The longest prefix of the rest that fits: widths grow with the prefix, so find a length
+        // that does not fit by doubling, then halve between the two. A piece thus costs a few
+        // layouts of about its own length, however long the word.
+        const std::size_t rest = zeichen - anfang;
+        std::size_t gut = 0;
+        std::size_t schlecht = rest + 1;
+        for (std::size_t n = 1;; n *= 2) {
+            const std::size_t probe = std::min(n, rest);
+            if (passt(anfang, probe)) {
+                gut = probe;
+                if (probe == rest) break;
+            } else {
+                schlecht = probe;
+                break;
+            }
+        }
+        while (schlecht - gut > 1) {
+            const std::size_t mitte = gut + (schlecht - gut) / 2;
+            if (passt(anfang, mitte))
+                gut = mitte;
+            else
+                schlecht = mitte;
+        }
+        // Not one character fits: the rest stays as it is. All of it fits: done.
+        if (gut == 0 || gut == rest) break;
+        ergebnis.append(wort, grenzen[anfang], grenzen[anfang + gut] - grenzen[anfang]);
+        ergebnis += ' ';
+        anfang += gut;
+    }
+    ergebnis.append(wort, grenzen[anfang], std::string::npos);
+    wort = std::move(ergebnis);
+}
+
+int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema)
+{
+    return MeasureRow(dc, zeile, schema, nullptr);
+}
+
+int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZusatz* zusatz)
+{
+    std::vector<std::string> zellen = SplitZeile(zeile);
+    m_links = 0;
+    const CFont alt = dc->SelectObject(m_fonts[0]);
+    const bool nummer = Einstellungen().GetProtokollnrDrucken();
+    ZeilenZusatz neu;
+
+    int hoechste = 0;
+    for (const DruckSpalte& s : GetDruckSpalten(schema, nummer)) {
+        std::string text = GetDruckText(zellen, s, nullptr);
+        if (text.empty()) continue;
+        const int breite = GetColumnX(s.bis) - GetColumnX(s.von);
+        CRect r{GetColumnX(s.von), 0, GetColumnX(s.bis), kMesstiefe};
+        int hoehe = dc->DrawText(text, r, kMessFormat);
+        if (static_cast<long long>(breite) < static_cast<long long>(r.right) - r.left) {
+            WrapCell(dc, breite, text);
+            if (s.art == DruckSpalte::Art::Zelle)
+                zellen[static_cast<std::size_t>(s.zelle)] = text;
+            else
+                neu.umbrochen[static_cast<std::size_t>(s.art == DruckSpalte::Art::Nummer  ? 0
+                                                       : s.art == DruckSpalte::Art::Datum ? 1
+                                                                                          : 2)] = text;
+            r = CRect{GetColumnX(s.von), 0, GetColumnX(s.bis), kMesstiefe};
+            hoehe = dc->DrawText(text, r, kMessFormat);
+        }
+        hoechste = std::max(hoechste, hoehe);
+    }
+
+    dc->SelectObject(alt);
+    zeile = JoinZeile(zellen);
+    if (zusatz != nullptr) zusatz->umbrochen = std::move(neu.umbrochen);
+    return hoechste;
+}
+
+int CEckdatenDruck::BuildPages(CDC* dc)
+{
+    if (m_protokolle.empty() || dc == nullptr) {
+        m_seitenzahl = 0;
+        return 0;
+    }
+    int seite = 1;
+    long long benutzt = 0;
+    long long grenze = m_rumpfErste;
+    bool seiteHatZeile = false;
+    int schemaVorher = m_protokolle.front().GetSpaltenSchema();
+    for (std::size_t i = 0; i < m_protokolle.size(); ++i) {
+        const int schema = m_protokolle[i].GetSpaltenSchema();
+        ZeilenZusatz& zusatz = m_zusaetze[i];
+        const long long hoehe = static_cast<long long>(MeasureRow(dc, m_zeilen[i], schema, &zusatz)) + 2 * kZeilenRand;
+        // The group header above a change of scheme needs room too; the stored height is the row's.
+        long long bedarf = hoehe;
+        if (schema != schemaVorher) {
+            bedarf += m_gruppenkopfHoehe;
+            schemaVorher = schema;
+        }
+        if (seiteHatZeile && benutzt + bedarf > grenze) {
+            ++seite;
+            benutzt = 0;
+            grenze = m_rumpfFolge;
+            seiteHatZeile = false;
+        }
+        // A row taller than the page's body is cut at its lower edge.
+        zusatz.gekuerzt = hoehe > grenze;
+        m_hoehen[i] = static_cast<int>(std::min(hoehe, grenze));
+        m_seiten[i] = seite;
+        benutzt += bedarf;
+        seiteHatZeile = true;
+    }
+    m_seitenzahl = seite;
+    return m_seitenzahl;
+}
+
+void CEckdatenDruck::PrintPage(int n, CDC* dc, const CRect& rect)
+{
+    if (dc == nullptr) return;
+    if (std::abs(static_cast<long long>(rect.left)) > kGrenzeKoordinate ||
+        std::abs(static_cast<long long>(rect.bottom)) > kGrenzeKoordinate)
+        return;
+    m_links = rect.left;
+    const int gesichert = dc->SaveDC();
+    dc->SetBkMode(TRANSPARENT);
+
+    const int links = rect.left;
+    const int rechts = links + m_tabellenBreite;
+    int y = rect.bottom + m_gruppenkopfHoehe + m_logoHoehe + (n == 1 ? m_rumpfErste : m_rumpfFolge) + m_seitenkopfHoehe;
+    if (n == 1) DrawLogoBox(dc, CRect{links, y, rechts, y - m_logoHoehe});
+    y -= m_logoHoehe;
+    DrawPageHeader(n, dc, CRect{links, y, rechts, y - m_seitenkopfHoehe});
+    y -= m_seitenkopfHoehe;
+
+    int schemaVorher = -1;
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
+        if (m_seiten[i] != n) continue;
+        const CProtokoll& protokoll = m_protokolle[i];
+        const int schema = protokoll.GetSpaltenSchema();
+        if (schema != schemaVorher) {
+            schemaVorher = schema;
+            ECKDATENKOPF kopf;
+            protokoll.GetEckdatenKopf(kopf);
+            DrawGroupHeader(kopf, dc, CRect{links, y, rechts, y - m_gruppenkopfHoehe});
+            y -= m_gruppenkopfHoehe;
+        }
+        const int hoehe = std::clamp(m_hoehen[i], 0, m_rumpfFolge);
+        DrawRow(static_cast<int>(i), protokoll, dc, CRect{links, y, rechts, y - hoehe});
+        y -= hoehe;
+    }
+
+    if (gesichert > 0) dc->RestoreDC(gesichert);
+}
+
+void CEckdatenDruck::DrawLogoBox(CDC* dc, const CRect& rect)
+{
+    const int t = rect.top;
+    const int b = rect.bottom;
+    dc->SelectObject(m_pens[2]);
+    dc->MoveTo(GetColumnX(0), b);
+    dc->LineTo(GetColumnX(0), t);
+    dc->LineTo(GetColumnX(25), t);
+    dc->LineTo(GetColumnX(25), b);
+    dc->SelectObject(m_pens[1]);
+    DrawVerticalLine(dc, GetColumnX(0) + 17500, t, b);
+    if (CDib* logo = GetFirmenlogo())
+        logo->Draw(dc, CRect{rect.left + 50, t - 50, rect.left + 17450, b + 50},
+                   CRect{0, 0, logo->GetWidth(), logo->GetHeight()});
+}
+
+void CEckdatenDruck::DrawPageHeader(int n, CDC* dc, const CRect& rect)
+{
+    const int t = rect.top;
+    const int d = t - 700;
+    const int e = rect.bottom + 150;
+    const int x0 = GetColumnX(0);
+    const int x25 = GetColumnX(25);
+
+    dc->SelectObject(m_pens[n == 1 ? 1 : 2]);
+    DrawHorizontalLine(dc, x0, t, x25);
+    dc->SelectObject(m_pens[2]);
+    DrawHorizontalLine(dc, x0, d, x25);
+    DrawHorizontalLine(dc, x0, e, x25);
+    DrawVerticalLine(dc, x0, t, e);
+    DrawVerticalLine(dc, x25, t, e);
+
+    dc->SelectObject(m_fonts[3]);
+    const auto text = [&](std::string_view s, CRect r, unsigned extra) { dc->DrawText(s, r, kSeitenkopfFormat | extra); };
+    text("Baustelle:", CRect{x0 + 200, t, x25, d}, DT_LEFT);
+    text(m_bezeichnung, CRect{x0 + 2000, t, x25, d}, DT_LEFT);
+    text("Zusammenstellung der Prüfergebnisse", CRect{x0 + 200, d, x25 - 200, e}, DT_LEFT);
+    text(fmt::format("Seite {} von {}", n, m_seitenzahl), CRect{x0 + 200, d, x25 - 200, e}, DT_RIGHT);
+}
+
+void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CRect& rect)
+{
+    const int T = rect.top;
+    const int B = rect.bottom;
+    const auto band = [&](double anteil) {
+        return T - static_cast<int>(-(static_cast<double>(B) - T) * anteil);
+    };
+    const int y1 = band(0.25);
+    const int y2 = band(0.5);
+    const int y3 = band(0.75);
+    const auto X = [this](int c) { return GetColumnX(c); };
+    const auto stift = [&](int p) { dc->SelectObject(m_pens[static_cast<std::size_t>(p)]); };
+    const auto senkrecht = [&](int c, int von, int bis) { DrawVerticalLine(dc, X(c), von, bis); };
+    const int schema = kopf.schema;
+    const bool nummer = Einstellungen().GetProtokollnrDrucken();
+
+    // Horizontal lines.
+    stift(1);
+    DrawHorizontalLine(dc, X(0), T, X(25));
+    stift(0);
+    DrawHorizontalLine(dc, X(0), y1, X(9));
+    DrawHorizontalLine(dc, X(0), y2, X(9));
+    stift(1);
+    DrawHorizontalLine(dc, X(0), y3, X(9));
+    stift(0);
+    DrawHorizontalLine(dc, X(10), y1, X(25));
+    DrawHorizontalLine(dc, X(10), y2, X(25));
+    stift(1);
+    DrawHorizontalLine(dc, X(10), y3, X(25));
+    DrawHorizontalLine(dc, X(0), B, X(25));
+
+    // Vertical lines of the left part.
+    stift(1);
+    senkrecht(0, T, B);
+    if (nummer) {
+        stift(0);
+        senkrecht(1, y1, B);
+    }
+    stift(1);
+    senkrecht(2, T, B);
+    stift(0);
+    for (int c : {3, 4, 5})
+        senkrecht(c, y1, B);
+    stift(1);
+    senkrecht(6, T, B);
+    stift(0);
+    senkrecht(7, y1, B);
+    senkrecht(8, y1, B);
+    stift(1);
+    senkrecht(9, T, B);
+    senkrecht(10, T, B);
+
+    // Vertical lines at X(11) to X(20), by scheme.
+    if (schema == 1) {
+        stift(0);
+        senkrecht(11, y2, B);
+        senkrecht(12, y2, B);
+        stift(1);
+        senkrecht(13, y1, B);
+        stift(0);
+        senkrecht(14, y2, B);
+        senkrecht(15, y2, B);
+        stift(1);
+        senkrecht(16, y1, B);
+        stift(0);
+        for (int c : {17, 18, 19})
+            senkrecht(c, y2, B);
+        stift(1);
+        senkrecht(20, T, B);
+    } else if (schema == 6) {
+        stift(0);
+        senkrecht(11, y2, B);
+        senkrecht(13, y2, B);
+        stift(1);
+        senkrecht(15, y1, B);
+        senkrecht(17, y1, B);
+        stift(0);
+        senkrecht(18, y2, B);
+        stift(1);
+        senkrecht(19, T, B);
+    } else if (schema == 11) {
+        stift(0);
+        senkrecht(13, y1, B);
+    } else {
+        stift(0);
+        senkrecht(11, y2, B);
+        senkrecht(12, y2, B);
+        stift(1);
+        senkrecht(13, y1, B);
+        stift(0);
+        for (int c : {14, 15, 16})
+            senkrecht(c, y2, B);
+        stift(1);
+        senkrecht(17, y1, B);
+        stift(0);
+        senkrecht(18, y2, B);
+        stift(1);
+        senkrecht(19, T, B);
+    }
+
+    // Vertical lines at X(20) to X(25).
+    if (schema == 2) {
+        stift(1);
+        senkrecht(25, T, B);
+    } else {
+        stift(0);
+        senkrecht(20, y2, B);
+        senkrecht(21, schema == 1 ? y2 : y1, y3);
+        stift(1);
+        senkrecht(21, y3, B);
+        stift(0);
+        senkrecht(22, y2, B);
+        senkrecht(23, y1, y3);
+        stift(1);
+        senkrecht(23, y3, B);
+        stift(0);
+        senkrecht(24, y2, B);
+        stift(1);
+        senkrecht(25, T, B);
+    }
+
+    m_formel.normalFont = &m_fonts[0];
+    m_formel.symbolFont = &m_fonts[4];
+    m_formel.rise = 50;
+    m_formel.drop = 50;
+
+    const auto zelle = [&](std::string_view text, int von, int bis, int oben, int unten, bool markup) {
+        DrawHeaderCell(dc, CRect{X(von), oben, X(bis), unten}, text, markup);
+    };
+
+    // Band 1.
+    dc->SelectObject(m_fonts[1]);
+    zelle("Protokoll", 0, 2, T, y1, false);
+    zelle("Prüfpunkt", 2, 6, T, y1, false);
+    zelle("Bodenansprache", 6, 9, T, y1, false);
+    zelle("Prüf-", 9, 10, T, y1, false);
+    zelle(kopf.gruppe[0], 10, 19, T, y1, false);
+    zelle(kopf.gruppe[1], 19, 25, T, y1, false);
+
+    // Band 2.
+    dc->SelectObject(m_fonts[0]);
+    if (nummer) zelle("Protokoll-Nr.", 0, 1, y1, y2, false);
+    zelle("Prüfdatum", nummer ? 1 : 0, 2, y1, y2, false);
+    zelle("Bereich", 2, 3, y1, y2, false);
+    zelle("Station", 3, 4, y1, y2, false);
+    zelle("Schicht / Höhe", 4, 5, y1, y2, false);
+    zelle("Lage zur Achse", 5, 6, y1, y2, false);
+    zelle("Bodenart", 6, 7, y1, y2, false);
+    zelle("Bodenherkunft", 7, 8, y1, y2, false);
+    zelle("Bodenzustand", 8, 9, y1, y2, false);
+    dc->SelectObject(m_fonts[1]);
+    zelle("art", 9, 10, y1, y2, false);
+    zelle(kopf.untergruppe[0], 10, schema == 6 ? 15 : 13, y1, y2, false);
+    zelle(kopf.untergruppe[1], 14, 15, y1, y2, false);
+    zelle(kopf.untergruppe[2], 17, 19, y1, y2, false);
+    zelle(kopf.untergruppe[3], 19, schema == 1 ? 24 : schema == 2 ? 25 : 21, y1, y2, false);
+    zelle(kopf.untergruppe[4], schema == 0 ? 21 : 22, 23, y1, y2, false);
+    zelle(kopf.untergruppe[5], 23, 25, y1, y2, false);
+
+    // Bands 3 and 4: column captions and units.
+    for (int k = 1; k <= kEckdatenSpalten; ++k) {
+        if (k == 1 && !nummer && schema < 3) continue;
+        int von = k + 9;
+        int bis = k + 10;
+        if (schema == 6 && k == 2) {
+            von = 11;
+            bis = 13;
+        } else if (schema == 6 && k == 3) {
+            von = 12;
+            bis = 16;
+        }
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        m_formel.normalFont = &m_fonts[0];
+        dc->SelectObject(m_fonts[0]);
+        zelle(kopf.spalte[i], von, bis, y2, y3, true);
+        m_formel.normalFont = &m_fonts[2];
+        dc->SelectObject(m_fonts[2]);
+        zelle(kopf.einheit[i], von, bis, y3, B, true);
+    }
+    m_formel.normalFont = &m_fonts[0];
+}
+
+void CEckdatenDruck::DrawRow(int zeile, const CProtokoll& protokoll, CDC* dc, const CRect& rect)
+{
+    dc->SelectObject(m_fonts[0]);
+    const int schema = protokoll.GetSpaltenSchema();
+    const bool nummer = Einstellungen().GetProtokollnrDrucken();
+    for (int i = 0; i <= kZellen; ++i) {
+        if (schema == 2 && i >= 20 && i <= 24) continue;
+        if (schema == 6 && (i == 12 || i == 14)) continue;
+        if (schema == 11 && (i == 11 || i == 12)) continue;
+        if (i == 1 && !nummer) continue;
+        dc->SelectObject(m_pens[kDickeLinien[static_cast<std::size_t>(i)] == 1 ? 1 : 0]);
+        DrawVerticalLine(dc, GetColumnX(i), rect.top, rect.bottom);
+    }
+    DrawRowCells(zeile, protokoll, dc, rect);
+}
+
+void CEckdatenDruck::DrawRowCells(int zeile, const CProtokoll& protokoll, CDC* dc, const CRect& rect)
+{
+    dc->SelectObject(m_pens[0]);
+    DrawHorizontalLine(dc, rect.left, rect.bottom, rect.right);
+    if (zeile < 0 || zeile >= GetRowCount()) return;
+
+    const std::size_t z = static_cast<std::size_t>(zeile);
+    const ZeilenZusatz& zusatz = m_zusaetze[z];
+    const std::vector<std::string> zellen = SplitZeile(m_zeilen[z]);
+    // A row cut to its page prints only the lines that end inside it.
+    const int textHoehe =
+        static_cast<int>(Clamp64(static_cast<long long>(rect.top) - rect.bottom - 2 * kZeilenRand, 0, INT_MAX));
+    for (const DruckSpalte& s : GetDruckSpalten(protokoll.GetSpaltenSchema(), Einstellungen().GetProtokollnrDrucken())) {
+        std::string text = GetDruckText(zellen, s, &zusatz);
+        if (text.empty()) continue;
+        const CRect r{GetColumnX(s.von), rect.top - kZeilenRand, GetColumnX(s.bis), rect.bottom - kZeilenRand};
+        if (zusatz.gekuerzt) text = KuerzeAufHoehe(dc, r.right - r.left, text, textHoehe);
+        DrawCellText(dc, r, text);
+    }
+}
+
+void CEckdatenDruck::DrawHeaderCell(CDC* dc, const CRect& rect, std::string_view text, bool markup)
+{
+    if (text.empty()) return;
+    if (markup) {
+        m_formel.Draw(dc, rect, 6, text);
+        return;
+    }
+    CRect r = rect;
+    dc->DrawText(text, r, kKopfFormat);
+}
+
+void CEckdatenDruck::DrawCellText(CDC* dc, const CRect& rect, std::string_view text)
+{
+    if (text.empty()) return;
+    CRect r = rect;
+    dc->DrawText(text, r, kZellFormat);
+}

@@ -1,0 +1,170 @@
+#include "sheets/eckdaten/EckdatenZeile.h"
+
+#include "foundation/Codepage.h"
+#include "foundation/TextUtil.h"
+
+#include <fmt/printf.h>
+
+#include <string>
+
+namespace {
+
+// Item 1 of daten_allgemein: the header-block values.
+constexpr int kKopfItem = 1;
+// List positions whose texts fill cells 10 to 24.
+constexpr int kErsteWertSpalte = 17;
+constexpr int kWertZellen = 15;
+
+// A value as one cell: a '|' would start a new cell, so it is written as '#' (the escape the
+// value strings use for it); a line break or tab would split the line or the clipboard's fields,
+// so it becomes a blank.
+void AppendZelle(std::string& out, std::string_view wert)
+{
+    for (std::size_t i = 0; i < wert.size(); ++i) {
+        const char c = wert[i];
+        if (c == '|') {
+            out += '#';
+        } else if (c == '\r') {
+            out += ' ';
+            if (i + 1 < wert.size() && wert[i + 1] == '\n') ++i;
+        } else if (c == '\n' || c == '\t') {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+}
+
+void AppendZelleMitStrich(std::string& out, std::string_view wert)
+{
+    AppendZelle(out, wert);
+    out += '|';
+}
+
+// The values a test type adds to its export line.
+std::string PruefartWerte(const CProtokoll& p, bool zwischenablage)
+{
+    const std::string kuerzel = p.GetPruefunterartKuerzel();
+    std::string out;
+    const auto anzahl = [&](int item, int field) {
+        out += '|';
+        out += std::to_string(FindLastEmptyRun(p.GetSpeziellField(item, field), '@', 5));
+    };
+    if (kuerzel == "KV") {
+        for (const int field : {0, 3}) {
+            std::string wert = p.GetSpeziellField(4, field);
+            if (zwischenablage) SetLocaleDecimal(wert, true);
+            out += '|';
+            AppendZelle(out, wert);
+        }
+    } else if (kuerzel == "RS") {
+        // Every blow count stands for 10 cm of depth; the file shows the user's separator too.
+        std::string tiefe = fmt::sprintf("%.1f", 0.1 * FindLastEmptyRun(p.GetSpeziellField(2, 0), '@', 30));
+        SetLocaleDecimal(tiefe, false);
+        out += '|';
+        out += tiefe;
+        out += '|';
+        AppendZelle(out, p.GetSpeziellField(2, 3));
+    } else if (kuerzel == "CA") {
+        anzahl(2, 11);
+    } else if (kuerzel == "GV") {
+        anzahl(4, 5);
+    } else if (kuerzel == "KD") {
+        anzahl(4, 7);
+    } else if (kuerzel == "WG") {
+        anzahl(4, 9);
+    }
+    return out;
+}
+
+} // namespace
+
+const MESSUNG* FindMessung(const CProtokoll& protokoll, const MESSUNGSWAHL& messung)
+{
+    const std::vector<MESSUNG>& alle = protokoll.GetMessungen();
+    if (alle.empty()) return nullptr;
+    if (messung.index >= 0 && messung.index < static_cast<int>(alle.size())) {
+        const MESSUNG& m = alle[static_cast<std::size_t>(messung.index)];
+        if (m.lfdNr == messung.lfdNr) return &m;
+    }
+    for (const MESSUNG& m : alle)
+        if (m.lfdNr == messung.lfdNr) return &m;
+    return &alle.back();
+}
+
+std::string BuildEckdatenZeile(const CProtokoll& protokoll, const MESSUNGSWAHL& messung, bool fuerExport)
+{
+    static const MESSUNG keine;
+    const MESSUNG* gefunden = FindMessung(protokoll, messung);
+    const MESSUNG& m = gefunden ? *gefunden : keine;
+
+    const std::string kopf = GetEnclosedItem(protokoll.GetDatenAllgemein(), "{", "}", kKopfItem);
+    const auto feld = [&kopf](int n) { return GetField(kopf, '|', n); };
+
+    std::string zeile;
+    AppendZelleMitStrich(zeile, feld(8));
+    AppendZelleMitStrich(zeile, fuerExport ? FormatDate(feld(9)) : feld(9));
+    AppendZelleMitStrich(zeile, feld(0));
+    AppendZelleMitStrich(zeile, m.station);
+    AppendZelleMitStrich(zeile, m.schicht);
+    AppendZelleMitStrich(zeile, m.lage);
+    AppendZelleMitStrich(zeile, feld(4));
+    AppendZelleMitStrich(zeile, feld(5));
+    AppendZelleMitStrich(zeile, feld(6));
+    AppendZelleMitStrich(zeile, protokoll.GetPruefunterartKuerzel());
+    for (int j = kErsteWertSpalte; j < kErsteWertSpalte + kWertZellen; ++j) {
+        std::string text = protokoll.GetColumnText(j, m);
+        if (fuerExport) SetLocaleDecimal(text, false);
+        AppendZelleMitStrich(zeile, text);
+    }
+    return zeile;
+}
+
+int FindLastEmptyRun(std::string_view text, char separator, int n)
+{
+    int anzahl = 0;
+    std::size_t anfang = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t ende = text.find(separator, anfang);
+        const std::size_t laenge = (ende == std::string_view::npos ? text.size() : ende) - anfang;
+        if (laenge > 0) anzahl = i + 1;
+        if (ende == std::string_view::npos) break; // the fields after the last are empty
+        anfang = ende + 1;
+    }
+    return anzahl;
+}
+
+std::string BuildExportZeile(const CProtokoll& protokoll, const MESSUNGSWAHL& messung, std::string_view praefix,
+                             bool zwischenablage)
+{
+    std::string zeile;
+    AppendZelle(zeile, praefix);
+    zeile += '-';
+    zeile += BuildEckdatenZeile(protokoll, messung, zwischenablage);
+    zeile += PruefartWerte(protokoll, zwischenablage);
+    return zeile;
+}
+
+std::string BuildZwischenablageText(const std::vector<std::string>& zeilen)
+{
+    std::string text;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += zeilen[i];
+    }
+    // '|' is ASCII and never part of a multi-byte character.
+    for (char& c : text)
+        if (c == '|') c = '\t';
+    return text;
+}
+
+std::string BuildExportDatei(const std::vector<std::string>& zeilen)
+{
+    std::string text;
+    for (const std::string& zeile : zeilen) {
+        text += '"';
+        text += zeile;
+        text += "\"\r\n";
+    }
+    return Utf8ToCp1252(text);
+}

@@ -1,0 +1,457 @@
+// The view's print commands on the sample project: printing through the print dialog (replaced by
+// a hook that sends the job to a PDF file) and the preview, from both tabs; the empty-selection
+// messages; the job replaced at the next print; rows whose protocol is gone; jobs without pages.
+#include "AppTest.h"
+
+#include "app/DruckVorschau.h"
+#include "app/MessungsListCtrl.h"
+#include "app/Page1.h"
+#include "app/Page3.h"
+#include "app/ProtokollListCtrl.h"
+#include "app/VersucheApp.h"
+#include "app/VersucheView.h"
+#include "platform/qt/QtDruckjob.h"
+#include "sheets/druck/Druckauftrag.h"
+#include "sheets/druck/Druckseiten.h"
+#include "sheets/versuche/Versuch.h"
+#include "tests/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+// What a PDF file holds: its pages and whether the first one lies in landscape.
+struct PdfInfo {
+    int seiten = 0;
+    bool querformat = false;
+};
+
+PdfInfo LiesPdf(const QString& path)
+{
+    QFile file(path);
+    PdfInfo info;
+    if (!file.open(QIODevice::ReadOnly)) return info;
+    const QByteArray pdf = file.readAll();
+    static const QRegularExpression seite(QStringLiteral("/Type /Page[^s]"));
+    info.seiten = static_cast<int>(QString::fromLatin1(pdf).count(seite));
+    static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(pdf));
+    info.querformat = m.hasMatch() && m.captured(1).toDouble() > m.captured(2).toDouble();
+    return info;
+}
+
+void Waehle(CAppListCtrl& liste, const std::vector<int>& zeilen)
+{
+    QItemSelectionModel* auswahl = liste.selectionModel();
+    auswahl->clearSelection();
+    for (const int row : zeilen)
+        auswahl->select(liste.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+class PrintTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CVersucheApp> m_app;
+    std::unique_ptr<apptest::MessageCatcher> m_messages;
+    QTemporaryDir m_dir;
+    QString m_pdf;
+    int m_dialoge = 0;
+    // The pages the print dialog chooses (0, 0: all).
+    int m_von = 0;
+    int m_bis = 0;
+    DruckDialogHook m_vorherigerHook;
+
+    CVersucheView& View() { return *m_app->m_pView; }
+    CProtokollListCtrl& Protokolle() { return View().GetPage1()->GetList(); }
+    CMessungsListCtrl& Messungen() { return View().GetPage3()->GetList(); }
+
+    // The job's test IDs, page by page.
+    std::vector<std::string> SeitenIds()
+    {
+        std::vector<std::string> ids;
+        CDruckseitenVerwaltung& seiten = View().GetDruckseiten();
+        for (int n = 1; n <= seiten.GetDruckseitenCount(); ++n) ids.push_back(seiten.GetDruckseite(n)->versuch->GetID());
+        return ids;
+    }
+
+    void SchliesseVorschau()
+    {
+        if (CDruckVorschau* v = View().GetVorschau()) delete v;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_messages = std::make_unique<apptest::MessageCatcher>();
+        m_app = apptest::StartApp({apptest::SampleProject()});
+        QVERIFY(m_app != nullptr);
+        m_vorherigerHook = SetDruckDialogHook([this](DruckDialogArt art, QPrinter& printer) {
+            ++m_dialoge;
+            if (art == DruckDialogArt::Drucken) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(m_pdf);
+                if (m_von > 0) {
+                    printer.setPrintRange(QPrinter::PageRange);
+                    printer.setFromTo(m_von, m_bis);
+                }
+            }
+            return true;
+        });
+    }
+
+    void init()
+    {
+        m_messages->Clear();
+        m_dialoge = 0;
+        m_von = m_bis = 0;
+        m_pdf = m_dir.filePath(QStringLiteral("druck.pdf"));
+        QFile::remove(m_pdf);
+        View().GetTab()->setCurrentIndex(0);
+    }
+
+    void cleanup() { SchliesseVorschau(); }
+
+    void cleanupTestCase()
+    {
+        SetDruckDialogHook(std::move(m_vorherigerHook));
+        m_app.reset();
+        m_messages.reset();
+    }
+
+    // Tab "Protokolle" prints the selected protocols' sheets in portrait, in list order; tab
+    // "Messungen" the summary of the selected measurements in landscape. The page rectangle lies
+    // 10 mm from the paper's edges whatever the printer's unprintable margin.
+    void druckenJeTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Protokolle") << 0;
+        QTest::newRow("Messungen") << 1;
+    }
+
+    void druckenJeTab()
+    {
+        QFETCH(int, tab);
+        View().GetTab()->setCurrentIndex(tab);
+        std::vector<std::string> keys;
+        if (tab == 0) {
+            Waehle(Protokolle(), {3, 0, 5});
+            for (const int row : {0, 3, 5}) keys.push_back(Protokolle().GetItemInfos(row)->key);
+        } else {
+            Waehle(Messungen(), {0, 1, 2});
+        }
+        View().m_actFilePrint->trigger();
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
+        QCOMPARE(m_dialoge, 1);
+        QCOMPARE(m_app->GetQuerformat(), tab == 1);
+
+        const PdfInfo pdf = LiesPdf(m_pdf);
+        QCOMPARE(pdf.querformat, tab == 1);
+        if (tab == 0) {
+            QCOMPARE(pdf.seiten, View().GetDruckseiten().GetDruckseitenCount());
+            // Every selected protocol in list order, each with its pages together.
+            std::vector<std::string> folge;
+            for (const std::string& id : SeitenIds())
+                if (folge.empty() || folge.back() != id) folge.push_back(id);
+            QCOMPARE(folge, keys);
+        } else {
+            QCOMPARE(View().GetEckdatenDruck().GetRowCount(), 3);
+            QVERIFY(pdf.seiten >= 1);
+            QCOMPARE(pdf.seiten, View().GetEckdatenDruck().GetPageCount());
+        }
+
+        const DRUCKBEREICH b = CQtDruckjob::GetDruckbereich(m_app->GetPrinter());
+        QVERIFY(b.offsetX > 0); // the PDF printer keeps a small margin
+        QCOMPARE(View().GetDruckRect(), GetDruckRect(b.offsetX, b.offsetY, b.horzSize, b.vertSize));
+        QCOMPARE(View().GetDruckRect().left, 1000 - b.offsetX);
+    }
+
+    // The preview shows the same job and draws its first page when shown; the button "&Öffnen"
+    // and "Seitenansicht" open it alike.
+    void vorschauJeTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("knopf");
+        QTest::newRow("Protokolle, Seitenansicht") << 0 << false;
+        QTest::newRow("Protokolle, Öffnen") << 0 << true;
+        QTest::newRow("Messungen, Seitenansicht") << 1 << false;
+        QTest::newRow("Messungen, Öffnen") << 1 << true;
+    }
+
+    void vorschauJeTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, knopf);
+        View().GetTab()->setCurrentIndex(tab);
+        Waehle(tab == 0 ? static_cast<CAppListCtrl&>(Protokolle()) : Messungen(), {0, 1});
+        if (knopf)
+            View().findChild<QPushButton*>(QStringLiteral("103"))->click();
+        else
+            View().m_actFilePreview->trigger();
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
+        QCOMPARE(m_dialoge, 0); // no print dialog for a preview
+        QCOMPARE(m_app->GetQuerformat(), tab == 1);
+
+        CDruckVorschau* vorschau = View().GetVorschau();
+        QVERIFY(vorschau != nullptr);
+        QVERIFY(vorschau->isVisible());
+        const int seiten = tab == 0 ? View().GetDruckseiten().GetDruckseitenCount() : View().GetEckdatenDruck().GetPageCount();
+        QVERIFY(seiten >= 1);
+        QCOMPARE(vorschau->GetSeitenCount(), seiten);
+        vorschau->GetSeiten().viewport()->grab();
+        QVERIFY(vorschau->GetSeiten().GetGezeichnet() >= 1);
+        QCOMPARE(vorschau->GetSeitenText(), QStringLiteral("Seite 1 von %1").arg(seiten));
+        QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    // A double click on a protocol row opens the preview of the selected protocols.
+    void doppelklickOeffnetVorschau()
+    {
+        Waehle(Protokolle(), {2});
+        const QRect zeile = Protokolle().visualRect(Protokolle().model()->index(2, 1));
+        // The press that a double click follows, then the double click itself.
+        QTest::mouseClick(Protokolle().viewport(), Qt::LeftButton, {}, zeile.center());
+        QTest::mouseDClick(Protokolle().viewport(), Qt::LeftButton, {}, zeile.center());
+        QVERIFY(View().GetVorschau() != nullptr);
+        QCOMPARE(SeitenIds().front(), Protokolle().GetItemInfos(2)->key);
+    }
+
+    // Without a selection nothing starts: the message names what must be selected.
+    void leereAuswahl_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("vorschau");
+        QTest::addColumn<QString>("meldung");
+        const QString protokolle = QStringLiteral("Die zu druckenden Protokolle müssen vorher ausgewählt werden!");
+        const QString messungen = QStringLiteral("Die zu druckenden Messungen müssen vorher ausgewählt werden!");
+        QTest::newRow("Protokolle drucken") << 0 << false << protokolle;
+        QTest::newRow("Protokolle Vorschau") << 0 << true << protokolle;
+        QTest::newRow("Messungen drucken") << 1 << false << messungen;
+        QTest::newRow("Messungen Vorschau") << 1 << true << messungen;
+    }
+
+    void leereAuswahl()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, vorschau);
+        QFETCH(QString, meldung);
+        View().GetTab()->setCurrentIndex(tab);
+        Protokolle().selectionModel()->clearSelection();
+        Messungen().selectionModel()->clearSelection();
+        (vorschau ? View().m_actFilePreview : View().m_actFilePrint)->trigger();
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{meldung.toStdString()});
+        QCOMPARE(m_dialoge, 0);
+        QVERIFY(View().GetVorschau() == nullptr);
+        QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    // The next job replaces the previous one: the first job's test objects go, also while a
+    // preview still shows them (the preview closes).
+    void zweiterAuftragErsetztDenErsten()
+    {
+        Waehle(Protokolle(), {0, 1, 2});
+        View().m_actFilePreview->trigger();
+        QVERIFY(View().GetVorschau() != nullptr);
+        View().GetVorschau()->GetSeiten().viewport()->grab();
+
+        Waehle(Protokolle(), {4});
+        View().m_actFilePrint->trigger();
+        QVERIFY(View().GetVorschau() == nullptr);
+        const std::string key = Protokolle().GetItemInfos(4)->key;
+        for (const std::string& id : SeitenIds()) QCOMPARE(id, key);
+        QCOMPARE(LiesPdf(m_pdf).seiten, View().GetDruckseiten().GetDruckseitenCount());
+
+        // Back on tab "Protokolle" after a summary, printing is portrait again.
+        View().GetTab()->setCurrentIndex(1);
+        Waehle(Messungen(), {0});
+        View().m_actFilePrint->trigger();
+        QVERIFY(LiesPdf(m_pdf).querformat);
+        View().GetTab()->setCurrentIndex(0);
+        View().m_actFilePrint->trigger();
+        QVERIFY(!LiesPdf(m_pdf).querformat);
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
+    }
+
+    // The print dialog's page range is honoured; a range beyond the job prints nothing and says so.
+    void seitenbereich_data()
+    {
+        QTest::addColumn<int>("von");
+        QTest::addColumn<int>("bis");
+        QTest::addColumn<int>("seiten"); // in the PDF; -1: nothing printed
+        QTest::newRow("alle") << 0 << 0 << 4;
+        QTest::newRow("2 bis 3") << 2 << 3 << 2;
+        QTest::newRow("3 bis 9") << 3 << 9 << 2;
+        QTest::newRow("hinter dem Auftrag") << 7 << 9 << -1;
+    }
+
+    void seitenbereich()
+    {
+        QFETCH(int, von);
+        QFETCH(int, bis);
+        QFETCH(int, seiten);
+        // Protocols of one and more pages until the job has four.
+        std::vector<int> zeilen;
+        for (int row = 0; row < Protokolle().GetItemCount(); ++row) {
+            zeilen.push_back(row);
+            Waehle(Protokolle(), zeilen);
+            View().BuildDruckseiten();
+            if (View().GetDruckseiten().GetDruckseitenCount() >= 4) break;
+        }
+        QCOMPARE(View().GetDruckseiten().GetDruckseitenCount(), 4);
+        m_von = von;
+        m_bis = bis;
+        View().m_actFilePrint->trigger();
+        if (seiten < 0) {
+            QVERIFY(!QFile::exists(m_pdf));
+            QCOMPARE(m_messages->Messages(),
+                     std::vector<std::string>{"Der gewählte Seitenbereich enthält keine Seite; der Druckauftrag hat 4 Seiten."});
+        } else {
+            QCOMPARE(LiesPdf(m_pdf).seiten, seiten);
+            QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
+        }
+    }
+
+    // "Drucken..." in the preview closes it and prints the job through the print dialog.
+    void druckenAusDerVorschau()
+    {
+        Waehle(Protokolle(), {1});
+        View().m_actFilePreview->trigger();
+        QVERIFY(View().GetVorschau() != nullptr);
+        View().GetVorschau()->findChild<QPushButton*>(QStringLiteral("drucken"))->click();
+        QTRY_COMPARE(m_dialoge, 1);
+        QVERIFY(View().GetVorschau() == nullptr);
+        QCOMPARE(LiesPdf(m_pdf).seiten, View().GetDruckseiten().GetDruckseitenCount());
+    }
+
+    // A printer that cannot be opened is reported, not taken for a printed job.
+    void druckerNichtZuOeffnen()
+    {
+        m_pdf = m_dir.filePath(QStringLiteral("fehlt/druck.pdf"));
+        Waehle(Protokolle(), {0});
+        View().m_actFilePrint->trigger();
+        QCOMPARE(m_messages->Messages(),
+                 std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."});
+    }
+
+    // Print setup opens on the printer settings that the last job left: landscape after the summary.
+    void druckereinrichtung()
+    {
+        DruckDialogArt art = DruckDialogArt::Drucken;
+        bool quer = false;
+        const DruckDialogHook vorher = SetDruckDialogHook([&](DruckDialogArt a, QPrinter& printer) {
+            art = a;
+            quer = printer.pageLayout().orientation() == QPageLayout::Landscape;
+            return true;
+        });
+        View().GetTab()->setCurrentIndex(1);
+        Waehle(Messungen(), {0});
+        View().m_actFilePreview->trigger();
+        SchliesseVorschau();
+        View().m_actPrintSetup->trigger();
+        SetDruckDialogHook(vorher);
+        QVERIFY(art == DruckDialogArt::Einrichten);
+        QVERIFY(quer);
+    }
+
+    // Rows whose protocol the project no longer holds print nothing; when no row is left, or every
+    // selected protocol is of a test type without a sheet, the job has no pages and says so.
+    void zeilenOhneProtokoll_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Protokolle") << 0;
+        QTest::newRow("Messungen") << 1;
+    }
+
+    void zeilenOhneProtokoll()
+    {
+        QFETCH(int, tab);
+        View().GetTab()->setCurrentIndex(tab);
+        CAppListCtrl& liste = tab == 0 ? static_cast<CAppListCtrl&>(Protokolle()) : Messungen();
+        Waehle(liste, {0, 1, 2});
+        const std::string bleibt = liste.GetItemInfos(1)->key;
+
+        // The project changes under the lists: only the second row's protocol is left.
+        const QString pfad = m_dir.filePath(QStringLiteral("rest.kuv"));
+        apptest::WriteProjekt(pfad, "<bezeichnung>Rest</bezeichnung>", {"1|A|1|"},
+                              {apptest::ProtokollDokument(bleibt, "1", "{}{a|||||||b|17|20240102}", "{}")});
+        QVERIFY(m_app->m_protokolle.Load(QFile::encodeName(pfad).toStdString()));
+        View().m_actFilePrint->trigger();
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
+        if (tab == 0) {
+            QVERIFY(!SeitenIds().empty());
+            for (const std::string& id : SeitenIds()) QCOMPARE(id, bleibt);
+        } else {
+            int bleibend = 0;
+            for (const int row : {0, 1, 2}) bleibend += liste.GetItemInfos(row)->key == bleibt ? 1 : 0;
+            QCOMPARE(View().GetEckdatenDruck().GetRowCount(), bleibend);
+        }
+
+        // None left: no pages, no preview.
+        m_app->m_protokolle.Clear();
+        QFile::remove(m_pdf);
+        m_messages->Clear();
+        View().m_actFilePreview->trigger();
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{"Der Druckauftrag hat keine Seiten."});
+        QVERIFY(View().GetVorschau() == nullptr);
+        View().m_actFilePrint->trigger();
+        QVERIFY(!QFile::exists(m_pdf));
+        QCOMPARE(m_messages->Count("Der Druckauftrag hat keine Seiten."), 2);
+
+        QVERIFY(m_app->OpenDocumentFile(apptest::SampleProject()));
+    }
+
+    // With KUV_SCREENSHOT_DIR set: pictures of the preview of either tab.
+    void bilder()
+    {
+        const QByteArray ziel = qgetenv("KUV_SCREENSHOT_DIR");
+        if (ziel.isEmpty()) QSKIP("KUV_SCREENSHOT_DIR not set");
+        for (const int tab : {0, 1}) {
+            View().GetTab()->setCurrentIndex(tab);
+            Waehle(tab == 0 ? static_cast<CAppListCtrl&>(Protokolle()) : Messungen(), {0, 1, 2, 3});
+            View().m_actFilePreview->trigger();
+            CDruckVorschau* vorschau = View().GetVorschau();
+            QVERIFY(vorschau != nullptr);
+            vorschau->resize(1000, 800);
+            QVERIFY(QTest::qWaitForWindowExposed(vorschau));
+            QTest::qWait(200);
+            const QString name = tab == 0 ? QStringLiteral("vorschau-protokolle.png") : QStringLiteral("vorschau-messungen.png");
+            QVERIFY(vorschau->grab().save(QDir(QString::fromLocal8Bit(ziel)).filePath(name)));
+            SchliesseVorschau();
+        }
+    }
+
+    void keineSeitenOhneProtokollblatt()
+    {
+        // A memo of test type 1019 has no sheet.
+        const QString pfad = m_dir.filePath(QStringLiteral("ohne_blatt.kuv"));
+        std::string dokument = apptest::ProtokollDokument("P-1", "1", "{}{a}", "{}");
+        dokument.replace(dokument.find("pruefart_ID=\"1003\""), 18, "pruefart_ID=\"1019\"");
+        apptest::WriteProjekt(pfad, "<bezeichnung>Ohne</bezeichnung>", {"1|A|1|"}, {dokument});
+        QVERIFY(m_app->OpenDocumentFile(pfad));
+        Waehle(Protokolle(), {0});
+        View().m_actFilePreview->trigger();
+        View().m_actFilePrint->trigger();
+        QCOMPARE(m_messages->Messages(),
+                 (std::vector<std::string>{"Der Druckauftrag hat keine Seiten.", "Der Druckauftrag hat keine Seiten."}));
+        QVERIFY(View().GetVorschau() == nullptr);
+        QVERIFY(!QFile::exists(m_pdf));
+        QVERIFY(m_app->OpenDocumentFile(apptest::SampleProject()));
+    }
+};
+
+KUV_APP_TEST(PrintTest);
+
+#include "PrintTest.moc"
