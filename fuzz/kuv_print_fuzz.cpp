@@ -12,6 +12,10 @@
 // At most 200 pages are drawn per input: under the sanitizers a page takes a few milliseconds, and a
 // file of some 500 small protocols would otherwise take ten seconds; smaller inputs reach every
 // protocol.
+//
+// Then the results summary of the measurements (at most 300 rows) is paginated and every page of it
+// printed in landscape, and every row's export line built (bit 2 of the length: for the clipboard).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,11 +32,14 @@
 #include "sheets/ProtokollBlatt.h"
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/druck/Druckseiten.h"
+#include "sheets/eckdaten/EckdatenDruck.h"
+#include "sheets/eckdaten/EckdatenZeile.h"
 
 namespace {
 
 constexpr int kErsteSeiten = 10;
 constexpr int kHoechstensSeiten = 200;
+constexpr int kHoechstensZeilen = 300;
 
 // Fails loudly: a fuzzer only notices what crashes.
 void Check(bool ok, const char* what)
@@ -113,6 +120,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(wieder.Calls().size() == dc.Calls().size() && wieder.Texts() == dc.Texts(),
                   "a page printed twice differs");
         }
+    }
+
+    // The results summary of the measurements, as the tab "Messungen" prints it: every row measured,
+    // wrapped and hyphenated, then every page printed in landscape.
+    CEckdatenDruck summe;
+    summe.SetBezeichnung(projekt.GetMetadatenValue("massnahme_bezeichnung"));
+    summe.SetProtNrPraefix(projekt.GetMetadatenValue("massnahme_protNrPraefix"));
+    for (int i = 0; i < projekt.GetCount() && summe.GetRowCount() < kHoechstensZeilen; ++i) {
+        const CProtokoll& p = *projekt.GetAt(i);
+        const int messungen = std::max(p.GetMessungCount(), 1);
+        for (int k = 0; k < messungen && summe.GetRowCount() < kHoechstensZeilen; ++k) {
+            const std::string lfdNr = k < p.GetMessungCount() ? p.GetMessungen()[static_cast<std::size_t>(k)].lfdNr : "";
+            summe.AddRow(BuildEckdatenZeile(p, MESSUNGSWAHL{lfdNr, k}, false), p);
+            BuildExportZeile(p, MESSUNGSWAHL{lfdNr, k}, "K", (size & 4) != 0);
+        }
+    }
+    RecordingDc mess;
+    const int summenSeiten = summe.BuildPages(&mess);
+    Check(summenSeiten <= summe.GetRowCount(), "the summary has more pages than rows");
+    const CRect quer = GetDruckRect(0, 0, 297, 210);
+    for (int n = 1; n <= summenSeiten; ++n) {
+        RecordingDc dc;
+        summe.PrintPage(n, &dc, quer);
     }
     return 0;
 }
