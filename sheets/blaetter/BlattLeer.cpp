@@ -3,8 +3,6 @@
 
 #include "drawing/DruckDaten.h"
 
-// Grain-size distribution sheet: not drawn yet.
-void CProtokollBlatt::DrawKornverteilungBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Proctor sheet: not drawn yet.
 void CProtokollBlatt::DrawProctorBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Field density sheet: not drawn yet.
@@ -31,8 +29,6 @@ void CProtokollBlatt::DrawGlueverlustBlatt(CDC*, const CRect&, const std::string
 void CProtokollBlatt::DrawKalkgehaltBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&, CPPDruckDaten&) {}
 // Sedimentation sheet body: not drawn yet.
 void CProtokollBlatt::DrawSedimentationBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&, CPPDruckDaten&) {}
-// Filter stability sheet body: not drawn yet.
-void CProtokollBlatt::DrawTerzaghiBlatt(CDC*, const CRect&, std::string, std::string, std::string, CPPDruckDaten&) {}
 // Permeability sheet body: not drawn yet.
 void CProtokollBlatt::DrawWasserdlkbBlatt(CVirtVersuch*, CDC*, const CRect&, const std::string&, const std::string&, const std::string&, CPPDruckDaten&) {}
 // Older grain-size diagram layout (code 24): not drawn yet.
