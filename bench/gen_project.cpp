@@ -1,11 +1,15 @@
 #include "bench/gen_project.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <array>
 #include <filesystem>
 #include <random>
 #include <string_view>
 #include <vector>
+
+#include <stdlib.h>
 
 #include <fmt/format.h>
 
@@ -395,4 +399,26 @@ bool GenerateTitelProject(const std::string& path, const std::vector<std::string
     }
     datei.Close();
     return true;
+}
+
+namespace {
+std::filesystem::path g_benchTempDir;
+
+void RemoveBenchTempDir()
+{
+    std::error_code ec;
+    if (!g_benchTempDir.empty()) std::filesystem::remove_all(g_benchTempDir, ec);
+}
+} // namespace
+
+std::filesystem::path MakeBenchTempDir(const char* programm)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(programm) + ".XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror(programm);
+        return {};
+    }
+    g_benchTempDir = pattern;
+    std::atexit(RemoveBenchTempDir);
+    return g_benchTempDir;
 }

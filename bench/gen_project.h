@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,3 +41,7 @@ std::string TitelListeDokument(const std::vector<std::string>& titel);
 // measurements spread over its titles. False, with a reason, when a record is too long.
 bool GenerateTitelProject(const std::string& path, const std::vector<std::string>& titel, int protokolle,
                           std::string& fehler);
+
+// A new private folder under the system's temporary folder for one benchmark run, removed with
+// everything in it when the program ends; empty (with a message on stderr) when it cannot be made.
+std::filesystem::path MakeBenchTempDir(const char* programm);

@@ -33,23 +33,10 @@ namespace {
 std::string g_path;
 std::filesystem::path g_tempDir;
 
-void RemoveTempDir()
-{
-    if (g_tempDir.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(g_tempDir, ec);
-}
-
 bool MakeTempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kuvlistbench.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("list_bench: mkdtemp");
-        return false;
-    }
-    g_tempDir = pattern;
-    std::atexit(RemoveTempDir);
-    return true;
+    g_tempDir = MakeBenchTempDir("list_bench");
+    return !g_tempDir.empty();
 }
 
 bool PrepareFile()

@@ -45,13 +45,6 @@ struct BenchDatei {
 
 BenchDatei g_datei;
 
-void RemoveTempDir()
-{
-    if (g_datei.tempDir.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(g_datei.tempDir, ec);
-}
-
 bool PrepareFile()
 {
     if (const char* given = std::getenv("KUV_BENCH_FILE"); given && *given) {
@@ -65,13 +58,8 @@ bool PrepareFile()
         std::fprintf(stderr, "load_bench: %s, %llu bytes\n", given, static_cast<unsigned long long>(g_datei.bytes));
         return true;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "kuvbench.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("load_bench: mkdtemp");
-        return false;
-    }
-    g_datei.tempDir = pattern;
-    std::atexit(RemoveTempDir);
+    g_datei.tempDir = MakeBenchTempDir("load_bench");
+    if (g_datei.tempDir.empty()) return false;
     g_datei.path = (g_datei.tempDir / "bench.kuv").string();
 
     GenStatistik statistik;

@@ -10,6 +10,8 @@
 // folder. The logo kuv.sys is taken from beside this program.
 #include <benchmark/benchmark.h>
 
+#include "bench/gen_project.h"
+
 #include "app/DruckVorschau.h"
 #include "app/MessungsListCtrl.h"
 #include "app/Page1.h"
@@ -45,23 +47,10 @@ std::string g_path;
 std::filesystem::path g_tempDir;
 CVersucheApp* g_app = nullptr;
 
-void RemoveTempDir()
-{
-    if (g_tempDir.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(g_tempDir, ec);
-}
-
 bool MakeTempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kuvvorschaubench.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("vorschau_bench: mkdtemp");
-        return false;
-    }
-    g_tempDir = pattern;
-    std::atexit(RemoveTempDir);
-    return true;
+    g_tempDir = MakeBenchTempDir("vorschau_bench");
+    return !g_tempDir.empty();
 }
 
 bool PrepareFile()

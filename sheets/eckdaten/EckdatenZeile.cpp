@@ -1,6 +1,7 @@
 #include "sheets/eckdaten/EckdatenZeile.h"
 
 #include "foundation/Codepage.h"
+#include "foundation/Protokolle.h"
 #include "foundation/TextUtil.h"
 
 #include <fmt/printf.h>
@@ -167,4 +168,32 @@ std::string BuildExportDatei(const std::vector<std::string>& zeilen)
         text += "\"\r\n";
     }
     return Utf8ToCp1252(text);
+}
+
+std::vector<PROJEKTMESSUNG> GetAlleMessungen(const CProtokolle& projekt)
+{
+    std::vector<PROJEKTMESSUNG> alle;
+    for (int i = 0; i < projekt.GetCount(); ++i) {
+        const CProtokoll* p = projekt.GetAt(i);
+        const auto& messungen = p->GetMessungen();
+        for (std::size_t k = 0; k < messungen.size(); ++k)
+            alle.push_back({p, MESSUNGSWAHL{messungen[k].lfdNr, static_cast<int>(k)}});
+    }
+    return alle;
+}
+
+MESSUNGSNAME FindMessungNachName(const CProtokolle& projekt, std::string_view name, PROJEKTMESSUNG& gefunden)
+{
+    const std::size_t doppelpunkt = name.rfind(':');
+    if (doppelpunkt == std::string_view::npos || doppelpunkt == 0) return MESSUNGSNAME::Unlesbar;
+    const CProtokoll* p = projekt.FindProtokoll(name.substr(0, doppelpunkt));
+    if (p == nullptr) return MESSUNGSNAME::KeinProtokoll;
+    const std::string_view lfdNr = name.substr(doppelpunkt + 1);
+    const auto& messungen = p->GetMessungen();
+    for (std::size_t k = 0; k < messungen.size(); ++k) {
+        if (messungen[k].lfdNr != lfdNr) continue;
+        gefunden = {p, MESSUNGSWAHL{std::string(lfdNr), static_cast<int>(k)}};
+        return MESSUNGSNAME::Gefunden;
+    }
+    return MESSUNGSNAME::KeineMessung;
 }

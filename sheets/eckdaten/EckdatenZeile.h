@@ -5,6 +5,8 @@
 
 #include "foundation/Protokoll.h"
 
+class CProtokolle;
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,3 +41,17 @@ std::string BuildExportZeile(const CProtokoll& protokoll, const MESSUNGSWAHL& me
 std::string BuildZwischenablageText(const std::vector<std::string>& zeilen);
 // The bytes of a "*.messungen" file: every line in double quotes, CR LF after each, Windows-1252.
 std::string BuildExportDatei(const std::vector<std::string>& zeilen);
+
+// A measurement of the project: its protocol and which of its measurements.
+struct PROJEKTMESSUNG {
+    const CProtokoll* protokoll = nullptr;
+    MESSUNGSWAHL messung;
+};
+
+// Every measurement of every protocol, in load order.
+std::vector<PROJEKTMESSUNG> GetAlleMessungen(const CProtokolle& projekt);
+
+// How a measurement named "ID:LFDNR" (split at the last ':') is found in the project.
+enum class MESSUNGSNAME { Gefunden, Unlesbar, KeinProtokoll, KeineMessung };
+// The first measurement of protocol ID with that running number, as the tools name measurements.
+MESSUNGSNAME FindMessungNachName(const CProtokolle& projekt, std::string_view name, PROJEKTMESSUNG& gefunden);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -51,6 +52,19 @@ std::vector<std::string> Dateien(const std::string& ordner)
     return namen;
 }
 
+// Width and height of a PNG as its header states them; 0 × 0 for a file too short to have one.
+std::pair<std::uint32_t, std::uint32_t> PngGroesse(const std::string& path)
+{
+    const std::string png = ReadFileBytes(path);
+    if (png.size() < 24) return {0, 0};
+    const auto be32 = [&](std::size_t i) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(png[i + k]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
 class Kuvrender : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,15 +101,7 @@ TEST_F(Kuvrender, PrintsTheNamedProtocolsAsPngPages)
     EXPECT_EQ(Dateien(ordner), (std::vector<std::string>{"seite-001.png", "seite-002.png", "seite-003.png"}));
 
     // A4 at 150 dpi: the size stands in the PNG header.
-    const std::string png = ReadFileBytes(ordner + "/seite-001.png");
-    ASSERT_GE(png.size(), 24u);
-    const auto be32 = [&](std::size_t i) {
-        std::uint32_t v = 0;
-        for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(png[i + k]);
-        return v;
-    };
-    EXPECT_EQ(be32(16), 1240u);
-    EXPECT_EQ(be32(20), 1754u);
+    EXPECT_EQ(PngGroesse(ordner + "/seite-001.png"), (std::pair<std::uint32_t, std::uint32_t>{1240, 1754}));
 }
 
 TEST_F(Kuvrender, FailuresAreReportedAndWriteNothing)
@@ -334,15 +340,7 @@ TEST_F(Zusammenstellung, AllMeasurementsInLandscape)
     EXPECT_NE(bytes.find("/MediaBox [0 0 842"), std::string::npos); // 297 mm wide, 210 mm high
 
     EXPECT_EQ(Dateien(ordner), (std::vector<std::string>{"seite-001.png", "seite-002.png"}));
-    const std::string png = ReadFileBytes(ordner + "/seite-001.png");
-    ASSERT_GE(png.size(), 24u);
-    const auto be32 = [&](std::size_t i) {
-        std::uint32_t v = 0;
-        for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(png[i + k]);
-        return v;
-    };
-    EXPECT_EQ(be32(16), 1754u);
-    EXPECT_EQ(be32(20), 1240u);
+    EXPECT_EQ(PngGroesse(ordner + "/seite-001.png"), (std::pair<std::uint32_t, std::uint32_t>{1754, 1240}));
 
     const Json trace = Json::parse(ReadFileBytes(json));
     ASSERT_EQ(trace["seiten"].size(), 2u);

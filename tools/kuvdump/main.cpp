@@ -19,8 +19,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-
 #include <fmt/core.h>
 
 #include <cstdint>
@@ -285,32 +283,24 @@ int Export(const std::vector<std::string_view>& args)
     }
     const std::string praefix = projekt.GetMetadatenValue("massnahme_protNrPraefix");
     std::vector<std::string> zeilen;
-    if (messungen.empty()) {
-        for (int i = 0; i < projekt.GetCount(); ++i) {
-            const CProtokoll& p = *projekt.GetAt(i);
-            for (int k = 0; k < p.GetMessungCount(); ++k)
-                zeilen.push_back(BuildExportZeile(p, {p.GetMessungen()[static_cast<std::size_t>(k)].lfdNr, k}, praefix,
-                                                  zwischenablage));
-        }
-    }
+    std::vector<PROJEKTMESSUNG> auswahl = messungen.empty() ? GetAlleMessungen(projekt) : std::vector<PROJEKTMESSUNG>();
     for (const std::string& messung : messungen) {
-        const std::size_t doppelpunkt = messung.rfind(':');
-        if (doppelpunkt == std::string::npos) return Usage();
-        const std::string id = messung.substr(0, doppelpunkt);
-        const CProtokoll* p = projekt.FindProtokoll(id);
-        if (p == nullptr) {
+        PROJEKTMESSUNG gefunden;
+        const std::string id = messung.substr(0, messung.rfind(':'));
+        switch (FindMessungNachName(projekt, messung, gefunden)) {
+        case MESSUNGSNAME::Gefunden: auswahl.push_back(gefunden); break;
+        case MESSUNGSNAME::Unlesbar: return Usage();
+        case MESSUNGSNAME::KeinProtokoll:
             fmt::print(stderr, "kuvdump: kein Protokoll mit der ID {} in {}\n", id, datei);
             return kFehler;
-        }
-        const std::string lfdNr = messung.substr(doppelpunkt + 1);
-        // A running number that names no measurement is a typing error here, as in kuvrender.
-        const auto& vorhanden = p->GetMessungen();
-        if (std::none_of(vorhanden.begin(), vorhanden.end(), [&](const MESSUNG& m) { return m.lfdNr == lfdNr; })) {
-            fmt::print(stderr, "kuvdump: keine Messung {} im Protokoll {}\n", lfdNr, id);
+        case MESSUNGSNAME::KeineMessung:
+            // A running number that names no measurement is a typing error here, as in kuvrender.
+            fmt::print(stderr, "kuvdump: keine Messung {} im Protokoll {}\n", messung.substr(id.size() + 1), id);
             return kFehler;
         }
-        zeilen.push_back(BuildExportZeile(*p, {lfdNr, -1}, praefix, zwischenablage));
     }
+    for (const PROJEKTMESSUNG& m : auswahl)
+        zeilen.push_back(BuildExportZeile(*m.protokoll, m.messung, praefix, zwischenablage));
 
     const std::string bytes = zwischenablage ? BuildZwischenablageText(zeilen) : BuildExportDatei(zeilen);
     std::ofstream out(ausgabe, std::ios::binary | std::ios::trunc);

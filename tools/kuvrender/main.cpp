@@ -302,64 +302,43 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
     return 0;
 }
 
-// One row of the summary: the measurement of a protocol.
-struct SummenZeile {
-    const CProtokoll* protokoll = nullptr;
-    MESSUNGSWAHL messung;
-};
-
 // The rows the command line names (ID:LFDNR, the first measurement with that running number), or
 // every measurement of every protocol in load order. False, with the reason on stderr, when a
 // name is malformed or names nothing of the project.
-bool SummenZeilen(const CProtokolle& projekt, const std::vector<std::string>& namen, std::vector<SummenZeile>& zeilen)
+bool SummenZeilen(const CProtokolle& projekt, const std::vector<std::string>& namen, std::vector<PROJEKTMESSUNG>& zeilen)
 {
     if (namen.empty()) {
-        for (int i = 0; i < projekt.GetCount(); ++i) {
-            const CProtokoll* p = projekt.GetAt(i);
-            const auto& messungen = p->GetMessungen();
-            for (std::size_t k = 0; k < messungen.size(); ++k)
-                zeilen.push_back({p, MESSUNGSWAHL{messungen[k].lfdNr, static_cast<int>(k)}});
-        }
+        zeilen = GetAlleMessungen(projekt);
         return true;
     }
     bool ok = true;
     for (const std::string& name : namen) {
-        const std::size_t doppelpunkt = name.rfind(':');
-        if (doppelpunkt == std::string::npos || doppelpunkt == 0) {
+        PROJEKTMESSUNG gefunden;
+        switch (FindMessungNachName(projekt, name, gefunden)) {
+        case MESSUNGSNAME::Gefunden: zeilen.push_back(gefunden); continue;
+        case MESSUNGSNAME::Unlesbar:
             std::fprintf(stderr, "kuvrender: Messung nicht als ID:LFDNR angegeben: %s\n", name.c_str());
-            ok = false;
-            continue;
-        }
-        const std::string id = name.substr(0, doppelpunkt);
-        const std::string lfdNr = name.substr(doppelpunkt + 1);
-        const CProtokoll* p = projekt.FindProtokoll(id);
-        if (p == nullptr) {
-            std::fprintf(stderr, "kuvrender: Protokoll nicht gefunden: %s\n", id.c_str());
-            ok = false;
-            continue;
-        }
-        const auto& messungen = p->GetMessungen();
-        int index = -1;
-        for (std::size_t k = 0; k < messungen.size() && index < 0; ++k)
-            if (messungen[k].lfdNr == lfdNr) index = static_cast<int>(k);
-        if (index < 0) {
+            break;
+        case MESSUNGSNAME::KeinProtokoll:
+            std::fprintf(stderr, "kuvrender: Protokoll nicht gefunden: %s\n", name.substr(0, name.rfind(':')).c_str());
+            break;
+        case MESSUNGSNAME::KeineMessung:
             std::fprintf(stderr, "kuvrender: Messung nicht gefunden: %s\n", name.c_str());
-            ok = false;
-            continue;
+            break;
         }
-        zeilen.push_back({p, MESSUNGSWAHL{lfdNr, index}});
+        ok = false;
     }
     return ok;
 }
 
 // Fills the summary printer as the view does for the selected measurements, then measures and
 // paginates on the device context; returns the page count.
-int BaueZusammenstellung(CEckdatenDruck& druck, CProtokolle& projekt, const std::vector<SummenZeile>& zeilen, CDC* dc)
+int BaueZusammenstellung(CEckdatenDruck& druck, CProtokolle& projekt, const std::vector<PROJEKTMESSUNG>& zeilen, CDC* dc)
 {
     druck.RemoveAllRows();
     druck.SetBezeichnung(projekt.GetMetadatenValue("massnahme_bezeichnung"));
     druck.SetProtNrPraefix(projekt.GetMetadatenValue("massnahme_protNrPraefix"));
-    for (const SummenZeile& z : zeilen) druck.AddRow(BuildEckdatenZeile(*z.protokoll, z.messung, false), *z.protokoll);
+    for (const PROJEKTMESSUNG& z : zeilen) druck.AddRow(BuildEckdatenZeile(*z.protokoll, z.messung, false), *z.protokoll);
     // The rows are measured for the columns that the print options show.
     Einstellungen().ReadDruckOptionen();
     return druck.BuildPages(dc);
@@ -369,7 +348,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
 {
     CProtokolle projekt;
     if (!projekt.Load(auftrag.datei)) return Fehler("Datei kann nicht gelesen werden", auftrag.datei);
-    std::vector<SummenZeile> zeilen;
+    std::vector<PROJEKTMESSUNG> zeilen;
     if (!SummenZeilen(projekt, auftrag.messungen, zeilen)) return kFehler;
 
     const Druckoptionen optionen(auftrag);
