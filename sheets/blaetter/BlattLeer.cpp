@@ -3,8 +3,6 @@
 
 #include "drawing/DruckDaten.h"
 
-// Proctor sheet: not drawn yet.
-void CProtokollBlatt::DrawProctorBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Field density sheet: not drawn yet.
 void CProtokollBlatt::DrawVerdichtungBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Dynamic plate load sheet: not drawn yet.
@@ -21,19 +19,9 @@ void CProtokollBlatt::DrawTroxlerBlatt(CDC*, const CRect&, const std::string&, c
 void CProtokollBlatt::DrawBindemittelBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Soil replacement thickness sheet: not drawn yet.
 void CProtokollBlatt::DrawBodenaustauschBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
-// Comparison sheet: not drawn yet.
-void CProtokollBlatt::DrawVergleichBlatt(CDC*, const CRect&, CVirtVersuch*, const std::string&) {}
 // Loss-on-ignition sheet body: not drawn yet.
 void CProtokollBlatt::DrawGlueverlustBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Lime content sheet body: not drawn yet.
 void CProtokollBlatt::DrawKalkgehaltBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&, CPPDruckDaten&) {}
 // Sedimentation sheet body: not drawn yet.
 void CProtokollBlatt::DrawSedimentationBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&, CPPDruckDaten&) {}
-// Permeability sheet body: not drawn yet.
-void CProtokollBlatt::DrawWasserdlkbBlatt(CVirtVersuch*, CDC*, const CRect&, const std::string&, const std::string&, const std::string&, CPPDruckDaten&) {}
-// Older grain-size diagram layout (code 24): not drawn yet.
-void CProtokollBlatt::DrawKornverteilungAltBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
-// Older Proctor diagram layout (code 25): not drawn yet.
-void CProtokollBlatt::DrawProctorAltBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
-// Older diagram frame, which nothing calls: not drawn yet.
-void CProtokollBlatt::DrawAltDiagrammRahmen(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}

@@ -1,5 +1,7 @@
 #include "sheets/versuche/Versuchsarten.h"
 
+#include "drawing/diagramme/Wasserdurchlaessigkeit.h"
+#include "drawing/kurven/KurvenZeichnen.h"
 #include "platform/resources/Resources.h"
 #include "res/resource.h"
 
@@ -165,6 +167,15 @@ void CV_Wasserdlkb::Print(int seite, CDC* dc, const CRect& rect)
                          [&](CProtokollBlatt& blatt, const std::string& b1, const std::string& b2, const std::string& titel) {
                              blatt.DrawWasserdlkbBlatt(this, dc, rect, b1, b2, titel, m_tabelle);
                          });
+}
+
+void CV_Wasserdlkb::DrawWasserdlkbDiagramm(CDC* dc, int links, int oben, int rechts, int unten, const CBlattTexte& texte,
+                                           const CPen& rahmenStift, const CPen& rasterStift, const CFont& schrift,
+                                           const CFont& senkrechtSchrift)
+{
+    DrawLeer(dc);
+    DrawWasserdurchlaessigkeitDiagramm(dc, CRect{links, oben, rechts, unten}, GetBlattDaten2(), texte, rahmenStift,
+                                       rasterStift, schrift, senkrechtSchrift);
 }
 
 // --- Factory ----------------------------------------------------------------------------------------

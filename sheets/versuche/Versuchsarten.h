@@ -88,6 +88,11 @@ public:
     explicit CV_Wasserdlkb(int version);
     void Print(int seite, CDC* dc, const CRect& rect) override;
     CPPDruckDaten& GetTabelle() { return m_tabelle; }
+    // The permeability diagram of sheet block 2 in the plot rectangle (device units, top above
+    // bottom).
+    void DrawWasserdlkbDiagramm(CDC* dc, int links, int oben, int rechts, int unten, const CBlattTexte& texte,
+                                const CPen& rahmenStift, const CPen& rasterStift, const CFont& schrift,
+                                const CFont& senkrechtSchrift);
 
 private:
     CPPDruckDaten m_tabelle;

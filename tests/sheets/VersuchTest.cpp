@@ -451,7 +451,7 @@ TEST_F(Seitenzahl, EveryPageOfATestGetsTheLayoutAndFrameOfItsOwnType)
         const char* koerper; // the body text the page shows, nullptr: none
     };
     const Case cases[] = {
-        {"Proctor 1", 1001, 0, 1, BlattLayout::Proctor, Rahmen::Normal, nullptr},
+        {"Proctor 1", 1001, 0, 1, BlattLayout::Proctor, Rahmen::Normal, "Taramasse"},
         {"Proctor 2", 1001, 0, 2, BlattLayout::Keine, Rahmen::Normal, nullptr},
         {"Proctor 11", 1001, 0, 11, BlattLayout::Keine, Rahmen::Normal, nullptr}, // not the field density sheet
         {"Aktennotiz 1", 1020, 0, 1, BlattLayout::Notiz, Rahmen::Notiz, "Betreff"},

@@ -143,6 +143,39 @@ TEST_F(Kuvrender, CalibrationPageStillWorks)
     EXPECT_GT(fs::file_size(png), 0u);
 }
 
+// One page of a sheet code that no test type prints, with sheet block 2 from a file: the older
+// Proctor diagram layout shows the diagram's axis titles, the frame-only code does not.
+TEST_F(Kuvrender, DrawsOneSheetCodeWithBlockTwoFromAFile)
+{
+    const std::string block = dir.File("block2.txt");
+    WriteFileBytes(block, "0,06@0,08@0,10@0,12|1,80@1,90@2,00|0,07@0,09@0,11|1,85@1,95@1,88||||\n");
+    const auto text = [&](const std::string& code) {
+        const std::string pdf = dir.File("blatt" + code + ".pdf");
+        const ProzessErgebnis r = Render(dir, {"--blatt", code, block, pdf});
+        EXPECT_EQ(r.exit, 0) << r.err;
+        return RunProzess("/usr/bin/pdftotext", {pdf, "-"}).out;
+    };
+    EXPECT_NE(text("25").find("Trockendichte"), std::string::npos);
+    EXPECT_EQ(text("5").find("Trockendichte"), std::string::npos);
+
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+        std::string meldung;
+    } fehler[] = {
+        {{"--blatt", "25", dir.File("fehlt.txt"), dir.File("x.pdf")}, 1, "kann nicht gelesen werden"},
+        {{"--blatt", "2x", block, dir.File("x.pdf")}, 2, "Aufruf:"},
+        {{"--blatt", "25", block}, 2, "Aufruf:"},
+        {{"--blatt", "25", block, dir.File("x.svg")}, 2, "Aufruf:"},
+    };
+    for (const auto& f : fehler) {
+        const ProzessErgebnis r = Render(dir, f.args);
+        EXPECT_EQ(r.exit, f.exit) << f.args[1];
+        EXPECT_NE(r.err.find(f.meldung), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.File("x.pdf")));
+}
+
 namespace {
 
 using Json = nlohmann::json;

@@ -12,6 +12,10 @@
 //       load order, when none is named) on A4 landscape, into the same outputs
 //   kuvrender --calibration OUT.pdf|OUT.png
 //       one A4 page with what the sheets draw with, laid over the page grid (PNG at 150 dpi)
+//   kuvrender --blatt CODE BLOCK2.txt OUT.pdf|OUT.png
+//       one page of a sheet code through the sheet dispatcher, with an empty header block and
+//       sheet block 1 and sheet block 2 read from a text file: for sheet codes that no test type
+//       prints, such as the older diagram layouts 24 and 25
 
 #include "drawing/Dib.h"
 #include "foundation/Einstellungen.h"
@@ -39,10 +43,12 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,7 +81,10 @@ int Usage()
                  "      Querformat in dieselben Ausgaben\n"
                  "  kuvrender --calibration AUSGABE.pdf|AUSGABE.png\n"
                  "      zeichnet eine A4-Kalibrierseite (Seitenraster, Textausrichtungen, Formeltext,\n"
-                 "      Stifte, Flächen, Firmenlogo); PNG mit %d dpi\n",
+                 "      Stifte, Flächen, Firmenlogo); PNG mit %d dpi\n"
+                 "  kuvrender --blatt CODE BLOCK2.txt AUSGABE.pdf|AUSGABE.png\n"
+                 "      zeichnet eine Seite des Blattcodes mit leerem Kopfblock und Blattblock 1 und dem\n"
+                 "      Blattblock 2 aus der Textdatei (etwa die älteren Diagrammblätter 24 und 25)\n",
                  kPngDpi, kPngDpi);
     return kAufruf;
 }
@@ -249,6 +258,33 @@ struct Logo {
     Logo& operator=(const Logo&) = delete;
     CDib dib;
 };
+
+int DruckeBlatt(const std::string& codeText, const std::string& block2Datei, const std::string& out)
+{
+    int code = 0;
+    const auto [ende, fehler] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+    if (fehler != std::errc{} || ende != codeText.data() + codeText.size()) return Usage();
+    std::ifstream in(block2Datei, std::ios::binary);
+    if (!in) return Fehler("Datei kann nicht gelesen werden", block2Datei);
+    std::string block2{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    while (!block2.empty() && (block2.back() == '\n' || block2.back() == '\r')) block2.pop_back();
+
+    const Logo logo;
+    CQtDruckjob job(1);
+    const bool pdf = EndsWith(out, ".pdf");
+    const CRect rect = DruckRect(pdf ? CQtDruckjob::GetDruckbereich(A4Layout())
+                                     : CQtDruckjob::GetDruckbereich(NeuesPngBild()));
+    const auto zeichne = [&](CDC* dc, int) {
+        CProtokollBlatt blatt;
+        blatt.Init(nullptr);
+        blatt.DrawBlatt(dc, rect, code, {"", "", block2}, KOPFTEXT{}, "", "");
+        return true;
+    };
+    std::string fehlt = out;
+    const bool ok = pdf ? SchreibePdf(job, out, zeichne)
+                        : SchreibePngs(job, [&](int) { return QString::fromStdString(out); }, zeichne, fehlt);
+    return ok ? 0 : Fehler("kann nicht geschrieben werden", fehlt);
+}
 
 int DruckeProtokolle(const Druckauftrag& auftrag)
 {
@@ -426,6 +462,12 @@ int main(int argc, char** argv)
         const std::string out = args[1].toStdString();
         if (!EndsWith(out, ".pdf") && !EndsWith(out, ".png")) return Usage();
         return DruckeKalibrierung(out);
+    }
+    if (!args.isEmpty() && args[0] == QStringLiteral("--blatt")) {
+        if (args.size() != 4) return Usage();
+        const std::string out = args[3].toStdString();
+        if (!EndsWith(out, ".pdf") && !EndsWith(out, ".png")) return Usage();
+        return DruckeBlatt(args[1].toStdString(), args[2].toStdString(), out);
     }
     const std::optional<Druckauftrag> auftrag = LiesAufruf(args);
     if (!auftrag) return Usage();
