@@ -454,6 +454,17 @@ bool SetEnclosedItem(std::string& text, std::string_view open, std::string_view 
 
 std::string GetSubValue(std::string_view text, int n) { return GetField(text, '@', n); }
 
+std::vector<std::string> GetSubValues(std::string_view text)
+{
+    std::vector<std::string> werte;
+    for (std::size_t start = 0;;) {
+        const std::size_t ende = text.find('@', start);
+        werte.emplace_back(text.substr(start, ende == std::string_view::npos ? std::string_view::npos : ende - start));
+        if (ende == std::string_view::npos) return werte;
+        start = ende + 1;
+    }
+}
+
 // ---- Search and replace ----
 
 int FindChar(std::string_view text, char32_t c, int start)

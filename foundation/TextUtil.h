@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ---- Value strings and fields (none of the getters changes its input) ----
 
@@ -40,6 +41,9 @@ bool SetField(std::string& text, char separator, int n, std::string_view value);
 bool SetEnclosedItem(std::string& text, std::string_view open, std::string_view close, int n, std::string_view value);
 // Field n of a text split at '@'.
 std::string GetSubValue(std::string_view text, int n);
+// All fields of a text split at '@' (an empty text has one, empty field). For loops over the
+// values of a long list, which would read the list again for every GetSubValue.
+std::vector<std::string> GetSubValues(std::string_view text);
 
 // ---- Search and replace (positions in characters) ----
 

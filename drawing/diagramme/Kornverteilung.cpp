@@ -159,11 +159,7 @@ void DrawKornverteilungRaster(CDC* dc, CRect rect, const std::string& daten, con
     }
 
     dc->SelectObject(kurvenStift);
-    dc->MoveTo(rect.left, rect.top);
-    dc->LineTo(rect.right, rect.top);
-    dc->LineTo(rect.right, rect.bottom);
-    dc->LineTo(rect.left, rect.bottom);
-    dc->LineTo(rect.left, rect.top);
+    DrawPlotRahmen(dc, rect);
 
     dc->SelectObject(schrift);
     dc->SetTextAlign(TA_BASELINE | TA_RIGHT);
@@ -179,7 +175,8 @@ void DrawKornverteilungRaster(CDC* dc, CRect rect, const std::string& daten, con
     // left edge; one off any page has no tick.
     std::vector<std::string> tickTexte;
     if (schlicht) {
-        for (int i = 0; i <= nX; ++i) tickTexte.push_back(GetSubValue(feld0, i));
+        tickTexte = GetSubValues(feld0);
+        tickTexte.resize(static_cast<std::size_t>(nX) + 1);
     } else {
         for (std::string_view t : kSiebweiten) tickTexte.emplace_back(t);
     }
@@ -209,7 +206,9 @@ void DrawKornverteilungRaster(CDC* dc, CRect rect, const std::string& daten, con
     }
     if (X[0]) {
         dc->SetTextAlign(TA_BASELINE | TA_RIGHT);
-        for (int j = 0; j <= nY; ++j) dc->TextOut(*X[0] - 160, Y[j] - 100, GetSubValue(feld1, nY - j));
+        const std::vector<std::string> yTexte = GetSubValues(feld1);
+        for (int j = 0; j <= nY && nY - j < static_cast<int>(yTexte.size()); ++j)
+            dc->TextOut(*X[0] - 160, Y[j] - 100, yTexte[static_cast<std::size_t>(nY - j)]);
     }
 
     dc->SelectObject(rasterStift);
@@ -231,13 +230,13 @@ void DrawKornverteilungKurven(CDC* dc, CRect& plot, const CPen& kurvenStift, COL
 
     // Triangle marks, down from fields 4 and 5, up from fields 6 and 7; only inside the plot.
     const auto marken = [&](int feldX, int feldY, bool nachUnten) {
-        const std::string groessen = felder.GetField(feldX);
-        const std::string werte = felder.GetField(feldY);
-        for (int i = 0;; ++i) {
-            const std::string g = GetSubValue(groessen, i);
+        const std::vector<std::string> groessen = GetSubValues(felder.GetField(feldX));
+        const std::vector<std::string> werte = GetSubValues(felder.GetField(feldY));
+        for (std::size_t i = 0; i < groessen.size(); ++i) {
+            const std::string& g = groessen[i];
             if (g.empty()) break;
             const double x = std::log10(ParseNumber(g));
-            const double y = ParseNumber(GetSubValue(werte, i));
+            const double y = i < werte.size() ? ParseNumber(werte[i]) : 0.0;
             if (!(achsen.xMin < x && x < achsen.xMax) || !(yUnten <= y && y <= yOben)) continue;
             DrawDreieck(dc, dreieckFarbe, plot.left + (x - achsen.xMin) * achsen.xFaktor,
                         plot.bottom - (y - achsen.yMin) * achsen.yFaktor, nachUnten);

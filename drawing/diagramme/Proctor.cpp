@@ -102,11 +102,7 @@ bool DrawProctorAchsen(CDC* dc, const CRect& rect, const std::string& daten, con
     const int nY = achsen.yIntervalle;
 
     dc->SelectObject(rahmenStift);
-    dc->MoveTo(rect.left, rect.top);
-    dc->LineTo(rect.right, rect.top);
-    dc->LineTo(rect.right, rect.bottom);
-    dc->LineTo(rect.left, rect.bottom);
-    dc->LineTo(rect.left, rect.top);
+    DrawPlotRahmen(dc, rect);
 
     dc->SelectObject(schrift);
     dc->SetTextAlign(TA_BASELINE | TA_RIGHT);
@@ -137,14 +133,16 @@ bool DrawProctorAchsen(CDC* dc, const CRect& rect, const std::string& daten, con
 
     dc->SelectObject(schrift);
     dc->SetTextAlign(TA_BASELINE | TA_CENTER);
-    const std::string feld0 = felder.GetField(0);
-    for (int i = 0; i <= nX; ++i) {
-        const std::string wert = GetSubValue(feld0, i);
+    // The tick lists are split once: a long list read value by value would be read again for each.
+    const std::vector<std::string> feld0 = GetSubValues(felder.GetField(0));
+    const std::vector<std::string> feld1 = GetSubValues(felder.GetField(1));
+    for (int i = 0; i <= nX && i < static_cast<int>(feld0.size()); ++i) {
+        const std::string& wert = feld0[static_cast<std::size_t>(i)];
         dc->TextOut(X[i], rect.bottom - 460, roheBeschriftung ? wert : Einstellungen().FormatAnteil(wert));
     }
     dc->SetTextAlign(TA_BASELINE | TA_RIGHT);
-    const std::string feld1 = felder.GetField(1);
-    for (int j = 0; j <= nY; ++j) dc->TextOut(X[0] - 160, Y[j] - 100, GetSubValue(feld1, nY - j));
+    for (int j = 0; j <= nY && nY - j < static_cast<int>(feld1.size()); ++j)
+        dc->TextOut(X[0] - 160, Y[j] - 100, feld1[static_cast<std::size_t>(nY - j)]);
 
     dc->SelectObject(rasterStift);
     for (int i = 1; i < nX; ++i) {

@@ -77,29 +77,27 @@ void DrawWasserdurchlaessigkeitDiagramm(CDC* dc, const CRect& plot, const std::s
 {
     if (dc == nullptr || daten.empty()) return;
     const CDruckDaten felder(daten);
-    const std::string xSkala = felder.GetField(0);
-    const std::string ySkala = felder.GetField(1);
-    const std::string xPunkte = felder.GetField(2);
-    const std::string yPunkte = felder.GetField(3);
-    const int nX = CountDelimitedFields(xSkala, "@") - 1;
-    const int nY = CountDelimitedFields(ySkala, "@") - 1;
-    const int nP = CountDelimitedFields(xPunkte, "@");
+    // Each list is split once: a long list read value by value would be read again for each.
+    const std::vector<std::string> xSkala = GetSubValues(felder.GetField(0));
+    const std::vector<std::string> ySkala = GetSubValues(felder.GetField(1));
+    const std::vector<std::string> xPunkte = GetSubValues(felder.GetField(2));
+    std::vector<std::string> yPunkte = GetSubValues(felder.GetField(3));
+    const int nX = static_cast<int>(xSkala.size()) - 1;
+    const int nY = static_cast<int>(ySkala.size()) - 1;
+    const int nP = static_cast<int>(xPunkte.size());
+    yPunkte.resize(xPunkte.size());
     if (nX < 1 || nY < 1) return;
     const bool zeitachse = felder.GetField(4) == "1";
 
-    const double xMin = ParseNumber(GetSubValue(xSkala, 0));
-    const double xMax = ParseNumber(GetSubValue(xSkala, nX));
-    const double yMin = ParseNumber(GetSubValue(ySkala, 0));
-    const double yMax = ParseNumber(GetSubValue(ySkala, nY));
+    const double xMin = ParseNumber(xSkala.front());
+    const double xMax = ParseNumber(xSkala.back());
+    const double yMin = ParseNumber(ySkala.front());
+    const double yMax = ParseNumber(ySkala.back());
     const Achse xAchse(plot.left, xMin, xMax, static_cast<double>(plot.right) - plot.left, false);
     const Achse yAchse(plot.bottom, yMin, yMax, static_cast<double>(plot.top) - plot.bottom, true);
 
     dc->SelectObject(rahmenStift);
-    dc->MoveTo(plot.left, plot.top);
-    dc->LineTo(plot.right, plot.top);
-    dc->LineTo(plot.right, plot.bottom);
-    dc->LineTo(plot.left, plot.bottom);
-    dc->LineTo(plot.left, plot.top);
+    DrawPlotRahmen(dc, plot);
 
     dc->SelectObject(schrift);
     dc->SetTextAlign(TA_BASELINE | TA_RIGHT);
@@ -110,9 +108,9 @@ void DrawWasserdurchlaessigkeitDiagramm(CDC* dc, const CRect& plot, const std::s
     dc->TextOut(plot.left - 1300, plot.top - 2600, texte.GetText("DIA_ACHS_BESCHR_WASSDLK", 1));
 
     std::vector<std::optional<int>> X;
-    for (int i = 0; i <= nX; ++i) X.push_back(xAchse.Position(ParseNumber(GetSubValue(xSkala, i))));
+    for (int i = 0; i <= nX; ++i) X.push_back(xAchse.Position(ParseNumber(xSkala[static_cast<std::size_t>(i)])));
     std::vector<std::optional<int>> Y;
-    for (int j = 0; j <= nY; ++j) Y.push_back(yAchse.Position(ParseNumber(GetSubValue(ySkala, j))));
+    for (int j = 0; j <= nY; ++j) Y.push_back(yAchse.Position(ParseNumber(ySkala[static_cast<std::size_t>(j)])));
     // The axis ends lie on the frame; when one axis has no scale the other's ticks and grid lines
     // still run from frame to frame.
     const int x0 = xAchse.Brauchbar() && X.front() ? *X.front() : plot.left;
@@ -125,13 +123,13 @@ void DrawWasserdurchlaessigkeitDiagramm(CDC* dc, const CRect& plot, const std::s
     for (int i = 0; i <= nX; ++i) {
         if (!X[i]) continue;
         Linie(dc, *X[i], plot.bottom, *X[i], plot.bottom - kTickLaenge);
-        dc->TextOut(*X[i], plot.bottom - 460, GetSubValue(xSkala, i));
+        dc->TextOut(*X[i], plot.bottom - 460, xSkala[static_cast<std::size_t>(i)]);
     }
     dc->SetTextAlign(TA_BASELINE | TA_RIGHT);
     for (int j = 0; j <= nY; ++j) {
         if (!Y[j]) continue;
         Linie(dc, x0, *Y[j], x0 - kTickLaenge, *Y[j]);
-        dc->TextOut(x0 - kTickLaenge, *Y[j] - 100, GetSubValue(ySkala, j));
+        dc->TextOut(x0 - kTickLaenge, *Y[j] - 100, ySkala[static_cast<std::size_t>(j)]);
     }
 
     dc->SelectObject(rasterStift);
@@ -146,8 +144,8 @@ void DrawWasserdurchlaessigkeitDiagramm(CDC* dc, const CRect& plot, const std::s
     std::vector<double> px;
     std::vector<double> py;
     for (int k = 0; k < nP; ++k) {
-        px.push_back(ParseNumber(GetSubValue(xPunkte, k)));
-        py.push_back(ParseNumber(GetSubValue(yPunkte, k)));
+        px.push_back(ParseNumber(xPunkte[static_cast<std::size_t>(k)]));
+        py.push_back(ParseNumber(yPunkte[static_cast<std::size_t>(k)]));
     }
     for (int k = 1; k < nP; ++k) {
         if (px[k] == px[k - 1]) px[k] += kVersatzGleichesX;

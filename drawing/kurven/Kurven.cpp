@@ -88,7 +88,11 @@ bool Momente(const std::vector<double>& g, const std::vector<double>& f, std::si
 
 void KURVENDATEN::ParseSiebliste(std::string_view groessen, std::string_view werte, bool ursprung)
 {
-    const int k = groessen.empty() ? 0 : CountFields(groessen, '@');
+    // Split once: a long list read value by value would be read again for each value.
+    const std::vector<std::string> groessenListe = groessen.empty() ? std::vector<std::string>{} : GetSubValues(groessen);
+    std::vector<std::string> werteListe = GetSubValues(werte);
+    werteListe.resize(std::max(werteListe.size(), groessenListe.size()));
+    const int k = static_cast<int>(groessenListe.size());
     x.clear();
     y.clear();
     kurveX.clear();
@@ -98,8 +102,8 @@ void KURVENDATEN::ParseSiebliste(std::string_view groessen, std::string_view wer
     letzterX = 0.0;
 
     for (int i = 0; i < k; ++i) {
-        const double s = ParseNumber(GetSubValue(groessen, i));
-        const double wert = ParseNumber(GetSubValue(werte, i));
+        const double s = ParseNumber(groessenListe[static_cast<std::size_t>(i)]);
+        const double wert = ParseNumber(werteListe[static_cast<std::size_t>(i)]);
         // A size that is no positive finite number has no log and would end the rising-size test.
         if (!(s > 0.0) || !std::isfinite(s) || !std::isfinite(wert)) continue;
         if (ursprung && i == 0 && s > 0.001) {
@@ -128,12 +132,13 @@ void KURVENDATEN::ParseSiebliste(std::string_view groessen, std::string_view wer
 
 void GetReversedSubLists(const CDruckDaten& daten, std::string& text1, std::string& text2)
 {
-    const std::string feld10 = daten.GetField(10);
-    const std::string feld12 = daten.GetField(12);
-    for (int i = CountFields(feld10, '@') - 1; i >= 0; --i) {
-        text1 += GetSubValue(feld10, i);
+    const std::vector<std::string> feld10 = GetSubValues(daten.GetField(10));
+    std::vector<std::string> feld12 = GetSubValues(daten.GetField(12));
+    feld12.resize(std::max(feld12.size(), feld10.size()));
+    for (std::size_t i = feld10.size(); i-- > 0;) {
+        text1 += feld10[i];
         text1 += '@';
-        text2 += GetSubValue(feld12, i);
+        text2 += feld12[i];
         text2 += '@';
     }
 }

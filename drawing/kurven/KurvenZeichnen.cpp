@@ -228,6 +228,16 @@ void DrawMarkerLine(CDC* dc, int typ, COLORREF farbe, int x1, int y1, int x2, in
     DrawMarker(dc, typ, farbe, x2, y2, s);
 }
 
+void DrawPlotRahmen(CDC* dc, const CRect& plot)
+{
+    if (dc == nullptr) return;
+    dc->MoveTo(plot.left, plot.top);
+    dc->LineTo(plot.right, plot.top);
+    dc->LineTo(plot.right, plot.bottom);
+    dc->LineTo(plot.left, plot.bottom);
+    dc->LineTo(plot.left, plot.top);
+}
+
 void DrawLeer() {}
 
 void DrawLeer(CDC* /*dc*/) {}

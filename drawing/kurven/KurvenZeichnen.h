@@ -71,6 +71,8 @@ enum Typ : int {
 void DrawMarker(CDC* dc, int typ, COLORREF farbe, int x, int y, int s);
 // A marker at each end and a line between them with the current pen.
 void DrawMarkerLine(CDC* dc, int typ, COLORREF farbe, int x1, int y1, int x2, int y2, int s);
+// The outline of a plot window, clockwise from its top left corner, with the current pen.
+void DrawPlotRahmen(CDC* dc, const CRect& plot);
 
 // Drawing hooks that draw nothing: the permeability diagram calls the one with a device context.
 void DrawLeer();

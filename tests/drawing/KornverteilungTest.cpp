@@ -2,6 +2,7 @@
 
 #include "foundation/BlattTexte.h"
 #include "platform/gdi/RecordingDc.h"
+#include "tests/drawing/DiagrammTestHilfe.h"
 
 #include <gtest/gtest.h>
 
@@ -13,40 +14,10 @@
 
 namespace {
 
-using Kind = RecordingDc::Kind;
-
-struct Linie {
-    CPoint from;
-    CPoint to;
-    friend bool operator==(const Linie&, const Linie&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Linie& l)
-{
-    return os << "(" << l.from.x << ", " << l.from.y << ")-(" << l.to.x << ", " << l.to.y << ")";
-}
-
-struct Text {
-    std::string text;
-    CPoint at;
-    friend bool operator==(const Text&, const Text&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Text& t)
-{
-    return os << "\"" << t.text << "\" at (" << t.at.x << ", " << t.at.y << ")";
-}
+using namespace diagrammtest;
 
 // A diagram string from its fields 0 … 12.
-std::string Daten(const std::array<std::string, 13>& felder)
-{
-    std::string s;
-    for (std::size_t i = 0; i < felder.size(); ++i) {
-        if (i > 0) s += '|';
-        s += felder[i];
-    }
-    return s;
-}
+std::string Daten(const std::array<std::string, 13>& felder) { return Verbinde(felder); }
 
 // The plot used throughout: sizes 0.001 to 1000 mm over 6000 units, so a decade is 1000 units
 // and 0.001 mm lies at the left edge x = 1000; passing 0 to 100 % in five steps. In the standard
@@ -55,7 +26,7 @@ const CRect kRect{1000, 9000, 7000, 1000};
 const std::string kAchsen0 = "0.001@1000";
 const std::string kAchsen1 = "0@20@40@60@80@100";
 
-class KornverteilungTest : public ::testing::Test {
+class KornverteilungTest : public DiagrammTest {
 protected:
     KornverteilungTest()
     {
@@ -78,23 +49,6 @@ protected:
                                    hervorgehoben);
     }
 
-    // The segments drawn with one pen.
-    std::vector<Linie> LinienMit(const CPen& stift) const
-    {
-        std::vector<Linie> linien;
-        for (const RecordingDc::Segment& s : dc.Lines()) {
-            if (s.pen == stift.GetLogPen()) linien.push_back({s.from, s.to});
-        }
-        return linien;
-    }
-
-    std::vector<Text> Texte() const
-    {
-        std::vector<Text> t;
-        for (const RecordingDc::Call& c : dc.TextOuts()) t.push_back({c.text, c.points[0]});
-        return t;
-    }
-
     // Horizontal segments at height y.
     std::vector<Linie> Waagrecht(int y) const
     {
@@ -105,19 +59,7 @@ protected:
         return linien;
     }
 
-    // Every coordinate a call was drawn with lies on a page (or near it).
-    void ExpectOnPage() const
-    {
-        const auto near = [](int v) { return v > -100000 && v < 100000; };
-        for (const RecordingDc::Call& call : dc.Calls()) {
-            for (const CPoint& p : call.points) EXPECT_TRUE(near(p.x) && near(p.y)) << p.x << ", " << p.y;
-            EXPECT_TRUE(near(call.rect.left) && near(call.rect.top) && near(call.rect.right) &&
-                        near(call.rect.bottom));
-        }
-    }
-
     CBlattTexte texte;
-    RecordingDc dc;
     ACHSENDATEN achsen;
     const CPen startStift{PS_SOLID, 5, RGB(0, 0, 0)};
     const CPen kurvenStift{PS_SOLID, 20, RGB(0, 0, 0)};

@@ -1,6 +1,7 @@
 #include "drawing/kurven/KurvenZeichnen.h"
 
 #include "platform/gdi/RecordingDc.h"
+#include "tests/drawing/DiagrammTestHilfe.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Kind = RecordingDc::Kind;
+using namespace diagrammtest;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -22,36 +23,6 @@ std::vector<Kind> Kinds(const RecordingDc& dc)
     std::vector<Kind> kinds;
     for (const RecordingDc::Call& call : dc.Calls()) kinds.push_back(call.kind);
     return kinds;
-}
-
-struct Linie {
-    CPoint from;
-    CPoint to;
-    friend bool operator==(const Linie&, const Linie&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Linie& l)
-{
-    return os << "(" << l.from.x << ", " << l.from.y << ")-(" << l.to.x << ", " << l.to.y << ")";
-}
-
-std::vector<Linie> Linien(const RecordingDc& dc)
-{
-    std::vector<Linie> linien;
-    for (const RecordingDc::Segment& s : dc.Lines()) linien.push_back({s.from, s.to});
-    return linien;
-}
-
-// Every coordinate a call was drawn with lies on a page (or near it).
-void ExpectOnPage(const RecordingDc& dc)
-{
-    const auto near = [](int v) { return v > -100000 && v < 100000; };
-    for (const RecordingDc::Call& call : dc.Calls()) {
-        for (const CPoint& p : call.points) {
-            EXPECT_TRUE(near(p.x) && near(p.y)) << p.x << ", " << p.y;
-        }
-        EXPECT_TRUE(near(call.rect.left) && near(call.rect.top) && near(call.rect.right) && near(call.rect.bottom));
-    }
 }
 
 // ---- Markers ----

@@ -3,6 +3,7 @@
 #include "foundation/BlattTexte.h"
 #include "foundation/Einstellungen.h"
 #include "platform/gdi/RecordingDc.h"
+#include "tests/drawing/DiagrammTestHilfe.h"
 
 #include <gtest/gtest.h>
 
@@ -15,29 +16,7 @@
 
 namespace {
 
-using Kind = RecordingDc::Kind;
-
-struct Linie {
-    CPoint from;
-    CPoint to;
-    friend bool operator==(const Linie&, const Linie&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Linie& l)
-{
-    return os << "(" << l.from.x << ", " << l.from.y << ")-(" << l.to.x << ", " << l.to.y << ")";
-}
-
-struct Text {
-    std::string text;
-    CPoint at;
-    friend bool operator==(const Text&, const Text&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Text& t)
-{
-    return os << "\"" << t.text << "\" at (" << t.at.x << ", " << t.at.y << ")";
-}
+using namespace diagrammtest;
 
 // A cross as DrawMarker draws it: its centre and half-width.
 struct Kreuz {
@@ -52,15 +31,7 @@ std::ostream& operator<<(std::ostream& os, const Kreuz& k)
 }
 
 // A diagram string from its fields 0 … 7.
-std::string Daten(const std::array<std::string, 8>& felder)
-{
-    std::string s;
-    for (std::size_t i = 0; i < felder.size(); ++i) {
-        if (i > 0) s += '|';
-        s += felder[i];
-    }
-    return s;
-}
+std::string Daten(const std::array<std::string, 8>& felder) { return Verbinde(felder); }
 
 // The numbers of an '@' list written with '.' as decimal point, whatever the locale.
 std::vector<double> Zahlen(const std::string& liste)
@@ -108,7 +79,7 @@ CPoint Punkt(double w, double d)
     return {static_cast<int>(1000 + (w - 10) * 600), static_cast<int>(1000 + (d - 1.5) * 8000)};
 }
 
-class ProctorTest : public ::testing::Test {
+class ProctorTest : public DiagrammTest {
 protected:
     ProctorTest()
     {
@@ -134,29 +105,6 @@ protected:
     {
         DrawProctorDiagramm(&dc, kRect, daten, texte, rahmenStift, RGB(0, 0, 255), rasterStift, schrift, hochSchrift,
                             false);
-    }
-
-    std::vector<Linie> LinienMit(const CPen& stift) const
-    {
-        std::vector<Linie> linien;
-        for (const RecordingDc::Segment& s : dc.Lines()) {
-            if (s.pen == stift.GetLogPen()) linien.push_back({s.from, s.to});
-        }
-        return linien;
-    }
-
-    std::vector<Linie> Linien() const
-    {
-        std::vector<Linie> linien;
-        for (const RecordingDc::Segment& s : dc.Lines()) linien.push_back({s.from, s.to});
-        return linien;
-    }
-
-    std::vector<Text> Texte() const
-    {
-        std::vector<Text> t;
-        for (const RecordingDc::Call& c : dc.TextOuts()) t.push_back({c.text, c.points[0]});
-        return t;
     }
 
     // The crosses drawn: pairs of two-point polygons, checked for the shape of a diagonal cross.
@@ -198,7 +146,6 @@ protected:
     }
 
     CBlattTexte texte;
-    RecordingDc dc;
     ACHSENDATEN achsen;
     const CPen startStift{PS_SOLID, 5, RGB(0, 0, 0)};
     const CPen rahmenStift{PS_SOLID, 20, RGB(0, 0, 0)};

@@ -2,41 +2,18 @@
 
 #include "foundation/BlattTexte.h"
 #include "platform/gdi/RecordingDc.h"
+#include "tests/drawing/DiagrammTestHilfe.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Kind = RecordingDc::Kind;
-
-struct Linie {
-    CPoint from;
-    CPoint to;
-    friend bool operator==(const Linie&, const Linie&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Linie& l)
-{
-    return os << "(" << l.from.x << ", " << l.from.y << ")-(" << l.to.x << ", " << l.to.y << ")";
-}
-
-struct Text {
-    std::string text;
-    CPoint at;
-    unsigned align = 0;
-    int escapement = 0;
-    friend bool operator==(const Text&, const Text&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Text& t)
-{
-    return os << "\"" << t.text << "\" at (" << t.at.x << ", " << t.at.y << ") align " << t.align << " esc "
-              << t.escapement;
-}
+using namespace diagrammtest;
 
 // A marker's centre.
 struct Punkt {
@@ -57,10 +34,10 @@ const std::string kY = "1E-07@1E-06@1E-05@1E-04@1E-03";
 std::string Daten(const std::string& x, const std::string& y, const std::string& px = "", const std::string& py = "",
                   const std::string& zeit = "0")
 {
-    return x + "|" + y + "|" + px + "|" + py + "|" + zeit;
+    return Verbinde(std::array<std::string, 5>{x, y, px, py, zeit});
 }
 
-class WasserdurchlaessigkeitTest : public ::testing::Test {
+class WasserdurchlaessigkeitTest : public DiagrammTest {
 protected:
     WasserdurchlaessigkeitTest() { texte.Fill(); }
 
@@ -68,14 +45,6 @@ protected:
     {
         dc.Clear();
         DrawWasserdurchlaessigkeitDiagramm(&dc, plot, daten, texte, rahmenStift, rasterStift, schrift, senkrecht);
-    }
-
-    std::vector<Linie> LinienMit(const CPen& stift) const
-    {
-        std::vector<Linie> linien;
-        for (const RecordingDc::Segment& s : dc.Lines())
-            if (s.pen == stift.GetLogPen()) linien.push_back({s.from, s.to});
-        return linien;
     }
 
     std::vector<Text> Texte(unsigned align) const
@@ -101,17 +70,7 @@ protected:
         return m;
     }
 
-    void ExpectOnPage() const
-    {
-        const auto near = [](int v) { return v > -100000 && v < 100000; };
-        for (const RecordingDc::Call& call : dc.Calls()) {
-            for (const CPoint& p : call.points) EXPECT_TRUE(near(p.x) && near(p.y)) << p.x << ", " << p.y;
-            EXPECT_TRUE(near(call.rect.left) && near(call.rect.top) && near(call.rect.right) && near(call.rect.bottom));
-        }
-    }
-
     CBlattTexte texte;
-    RecordingDc dc;
     const CPen rahmenStift{PS_SOLID, 20, RGB(0, 0, 0)};
     const CPen rasterStift{PS_SOLID, 1, RGB(100, 100, 100)};
     const CFont schrift{LOGFONT{.faceName = "Tahoma", .height = 300}};

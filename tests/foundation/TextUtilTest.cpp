@@ -70,6 +70,12 @@ TEST(TextUtilFields, FieldsAndSubValues)
     EXPECT_EQ(GetDelimitedField("a<>b", "<>", 3), "");
     EXPECT_EQ(GetDelimitedField("a|b", "", 0), "a|b"); // no separator: one field
     EXPECT_EQ(GetSubValue("x@y@z", 2), "z");
+    // The whole list at once gives what GetSubValue gives value by value.
+    for (const char* liste : {"", "@", "x@y@z", "@a@", "Größe@ä"}) {
+        const std::vector<std::string> werte = GetSubValues(liste);
+        ASSERT_EQ(static_cast<int>(werte.size()), CountDelimitedFields(liste, "@")) << liste;
+        for (std::size_t i = 0; i < werte.size(); ++i) EXPECT_EQ(werte[i], GetSubValue(liste, static_cast<int>(i)));
+    }
 
     EXPECT_EQ(CountFields("", '|'), 1);
     EXPECT_EQ(CountFields("a|b|", '|'), 3);

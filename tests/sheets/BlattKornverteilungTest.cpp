@@ -18,17 +18,6 @@ constexpr double kTabelleY = 23, kZeilenY = 18, kKennwerteX = 17, kDiagrammY = 4
 const LOGPEN kPen0{PS_SOLID, 1, RGB(100, 100, 100)};
 const LOGPEN kPen1{PS_SOLID, 20, 0};
 
-// Block 1 from its fields (field n at index n).
-std::string Block(const std::vector<std::string>& felder)
-{
-    std::string s;
-    for (std::size_t n = 0; n < felder.size(); ++n) {
-        if (n > 0) s += '|';
-        s += felder[n];
-    }
-    return s;
-}
-
 // Block 1 with nine sieves; every value names its field and sub-value, so a value in the wrong cell shows.
 std::string NeunSiebe(const std::string& f17 = "", const std::string& f18 = "", const std::string& f19 = "")
 {

@@ -21,17 +21,6 @@ constexpr double kGeraetY = 17, kTabelle1Y = 21, kTabelle2Y = 26, kUeberkornY = 
 const LOGPEN kPen0{PS_SOLID, 1, RGB(100, 100, 100)};
 const LOGPEN kPen1{PS_SOLID, 20, 0};
 
-// Block 1 from its fields (field n at index n).
-std::string Block(const std::vector<std::string>& felder)
-{
-    std::string s;
-    for (std::size_t n = 0; n < felder.size(); ++n) {
-        if (n > 0) s += '|';
-        s += felder[n];
-    }
-    return s;
-}
-
 // `anzahl` sub-values "<n>,<j>" of field n: every value names its field and test, so a value in the
 // wrong cell shows.
 std::string Reihe(int feld, int anzahl)

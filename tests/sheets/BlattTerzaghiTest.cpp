@@ -45,70 +45,12 @@ std::string Doc(const std::string& b1, const std::string& b2)
            b1 + "}{" + b2 + "}</daten_speziell><daten_messungen/></daten></protokoll>";
 }
 
-// The text as it reads on paper: caption mark-up removed.
-std::string OhneMarkup(std::string text)
-{
-    for (const char* tag : {"<t>", "<h>", "<n>", "<fs>", "<fn>"})
-        for (std::size_t p; (p = text.find(tag)) != std::string::npos;) text.erase(p, std::string(tag).size());
-    return text;
-}
-// Its number of characters (UTF-8 code points): the table renderer draws one at a time.
-std::size_t Zeichen(const std::string& text)
-{
-    std::size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// One expected cell: table origin, the cell's left and right edge (after spanning), its text
-// line, whether it is centred, and the text with its mark-up.
-struct Zelle {
-    double ox, oy, x1, x2, y;
-    bool mitte;
-    std::string text;
-};
-
-class Terzaghi : public BlattTest {
+class Terzaghi : public TabellenBlattTest {
 protected:
     void Drucke(const std::string& b1, const std::string& b2)
     {
         ASSERT_TRUE(versuch.ParseXml(Doc(b1, b2), false));
         ZeichneSeite(versuch, 1);
-    }
-
-    // The text drawn character by character from the cell's pen start, or "<none>".
-    std::string GezeichnetIn(const Zelle& z, LOGFONT* schrift = nullptr) const
-    {
-        const CPoint p = Device(z.mitte ? (z.x1 + z.x2) * 0.5 : z.x1, z.y, z.ox, z.oy);
-        CPoint start{p.x + 100, p.y + 50};
-        if (z.mitte) {
-            RecordingDc messen;
-            start.x = p.x - GetMarkupTextWidth(&messen, z.text, &schriften.fonts[0], &schriften.fonts[8]) / 2;
-        }
-        const auto texte = dc.TextOuts();
-        const std::size_t n = Zeichen(OhneMarkup(z.text));
-        for (std::size_t i = 0; i + n <= texte.size(); ++i) {
-            if (texte[i].points.size() != 1 || texte[i].points[0] != start) continue;
-            if (schrift != nullptr) *schrift = texte[i].logFont;
-            std::string s;
-            for (std::size_t k = i; k < i + n; ++k) s += texte[k].text;
-            return s;
-        }
-        return "<none>";
-    }
-
-    // The number of texts whose reference point lies between the grid columns x1 and x2 and
-    // within a text line of row y.
-    std::size_t TexteIn(double ox, double oy, double x1, double x2, double y) const
-    {
-        const CPoint a = Device(x1, y, ox, oy);
-        const CPoint b = Device(x2, y, ox, oy);
-        std::size_t n = 0;
-        for (const RecordingDc::Call& c : dc.TextOuts())
-            if (c.points.size() == 1 && c.points[0].x >= a.x && c.points[0].x < b.x && c.points[0].y > a.y - 150 &&
-                c.points[0].y < a.y + 200)
-                ++n;
-        return n;
     }
 
     // The lines from device point a to b, in either direction.
@@ -120,11 +62,7 @@ protected:
         return pens;
     }
 
-    void SetUp() override { schriften.Init(nullptr); }
-
     CV_Terzaghi versuch;
-    // The sheet fonts, for measuring centred texts as the table renderer does.
-    CProtokollBlatt schriften;
 };
 
 TEST_F(Terzaghi, EveryTableCellAtItsGridPositionInTheTableFont)

@@ -139,6 +139,17 @@ inline bool DezimalAn(const RecordingDc& dc, int code, double x, double y, doubl
     return false;
 }
 
+// A data block from its fields (field n at index n), joined with '|'.
+inline std::string Block(const std::vector<std::string>& felder)
+{
+    std::string s;
+    for (std::size_t n = 0; n < felder.size(); ++n) {
+        if (n > 0) s += '|';
+        s += felder[n];
+    }
+    return s;
+}
+
 // A text expected at a placement: nothing there when `text` is empty (std::nullopt).
 struct TextErwartet {
     int code;
@@ -191,6 +202,74 @@ protected:
     bool anteilAlsProzent = false;
     RecordingDc dc;
     std::unique_ptr<CProtokollBlatt> blatt;
+};
+
+// The text as it reads on paper: caption mark-up removed.
+inline std::string OhneMarkup(std::string text)
+{
+    for (const char* tag : {"<t>", "<h>", "<n>", "<fs>", "<fn>"})
+        for (std::size_t p; (p = text.find(tag)) != std::string::npos;) text.erase(p, std::string(tag).size());
+    return text;
+}
+
+// Its number of characters (UTF-8 code points): the table renderer draws one at a time.
+inline std::size_t Zeichen(const std::string& text)
+{
+    std::size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// One expected cell: table origin, the cell's left and right edge (after spanning), its text
+// line, whether it is centred, and the text with its mark-up.
+struct Zelle {
+    double ox, oy, x1, x2, y;
+    bool mitte;
+    std::string text;
+};
+
+// A sheet test of a page with cell tables, drawn from a test object.
+class TabellenBlattTest : public BlattTest {
+protected:
+    void SetUp() override { schriften.Init(nullptr); }
+
+    // The text drawn character by character from the cell's pen start, or "<none>".
+    std::string GezeichnetIn(const Zelle& z, LOGFONT* schrift = nullptr) const
+    {
+        const CPoint p = Device(z.mitte ? (z.x1 + z.x2) * 0.5 : z.x1, z.y, z.ox, z.oy);
+        CPoint start{p.x + 100, p.y + 50};
+        if (z.mitte) {
+            RecordingDc messen;
+            start.x = p.x - GetMarkupTextWidth(&messen, z.text, &schriften.fonts[0], &schriften.fonts[8]) / 2;
+        }
+        const auto texte = dc.TextOuts();
+        const std::size_t n = Zeichen(OhneMarkup(z.text));
+        for (std::size_t i = 0; i + n <= texte.size(); ++i) {
+            if (texte[i].points.size() != 1 || texte[i].points[0] != start) continue;
+            if (schrift != nullptr) *schrift = texte[i].logFont;
+            std::string s;
+            for (std::size_t k = i; k < i + n; ++k) s += texte[k].text;
+            return s;
+        }
+        return "<none>";
+    }
+
+    // The number of texts whose reference point lies between the grid columns x1 and x2 and
+    // within a text line of row y.
+    std::size_t TexteIn(double ox, double oy, double x1, double x2, double y) const
+    {
+        const CPoint a = Device(x1, y, ox, oy);
+        const CPoint b = Device(x2, y, ox, oy);
+        std::size_t n = 0;
+        for (const RecordingDc::Call& c : dc.TextOuts())
+            if (c.points.size() == 1 && c.points[0].x >= a.x && c.points[0].x < b.x && c.points[0].y > a.y - 150 &&
+                c.points[0].y < a.y + 200)
+                ++n;
+        return n;
+    }
+
+    // The sheet fonts, for measuring centred texts as the table renderer does.
+    CProtokollBlatt schriften;
 };
 
 // A 2 x 1 bitmap of 24 bits as a BMP file: a logo for the frames that print one.

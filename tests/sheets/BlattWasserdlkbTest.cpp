@@ -52,28 +52,6 @@ std::string Doc(int version, const std::string& b1, const std::string& b2)
            b1 + "}{" + b2 + "}</daten_speziell><daten_messungen/></daten></protokoll>";
 }
 
-std::string OhneMarkup(std::string text)
-{
-    for (const char* tag : {"<t>", "<h>", "<n>", "<fs>", "<fn>"})
-        for (std::size_t p; (p = text.find(tag)) != std::string::npos;) text.erase(p, std::string(tag).size());
-    return text;
-}
-
-std::size_t Zeichen(const std::string& text)
-{
-    std::size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// One expected cell: table origin row, the cell's left and right edge (after spanning), its text
-// line, whether it is centred, and its text with mark-up.
-struct Zelle {
-    double oy, x1, x2, y;
-    bool mitte;
-    std::string text;
-};
-
 // What a drawing leaves on the device, call by call, for comparing two drawings.
 std::vector<std::string> Abdruck(const RecordingDc& dc)
 {
@@ -90,56 +68,18 @@ std::vector<std::string> Abdruck(const RecordingDc& dc)
     return a;
 }
 
-class Wasserdlkb : public BlattTest {
+class Wasserdlkb : public TabellenBlattTest {
 protected:
-    void SetUp() override { schriften.Init(nullptr); }
-
     void Drucke(CV_Wasserdlkb& v, int version, const std::string& b1, const std::string& b2 = kDiagramm, int seite = 1)
     {
         ASSERT_TRUE(v.ParseXml(Doc(version, b1, b2), false));
         ZeichneSeite(v, seite);
     }
 
-    // The text drawn character by character from the cell's pen start, or "<none>".
-    std::string GezeichnetIn(const Zelle& z, LOGFONT* schrift = nullptr) const
-    {
-        const CPoint p = Device(z.mitte ? (z.x1 + z.x2) * 0.5 : z.x1, z.y, 0, z.oy);
-        CPoint start{p.x + 100, p.y + 50};
-        if (z.mitte) {
-            RecordingDc messen;
-            start.x = p.x - GetMarkupTextWidth(&messen, z.text, &schriften.fonts[0], &schriften.fonts[8]) / 2;
-        }
-        const auto texte = dc.TextOuts();
-        const std::size_t n = Zeichen(OhneMarkup(z.text));
-        for (std::size_t i = 0; i + n <= texte.size(); ++i) {
-            if (texte[i].points.size() != 1 || texte[i].points[0] != start) continue;
-            if (schrift != nullptr) *schrift = texte[i].logFont;
-            std::string s;
-            for (std::size_t k = i; k < i + n; ++k) s += texte[k].text;
-            return s;
-        }
-        return "<none>";
-    }
-
-    // The texts whose reference point lies between the grid columns x1 and x2 on text line y.
-    std::size_t TexteIn(double oy, double x1, double x2, double y) const
-    {
-        const CPoint a = Device(x1, y, 0, oy);
-        const CPoint b = Device(x2, y, 0, oy);
-        std::size_t n = 0;
-        for (const RecordingDc::Call& c : dc.TextOuts())
-            if (c.points.size() == 1 && c.points[0].x >= a.x && c.points[0].x < b.x && c.points[0].y > a.y - 150 &&
-                c.points[0].y < a.y + 200)
-                ++n;
-        return n;
-    }
-
     void PruefeZellen(const std::vector<Zelle>& zellen) const
     {
         for (const Zelle& z : zellen) EXPECT_EQ(GezeichnetIn(z), OhneMarkup(z.text)) << z.oy << " " << z.x1 << " " << z.y;
     }
-
-    CProtokollBlatt schriften;
 };
 
 // Both methods: the key values, the test run's captions of the method and every value in its cell.
@@ -148,64 +88,64 @@ TEST_F(Wasserdlkb, TablesAtTheirGridPositionsWithTheCaptionsOfTheMethod)
 {
     const double K = kKennwerteY, V = kVersuchY;
     const std::vector<Zelle> gemeinsam = {
-        {K, kK[0], kK[2], 1.1, false, "Kennwerte"},
-        {K, kK[0], kK[1], 2.1, false, "Art der Probenahme"},
-        {K, kK[2], kK[5], 2.1, false, "Kennwert 0"},
-        {K, kK[0], kK[1], 5.1, false, "Korndichte"},
-        {K, kK[1], kK[2], 5.1, true, "[ g/cm³ ]"},
-        {K, kK[2], kK[5], 5.1, false, "Kennwert 3"},
-        {K, kK[0], kK[1], 6.1, false, "Dichte des Probekörpers "},
-        {K, kK[1], kK[2], 8.1, true, "[ --- ]"},
-        {K, kK[0], kK[1], 11.1, false, "Sättigungsdruck nach dem Versuch"},
-        {K, kK[2], kK[5], 11.1, false, "Kennwert 9"},
-        {V, kV[3], kV[7], 1.1, true, "20.03.2026"},
-        {V, kV[4], kV[7], 2.1, true, "12,5"},
-        {V, kV[0], kV[2], 3.1, false, "durchströmte Länge"},
-        {V, kV[2], kV[3], 3.1, true, "l"},
-        {V, kV[4], kV[7], 3.1, true, "10,0"},
-        {V, kV[0], kV[1], 4.1, false, "Probekörper"},
-        {V, kV[1], kV[2], 4.1, false, "Querschnittsfläche"},
-        {V, kV[3], kV[4], 4.1, true, "[ cm² ]"},
-        {V, kV[4], kV[7], 4.1, true, "81,7"},
-        {V, kV[4], kV[5], 5.1, true, "Temperatur"},
-        {V, kV[6], kV[7], 5.1, true, "Durchlässigkeit"},
-        {V, kV[4], kV[5], 6.1, true, "T"},
-        {V, kV[6], kV[7], 6.1, true, "k<t>10"},
-        {V, kV[6], kV[7], 7.1, true, "[ m/s ]"},
-        {V, kV[0], kV[1], 8.1, true, "z0s0"},
-        {V, kV[6], kV[7], 8.1, true, "z0s6"},
-        {V, kV[3], kV[4], 9.1, true, "z1s3"},
-        {V, kV[2], kV[3], 10.1, true, "z2s2"},
-        {V, kV[0], kV[1], 23.1, true, "z15s0"},
-        {V, kV[5], kV[6], 23.1, true, "z15s5"},
-        {V, kV[5], kV[6], 24.1, true, "k<t>10<n>="},
-        {V, kV[6], kV[7], 24.1, true, "2,4E-04"},
+        {0, K, kK[0], kK[2], 1.1, false, "Kennwerte"},
+        {0, K, kK[0], kK[1], 2.1, false, "Art der Probenahme"},
+        {0, K, kK[2], kK[5], 2.1, false, "Kennwert 0"},
+        {0, K, kK[0], kK[1], 5.1, false, "Korndichte"},
+        {0, K, kK[1], kK[2], 5.1, true, "[ g/cm³ ]"},
+        {0, K, kK[2], kK[5], 5.1, false, "Kennwert 3"},
+        {0, K, kK[0], kK[1], 6.1, false, "Dichte des Probekörpers "},
+        {0, K, kK[1], kK[2], 8.1, true, "[ --- ]"},
+        {0, K, kK[0], kK[1], 11.1, false, "Sättigungsdruck nach dem Versuch"},
+        {0, K, kK[2], kK[5], 11.1, false, "Kennwert 9"},
+        {0, V, kV[3], kV[7], 1.1, true, "20.03.2026"},
+        {0, V, kV[4], kV[7], 2.1, true, "12,5"},
+        {0, V, kV[0], kV[2], 3.1, false, "durchströmte Länge"},
+        {0, V, kV[2], kV[3], 3.1, true, "l"},
+        {0, V, kV[4], kV[7], 3.1, true, "10,0"},
+        {0, V, kV[0], kV[1], 4.1, false, "Probekörper"},
+        {0, V, kV[1], kV[2], 4.1, false, "Querschnittsfläche"},
+        {0, V, kV[3], kV[4], 4.1, true, "[ cm² ]"},
+        {0, V, kV[4], kV[7], 4.1, true, "81,7"},
+        {0, V, kV[4], kV[5], 5.1, true, "Temperatur"},
+        {0, V, kV[6], kV[7], 5.1, true, "Durchlässigkeit"},
+        {0, V, kV[4], kV[5], 6.1, true, "T"},
+        {0, V, kV[6], kV[7], 6.1, true, "k<t>10"},
+        {0, V, kV[6], kV[7], 7.1, true, "[ m/s ]"},
+        {0, V, kV[0], kV[1], 8.1, true, "z0s0"},
+        {0, V, kV[6], kV[7], 8.1, true, "z0s6"},
+        {0, V, kV[3], kV[4], 9.1, true, "z1s3"},
+        {0, V, kV[2], kV[3], 10.1, true, "z2s2"},
+        {0, V, kV[0], kV[1], 23.1, true, "z15s0"},
+        {0, V, kV[5], kV[6], 23.1, true, "z15s5"},
+        {0, V, kV[5], kV[6], 24.1, true, "k<t>10<n>="},
+        {0, V, kV[6], kV[7], 24.1, true, "2,4E-04"},
     };
     const std::vector<Zelle> konstant = {
-        {V, kV[0], kV[3], 1.1, false, "Versuch mit konstantem hydraulischen Gefälle"},
-        {V, kV[0], kV[2], 2.1, false, "hydraulischer Höhenunterschied"},
-        {V, kV[2], kV[3], 2.1, true, "h"},
-        {V, kV[3], kV[4], 2.1, true, "[ cm ]"},
-        {V, kV[0], kV[4], 5.1, true, "Zeit"},
-        {V, kV[5], kV[6], 5.1, true, "Wasserüberlauf"},
-        {V, kV[0], kV[1], 6.1, true, "Datum"},
-        {V, kV[5], kV[6], 6.1, true, "V<t>w"},
-        {V, kV[2], kV[3], 7.1, true, "[ h ]"},
-        {V, kV[5], kV[6], 7.1, true, "[ cm³ ]"},
+        {0, V, kV[0], kV[3], 1.1, false, "Versuch mit konstantem hydraulischen Gefälle"},
+        {0, V, kV[0], kV[2], 2.1, false, "hydraulischer Höhenunterschied"},
+        {0, V, kV[2], kV[3], 2.1, true, "h"},
+        {0, V, kV[3], kV[4], 2.1, true, "[ cm ]"},
+        {0, V, kV[0], kV[4], 5.1, true, "Zeit"},
+        {0, V, kV[5], kV[6], 5.1, true, "Wasserüberlauf"},
+        {0, V, kV[0], kV[1], 6.1, true, "Datum"},
+        {0, V, kV[5], kV[6], 6.1, true, "V<t>w"},
+        {0, V, kV[2], kV[3], 7.1, true, "[ h ]"},
+        {0, V, kV[5], kV[6], 7.1, true, "[ cm³ ]"},
     };
     const std::vector<Zelle> veraenderlich = {
-        {V, kV[0], kV[3], 1.1, false, "Versuch mit veränderlichem hydraulischen Gefälle"},
-        {V, kV[0], kV[2], 2.1, false, "Standrohrquerschnitt"},
-        {V, kV[2], kV[3], 2.1, true, "a"},
-        {V, kV[3], kV[4], 2.1, true, "[ cm² ]"},
-        {V, kV[0], kV[2], 5.1, true, "Zeit"},
-        {V, kV[2], kV[4], 5.1, true, "Höhe im Standrohr am"},
-        {V, kV[5], kV[6], 5.1, true, "Korrekturbeiwert"},
-        {V, kV[2], kV[3], 6.1, true, "Anfang [ h1 ]"},
-        {V, kV[5], kV[6], 6.1, true, "Faktor  für 10°C"},
-        {V, kV[0], kV[1], 7.1, true, "[ min ]"},
-        {V, kV[1], kV[2], 7.1, true, "[ s ]"},
-        {V, kV[2], kV[3], 7.1, true, "[ m ]"},
+        {0, V, kV[0], kV[3], 1.1, false, "Versuch mit veränderlichem hydraulischen Gefälle"},
+        {0, V, kV[0], kV[2], 2.1, false, "Standrohrquerschnitt"},
+        {0, V, kV[2], kV[3], 2.1, true, "a"},
+        {0, V, kV[3], kV[4], 2.1, true, "[ cm² ]"},
+        {0, V, kV[0], kV[2], 5.1, true, "Zeit"},
+        {0, V, kV[2], kV[4], 5.1, true, "Höhe im Standrohr am"},
+        {0, V, kV[5], kV[6], 5.1, true, "Korrekturbeiwert"},
+        {0, V, kV[2], kV[3], 6.1, true, "Anfang [ h1 ]"},
+        {0, V, kV[5], kV[6], 6.1, true, "Faktor  für 10°C"},
+        {0, V, kV[0], kV[1], 7.1, true, "[ min ]"},
+        {0, V, kV[1], kV[2], 7.1, true, "[ s ]"},
+        {0, V, kV[2], kV[3], 7.1, true, "[ m ]"},
     };
     for (int version : {0, 1, 2, 3}) {
         SCOPED_TRACE("version " + std::to_string(version));
@@ -224,17 +164,17 @@ TEST_F(Wasserdlkb, BothTableHeadingsInTheBoldFont)
 {
     CV_Wasserdlkb versuch(2);
     Drucke(versuch, 2, Block1());
-    for (const Zelle& z : {Zelle{kKennwerteY, kK[0], kK[2], 1.1, false, "Kennwerte"},
-                           Zelle{kVersuchY, kV[0], kV[3], 1.1, false, "Versuch mit veränderlichem hydraulischen Gefälle"}}) {
+    for (const Zelle& z : {Zelle{0, kKennwerteY, kK[0], kK[2], 1.1, false, "Kennwerte"},
+                           Zelle{0, kVersuchY, kV[0], kV[3], 1.1, false, "Versuch mit veränderlichem hydraulischen Gefälle"}}) {
         LOGFONT f;
         ASSERT_EQ(GezeichnetIn(z, &f), z.text);
         EXPECT_TRUE(SameFont(f, "Tahoma", 335, 700)) << z.text;
     }
     // Their neighbours are in the table font.
     LOGFONT f;
-    ASSERT_EQ(GezeichnetIn({kVersuchY, kV[3], kV[7], 1.1, true, "20.03.2026"}, &f), "20.03.2026");
+    ASSERT_EQ(GezeichnetIn({0, kVersuchY, kV[3], kV[7], 1.1, true, "20.03.2026"}, &f), "20.03.2026");
     EXPECT_TRUE(SameFont(f, "Tahoma", 300, 400));
-    ASSERT_EQ(GezeichnetIn({kKennwerteY, kK[0], kK[1], 2.1, false, "Art der Probenahme"}, &f), "Art der Probenahme");
+    ASSERT_EQ(GezeichnetIn({0, kKennwerteY, kK[0], kK[1], 2.1, false, "Art der Probenahme"}, &f), "Art der Probenahme");
     EXPECT_TRUE(SameFont(f, "Tahoma", 300, 400));
 }
 
@@ -249,9 +189,9 @@ TEST_F(Wasserdlkb, ReadingsWithFewerSubValuesLeaveTheirOtherCellsEmpty)
         EXPECT_EQ(t.GetText(21, j), "") << j;
         EXPECT_EQ(t.GetText(22, j), "z4s" + std::to_string(j)) << j;
     }
-    EXPECT_EQ(TexteIn(kVersuchY, kV[3], kV[7], 10.1), 0u);
-    EXPECT_EQ(TexteIn(kVersuchY, kV[0], kV[7], 11.1), 0u);
-    EXPECT_EQ(GezeichnetIn({kVersuchY, kV[6], kV[7], 12.1, true, "z4s6"}), "z4s6");
+    EXPECT_EQ(TexteIn(0, kVersuchY, kV[3], kV[7], 10.1), 0u);
+    EXPECT_EQ(TexteIn(0, kVersuchY, kV[0], kV[7], 11.1), 0u);
+    EXPECT_EQ(GezeichnetIn({0, kVersuchY, kV[6], kV[7], 12.1, true, "z4s6"}), "z4s6");
 }
 
 TEST_F(Wasserdlkb, DrawingAgainGivesTheSameSheetAndKeepsTheTable)
@@ -268,9 +208,9 @@ TEST_F(Wasserdlkb, DrawingAgainGivesTheSameSheetAndKeepsTheTable)
     // Every page carries the whole sheet.
     ZeichneSeite(versuch, 2);
     EXPECT_EQ(t.GetSize(), 35);
-    EXPECT_EQ(GezeichnetIn({kVersuchY, kV[0], kV[3], 1.1, false, "Versuch mit veränderlichem hydraulischen Gefälle"}),
+    EXPECT_EQ(GezeichnetIn({0, kVersuchY, kV[0], kV[3], 1.1, false, "Versuch mit veränderlichem hydraulischen Gefälle"}),
               "Versuch mit veränderlichem hydraulischen Gefälle");
-    EXPECT_EQ(GezeichnetIn({kVersuchY, kV[6], kV[7], 24.1, true, "2,4E-04"}), "2,4E-04");
+    EXPECT_EQ(GezeichnetIn({0, kVersuchY, kV[6], kV[7], 24.1, true, "2,4E-04"}), "2,4E-04");
     // The heading keeps one second-font flag, however often it is drawn.
     EXPECT_EQ(t.GetCell(11, 0)->flags & kZelleZweiteSchrift, kZelleZweiteSchrift);
 }
@@ -345,7 +285,7 @@ TEST_F(Wasserdlkb, DiagramRectangleAndPlot)
         EXPECT_EQ(HasText(dc, "Nr"), f.diagramm);
         EXPECT_EQ(dc.CallsOf(RecordingDc::Kind::Polygon).size(), f.diagramm ? 6u : 0u);
         // The tables do not depend on the diagram.
-        EXPECT_EQ(GezeichnetIn({kVersuchY, kV[6], kV[7], 24.1, true, "2,4E-04"}), "2,4E-04");
+        EXPECT_EQ(GezeichnetIn({0, kVersuchY, kV[6], kV[7], 24.1, true, "2,4E-04"}), "2,4E-04");
     }
     // The diagram's x labels stand below the plot's lower edge, centred on their values.
     CV_Wasserdlkb versuch(2);
@@ -381,7 +321,7 @@ TEST_F(Wasserdlkb, NoDiagramForAnotherTest)
         blatt->DrawSeitenrahmen(&dc, kSeite, 10171, bloecke, {}, "");
         blatt->DrawWasserdlkbBlatt(f.test, &dc, kSeite, Block1(), kDiagramm, "Titel", fremd.GetTabelle());
         EXPECT_EQ(fremd.GetTabelle().GetSize(), 35);
-        EXPECT_EQ(GezeichnetIn({kVersuchY, kV[0], kV[3], 1.1, false, f.ueberschrift}), f.ueberschrift);
+        EXPECT_EQ(GezeichnetIn({0, kVersuchY, kV[0], kV[3], 1.1, false, f.ueberschrift}), f.ueberschrift);
         EXPECT_EQ(LinesBetween(dc, 0, 10.5, 30, 10.5, 0, kDiagrammY).size(), 1u);
         EXPECT_TRUE(LinesBetween(dc, 3.5, 1.0, 29.0, 1.0, 0, kDiagrammY).empty());
         EXPECT_TRUE(dc.CallsOf(RecordingDc::Kind::Polygon).empty());
