@@ -14,28 +14,19 @@
 
 namespace {
 
-// Far beyond any page and far inside the int range (as for the curves).
-constexpr double kGeraeteGrenze = 1e7;
-
 // The fixed sieve sizes of the standard layout, as ticks and labels.
 constexpr std::array<std::string_view, 12> kSiebweiten = {"0.001", "0.002", "0.006", "0.02", "0.06", "0.2",
                                                           "0.6",   "2",     "6.3",   "20",   "63",   "200"};
 
-std::optional<int> Geraet(double v)
-{
-    if (!std::isfinite(v) || std::fabs(v) > kGeraeteGrenze) return std::nullopt;
-    return static_cast<int>(v);
-}
-
 // The device x of a logarithmic value; nothing when it is not a number or off any page.
 std::optional<int> GeraetX(const ACHSENDATEN& achsen, int links, double lx)
 {
-    return Geraet(links + (lx - achsen.xMin) * achsen.xFaktor);
+    return GeraetKoordinate(links + (lx - achsen.xMin) * achsen.xFaktor);
 }
 
 std::optional<int> GeraetY(const ACHSENDATEN& achsen, int unten, double y)
 {
-    return Geraet(unten - (y - achsen.yMin) * achsen.yFaktor);
+    return GeraetKoordinate(unten - (y - achsen.yMin) * achsen.yFaktor);
 }
 
 // Whether the record holds a scale both axes can be drawn on: at least two values each, finite
@@ -46,12 +37,6 @@ bool AchsenBrauchbar(const ACHSENDATEN& a)
     return a.xIntervalle >= 1 && a.yIntervalle >= 1 && std::isfinite(a.xMin) && std::isfinite(a.xMax) &&
            std::isfinite(a.yMin) && std::isfinite(a.yMax) && a.xMin != a.xMax && a.yMin != a.yMax &&
            std::isfinite(a.xFaktor) && std::isfinite(a.yFaktor);
-}
-
-void Linie(CDC* dc, int x1, int y1, int x2, int y2)
-{
-    dc->MoveTo(x1, y1);
-    dc->LineTo(x2, y2);
 }
 
 // The three rows of soil fraction names above the plot; `oben` is the band's upper edge.
@@ -73,7 +58,7 @@ void DrawFraktionsband(CDC* dc, const CRect& r, const ACHSENDATEN& achsen, int o
     const auto x = [&](double groesse) { return GeraetX(achsen, r.left, std::log10(groesse)); };
     const auto senkrechte = [&](std::initializer_list<double> groessen, int von) {
         for (double g : groessen) {
-            if (const std::optional<int> gx = x(g)) Linie(dc, *gx, von, *gx, unten);
+            if (const std::optional<int> gx = x(g)) DrawLinie(dc, *gx, von, *gx, unten);
         }
     };
     // Each name centred between its two bounds, on the row's base line.
@@ -85,11 +70,11 @@ void DrawFraktionsband(CDC* dc, const CRect& r, const ACHSENDATEN& achsen, int o
         }
     };
 
-    Linie(dc, r.left, zeile1, r.right, zeile1);
+    DrawLinie(dc, r.left, zeile1, r.right, zeile1);
     senkrechte({0.001, 0.06}, oben);
     namen({0.001, 0.06, 200}, {"Schlämmkorn", "Siebkorn"}, zeile1 + 108);
 
-    Linie(dc, r.left, zeile2, r.right, zeile2);
+    DrawLinie(dc, r.left, zeile2, r.right, zeile2);
     senkrechte({0.001, 0.002, 0.06, 2, 63}, zeile1);
     namen({0.001, 0.002, 0.06, 2, 63, 200}, {"Ton", "Schluffkorn", "Sandkorn", "Kieskorn", "Steine"}, zeile2 + 108);
 
@@ -193,10 +178,10 @@ void DrawKornverteilungRaster(CDC* dc, CRect rect, const std::string& daten, con
 
     dc->SelectObject(kurvenStift);
     for (const std::optional<int>& x : X) {
-        if (x) Linie(dc, *x, rect.bottom, *x, rect.bottom - 160);
+        if (x) DrawLinie(dc, *x, rect.bottom, *x, rect.bottom - 160);
     }
     if (X[0]) {
-        for (int y : Y) Linie(dc, *X[0], y, *X[0] - 160, y);
+        for (int y : Y) DrawLinie(dc, *X[0], y, *X[0] - 160, y);
     }
 
     dc->SelectObject(schrift);
@@ -213,10 +198,10 @@ void DrawKornverteilungRaster(CDC* dc, CRect rect, const std::string& daten, con
 
     dc->SelectObject(rasterStift);
     for (int i = 1; i < letzter; ++i) {
-        if (X[i]) Linie(dc, *X[i], Y[0], *X[i], Y[nY]);
+        if (X[i]) DrawLinie(dc, *X[i], Y[0], *X[i], Y[nY]);
     }
     if (X[0] && X[letzter]) {
-        for (int j = 1; j < nY; ++j) Linie(dc, *X[0], Y[j], *X[letzter], Y[j]);
+        for (int j = 1; j < nY; ++j) DrawLinie(dc, *X[0], Y[j], *X[letzter], Y[j]);
     }
 }
 
@@ -303,11 +288,11 @@ void DrawDreieck(CDC* dc, COLORREF farbe, double x, double y, bool nachUnten)
 {
     if (dc == nullptr) return;
     const double h = nachUnten ? 150.0 : -150.0;
-    const std::optional<int> x0 = Geraet(x);
-    const std::optional<int> y0 = Geraet(y);
-    const std::optional<int> xl = Geraet(x - 100);
-    const std::optional<int> xr = Geraet(x + 100);
-    const std::optional<int> yb = Geraet(y + h);
+    const std::optional<int> x0 = GeraetKoordinate(x);
+    const std::optional<int> y0 = GeraetKoordinate(y);
+    const std::optional<int> xl = GeraetKoordinate(x - 100);
+    const std::optional<int> xr = GeraetKoordinate(x + 100);
+    const std::optional<int> yb = GeraetKoordinate(y + h);
     if (!x0 || !y0 || !xl || !xr || !yb) return;
 
     const CPoint ecken[3] = {{*x0, *y0}, {*xl, *yb}, {*xr, *yb}};

@@ -13,27 +13,10 @@
 
 namespace {
 
-// Far beyond any page and far inside the int range (as for the curves).
-constexpr double kGeraeteGrenze = 1e7;
-
 constexpr int kTickLaenge = 160;
 constexpr int kMarkerGroesse = 70;
 // Points of equal x are set this far apart so that their markers do not cover each other.
 constexpr double kVersatzGleichesX = 0.02;
-
-// A computed device coordinate, truncated toward zero; nothing when it is not a number or lies
-// off any page.
-std::optional<int> Geraet(double v)
-{
-    if (!std::isfinite(v) || std::fabs(v) > kGeraeteGrenze) return std::nullopt;
-    return static_cast<int>(v);
-}
-
-void Linie(CDC* dc, int x1, int y1, int x2, int y2)
-{
-    dc->MoveTo(x1, y1);
-    dc->LineTo(x2, y2);
-}
 
 // One axis: where a value lies on it, or nothing when the axis has no usable scale or the value
 // no place on it. The x axis is linear, the y axis logarithmic.
@@ -56,7 +39,7 @@ public:
         if (!m_brauchbar) return std::nullopt;
         const double w = Wert(v);
         if (!std::isfinite(w)) return std::nullopt;
-        return Geraet(m_anfang + (w - m_min) * m_faktor);
+        return GeraetKoordinate(m_anfang + (w - m_min) * m_faktor);
     }
 
 private:
@@ -122,22 +105,22 @@ void DrawWasserdurchlaessigkeitDiagramm(CDC* dc, const CRect& plot, const std::s
     dc->SetTextAlign(TA_BASELINE | TA_CENTER);
     for (int i = 0; i <= nX; ++i) {
         if (!X[i]) continue;
-        Linie(dc, *X[i], plot.bottom, *X[i], plot.bottom - kTickLaenge);
+        DrawLinie(dc, *X[i], plot.bottom, *X[i], plot.bottom - kTickLaenge);
         dc->TextOut(*X[i], plot.bottom - 460, xSkala[static_cast<std::size_t>(i)]);
     }
     dc->SetTextAlign(TA_BASELINE | TA_RIGHT);
     for (int j = 0; j <= nY; ++j) {
         if (!Y[j]) continue;
-        Linie(dc, x0, *Y[j], x0 - kTickLaenge, *Y[j]);
+        DrawLinie(dc, x0, *Y[j], x0 - kTickLaenge, *Y[j]);
         dc->TextOut(x0 - kTickLaenge, *Y[j] - 100, ySkala[static_cast<std::size_t>(j)]);
     }
 
     dc->SelectObject(rasterStift);
     for (int i = 1; i < nX; ++i) {
-        if (X[i]) Linie(dc, *X[i], y0, *X[i], yN);
+        if (X[i]) DrawLinie(dc, *X[i], y0, *X[i], yN);
     }
     for (int j = 1; j < nY; ++j) {
-        if (Y[j]) Linie(dc, x0, *Y[j], xN, *Y[j]);
+        if (Y[j]) DrawLinie(dc, x0, *Y[j], xN, *Y[j]);
     }
 
     // Points of equal x side by side: a point moves when its predecessor, as placed, has the same x.

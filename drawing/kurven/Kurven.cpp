@@ -346,6 +346,8 @@ bool FitParabel(const std::vector<double>& x, const std::vector<double>& y, int 
 {
     if (start < 0 || end <= start || static_cast<std::size_t>(end) > std::min(x.size(), y.size())) return false;
     std::vector<double> xs(x.begin() + start, x.begin() + end);
+    // A value that is not a number has no place in the order the sort needs, and no fit anyway.
+    if (!std::all_of(xs.begin(), xs.end(), [](double v) { return std::isfinite(v); })) return false;
     std::sort(xs.begin(), xs.end());
     if (std::unique(xs.begin(), xs.end()) - xs.begin() < 3) return false;
 

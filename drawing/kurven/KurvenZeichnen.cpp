@@ -15,18 +15,10 @@ namespace {
 // marker's half-size or a device context's own offsets cannot overflow.
 constexpr double kGeraeteGrenze = 1e7;
 
-// The one conversion of a computed device coordinate: truncated toward zero; nothing when it is
-// not a number or lies beyond the limit.
-std::optional<int> Geraet(double v)
-{
-    if (!std::isfinite(v) || std::fabs(v) > kGeraeteGrenze) return std::nullopt;
-    return static_cast<int>(v);
-}
-
 std::optional<CPoint> Geraet(double x, double y)
 {
-    const std::optional<int> gx = Geraet(x);
-    const std::optional<int> gy = Geraet(y);
+    const std::optional<int> gx = GeraetKoordinate(x);
+    const std::optional<int> gy = GeraetKoordinate(y);
     if (!gx || !gy) return std::nullopt;
     return CPoint{*gx, *gy};
 }
@@ -50,6 +42,18 @@ int Lage(double x, double y, double xMin, double xMax, double yMin, double yMax)
 }
 
 } // namespace
+
+std::optional<int> GeraetKoordinate(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > kGeraeteGrenze) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+void DrawLinie(CDC* dc, int x1, int y1, int x2, int y2)
+{
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+}
 
 std::optional<CPoint> ACHSENDATEN::GetDevicePoint(int links, int unten, double x, double y) const
 {

@@ -53,6 +53,12 @@ struct ACHSENDATEN {
 // two values, finite ends and a first value that differs from the last. Returns whether they are.
 bool InitAchsen(const CRect& plot, const std::string& diagramm, ACHSENDATEN& achsen);
 
+// The one conversion of a computed device coordinate: truncated toward zero; nothing when it is
+// not a number or lies far off any page, so damaged values never reach the device.
+std::optional<int> GeraetKoordinate(double v);
+// A line from (x1, y1) to (x2, y2) with the current pen.
+void DrawLinie(CDC* dc, int x1, int y1, int x2, int y2);
+
 // Marker types of DrawMarker.
 namespace Marker {
 enum Typ : int {

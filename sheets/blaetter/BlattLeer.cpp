@@ -5,12 +5,6 @@
 
 // Field density sheet: not drawn yet.
 void CProtokollBlatt::DrawVerdichtungBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
-// Dynamic plate load sheet: not drawn yet.
-void CProtokollBlatt::DrawLastplatteBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
-// Dynamic probing sheet: not drawn yet.
-void CProtokollBlatt::DrawRammsondierungBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
-// Static plate load sheet: not drawn yet.
-void CProtokollBlatt::DrawPlattendruckBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Consistency limits sheet: not drawn yet.
 void CProtokollBlatt::DrawZustandsgrenzenBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Radiometric density sheet: not drawn yet.

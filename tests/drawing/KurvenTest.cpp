@@ -457,6 +457,10 @@ TEST(FitParabel, CoefficientsOrNoFit)
         {"no points", {1, 2, 3}, {1, 2, 3}, 1, 1, false, 0, 0, 0},
         {"end past the array", {1, 2, 3}, {1, 2, 3}, 0, 4, false, 0, 0, 0},
         {"NaN value", {0, 1, 2}, {1, kNaN, 17}, 0, 3, false, 0, 0, 0},
+        // Stresses that are not numbers are refused before they are put in order.
+        {"NaN stresses", {kNaN, 3, kNaN, 1, kNaN, 2, kNaN, 0, kNaN, 5, kNaN, 4, kNaN, 7, kNaN, 6, kNaN, 9, kNaN},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 0, 19, false, 0, 0, 0},
+        {"infinite stress", {0, 1, 2, std::numeric_limits<double>::infinity()}, {1, 6, 17, 1}, 0, 4, false, 0, 0, 0},
         {"three nearly equal x", {1, 1 + 1e-12, 1 + 2e-12}, {1, 2, 3}, 0, 3, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
