@@ -5,14 +5,8 @@
 
 // Field density sheet: not drawn yet.
 void CProtokollBlatt::DrawVerdichtungBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
-// Consistency limits sheet: not drawn yet.
-void CProtokollBlatt::DrawZustandsgrenzenBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Radiometric density sheet: not drawn yet.
 void CProtokollBlatt::DrawTroxlerBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
-// Binder quantity sheet: not drawn yet.
-void CProtokollBlatt::DrawBindemittelBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
-// Soil replacement thickness sheet: not drawn yet.
-void CProtokollBlatt::DrawBodenaustauschBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Loss-on-ignition sheet body: not drawn yet.
 void CProtokollBlatt::DrawGlueverlustBlatt(CDC*, const CRect&, const std::string&, const std::string&, const std::string&) {}
 // Lime content sheet body: not drawn yet.
