@@ -2,6 +2,7 @@
 // context, the check that every coordinate lies on a page, and a fixture that records one drawing.
 #pragma once
 
+#include "foundation/Einstellungen.h"
 #include "platform/gdi/RecordingDc.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,21 @@ inline void ExpectOnPage(const RecordingDc& dc)
         EXPECT_TRUE(near(call.rect.left) && near(call.rect.top) && near(call.rect.right) && near(call.rect.bottom));
     }
 }
+
+// Shares printed as percent (or not) for the life of the object.
+class AnteilProzent {
+public:
+    explicit AnteilProzent(bool an) : m_vorher(Einstellungen().GetAnteilAlsProzent())
+    {
+        Einstellungen().SetAnteilAlsProzent(an);
+    }
+    ~AnteilProzent() { Einstellungen().SetAnteilAlsProzent(m_vorher); }
+    AnteilProzent(const AnteilProzent&) = delete;
+    AnteilProzent& operator=(const AnteilProzent&) = delete;
+
+private:
+    bool m_vorher;
+};
 
 // A diagram test: draws on `dc` and asks it what was drawn.
 class DiagrammTest : public ::testing::Test {

@@ -26,21 +26,6 @@ const CRect kBindemittelRect{1000, 12000, 11000, 2000};
 // each; the ticks stand 1000 units apart both ways.
 const CRect kBodenaustauschRect{1000, 13000, 13000, 2000};
 
-// Shares printed as percent for the life of the object.
-class AnteilProzent {
-public:
-    explicit AnteilProzent(bool an) : m_vorher(Einstellungen().GetAnteilAlsProzent())
-    {
-        Einstellungen().SetAnteilAlsProzent(an);
-    }
-    ~AnteilProzent() { Einstellungen().SetAnteilAlsProzent(m_vorher); }
-    AnteilProzent(const AnteilProzent&) = delete;
-    AnteilProzent& operator=(const AnteilProzent&) = delete;
-
-private:
-    bool m_vorher;
-};
-
 class EmpfehlungenTest : public DiagrammTest {
 protected:
     EmpfehlungenTest() { texte.Fill(); }

@@ -27,21 +27,6 @@ std::string Daten(const std::map<int, std::string>& felder)
     return Verbinde(f);
 }
 
-// Shares printed in percent or not while a test runs.
-class AnteilProzent {
-public:
-    explicit AnteilProzent(bool an) : m_vorher(Einstellungen().GetAnteilAlsProzent())
-    {
-        Einstellungen().SetAnteilAlsProzent(an);
-    }
-    ~AnteilProzent() { Einstellungen().SetAnteilAlsProzent(m_vorher); }
-    AnteilProzent(const AnteilProzent&) = delete;
-    AnteilProzent& operator=(const AnteilProzent&) = delete;
-
-private:
-    bool m_vorher;
-};
-
 std::vector<Linie> Rahmen(const CRect& r)
 {
     return {{{r.left, r.top}, {r.right, r.top}},

@@ -52,21 +52,6 @@ std::vector<double> Zahlen(const std::string& liste)
 
 bool Nahe(CPoint a, CPoint b, int dx, int dy) { return std::abs(a.x - b.x) <= dx && std::abs(a.y - b.y) <= dy; }
 
-// Shares printed as percent for the life of the object.
-class AnteilProzent {
-public:
-    explicit AnteilProzent(bool an) : m_vorher(Einstellungen().GetAnteilAlsProzent())
-    {
-        Einstellungen().SetAnteilAlsProzent(an);
-    }
-    ~AnteilProzent() { Einstellungen().SetAnteilAlsProzent(m_vorher); }
-    AnteilProzent(const AnteilProzent&) = delete;
-    AnteilProzent& operator=(const AnteilProzent&) = delete;
-
-private:
-    bool m_vorher;
-};
-
 // The plot used throughout: water content 10 to 20 over 6000 units (600 a unit), dry density
 // 1.50 to 2.25 over 6000 units (8000 a unit), so the binary fractions used below land on whole
 // device units: (w, d) lies at (1000 + (w − 10) · 600, 1000 + (d − 1.5) · 8000).

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,31 +56,14 @@ TEST_F(Bindemittel, InputValuesWithAndWithoutTheProctorTest)
         Zeichne();
         PruefeTitel(dc, kTitel);
         PruefeTexte(dc, 0, kEingabeY,
-                    {{3, 0, 0, f.proctor},
-                     {6, 5, 0, f.proctorDoppelpunkt},
-                     {3, 5, 0, f.proctorWert},
-                     // Left column from row a on: label, colon, value ending at 7, unit from there.
-                     {3, 0, f.a, "Proctordichte"},
-                     {6, 5, f.a, ":"},
-                     {9, 7, f.a, "1,874"},
-                     {3, 7, f.a, "g/cm³"},
-                     {3, 0, f.a + 1, "wopt"},
-                     {6, 5, f.a + 1, ":"},
-                     {9, 7, f.a + 1, "0,131"},
-                     {3, 7, f.a + 1, ""},
-                     {3, 0, f.a + 2, "Korndichte"},
-                     {6, 5, f.a + 2, ":"},
-                     {9, 7, f.a + 2, "2,68"},
-                     {3, 7, f.a + 2, "g/cm³"},
-                     // Right column.
-                     {3, 23, 0, "wnat"},
-                     {6, 26, 0, ":"},
-                     {9, 28, 0, "0,194"},
-                     {3, 28, 0, ""},
-                     {3, 23, 1, "Außentemp."},
-                     {6, 26, 1, ":"},
-                     {9, 28, 1, "12"},
-                     {3, 28, 1, "°C"}});
+                    {{3, 0, 0, f.proctor}, {6, 5, 0, f.proctorDoppelpunkt}, {3, 5, 0, f.proctorWert}});
+        // Left column from row a on: label, colon, value ending at 7, unit from there.
+        PruefeMesswert(dc, 0, kEingabeY, 0, 5, 7, f.a, "Proctordichte", "1,874", "g/cm³");
+        PruefeMesswert(dc, 0, kEingabeY, 0, 5, 7, f.a + 1, "wopt", "0,131", "");
+        PruefeMesswert(dc, 0, kEingabeY, 0, 5, 7, f.a + 2, "Korndichte", "2,68", "g/cm³");
+        // Right column.
+        PruefeMesswert(dc, 0, kEingabeY, 23, 26, 28, 0, "wnat", "0,194", "");
+        PruefeMesswert(dc, 0, kEingabeY, 23, 26, 28, 1, "Außentemp.", "12", "°C");
         // Nothing stands below the left column.
         PruefeTexte(dc, 0, kEingabeY, {{3, 0, f.a + 3, std::nullopt}, {9, 7, f.a + 3, std::nullopt}});
         if (!f.nummer) {
@@ -155,35 +137,11 @@ TEST_F(Bindemittel, EmptyFieldsLeaveTheirPlacesEmpty)
 TEST_F(Bindemittel, DiagramFrameAndPlotWindow)
 {
     Zeichne();
-    const struct {
-        double x1, y1, x2, y2;
-    } rahmen[] = {{0, 0, 30, 0}, {30, 0, 30, 35}, {0, 35, 30, 35}, {0, 0, 0, 35}};
-    for (const auto& r : rahmen)
-        EXPECT_EQ(LinesBetween(dc, r.x1, r.y1, r.x2, r.y2, 0, kDiagrammY), std::vector<LOGPEN>{kPen1})
-            << r.x1 << ", " << r.y1 << " - " << r.x2 << ", " << r.y2;
+    PruefeRechteck(dc, 0, 0, 30, 35, 0, kDiagrammY, kPen1);
 
     // The plot window's outline, drawn by the diagram in the curve pen: columns 3 to 29, rows 24
     // to 54 of the page.
-    const struct {
-        double x1, y1, x2, y2;
-    } plot[] = {{3, 24, 29, 24}, {29, 24, 29, 54}, {3, 54, 29, 54}, {3, 24, 3, 54}};
-    for (const auto& p : plot)
-        EXPECT_EQ(LinesBetween(dc, p.x1, p.y1, p.x2, p.y2), std::vector<LOGPEN>{kPen1})
-            << p.x1 << ", " << p.y1 << " - " << p.x2 << ", " << p.y2;
-}
-
-// What a call drew, with the state that shows on paper.
-using Aufruf = std::tuple<RecordingDc::Kind, std::vector<CPoint>, std::string, CRect, CPen, LOGFONT, unsigned>;
-
-std::vector<Aufruf> Aufrufe(const std::vector<RecordingDc::Call>& calls, std::size_t ab)
-{
-    std::vector<Aufruf> a;
-    for (std::size_t i = ab; i < calls.size(); ++i) {
-        const auto& c = calls[i];
-        a.emplace_back(c.kind, c.points, c.text, c.rect, c.pen, c.logFont,
-                       c.kind == RecordingDc::Kind::TextOut ? c.align : 0u);
-    }
-    return a;
+    PruefeRechteck(dc, 3, 24, 29, 54, 0, 0, kPen1);
 }
 
 TEST_F(Bindemittel, DiagramIsTheDirectCallWithTheSheetsArguments)
@@ -195,23 +153,15 @@ TEST_F(Bindemittel, DiagramIsTheDirectCallWithTheSheetsArguments)
         Zeichne(Block1(), b2);
 
         RecordingDc direkt;
-        direkt.SelectObject(blatt->Pen(Stift::Schwarz20));
-        direkt.SelectObject(blatt->Font(Schrift::Tahoma300));
-        const CRect plot{Device(3, 24).x, Device(3, 24).y, Device(29, 54).x, Device(29, 54).y};
-        DrawBindemittelDiagramm(&direkt, plot, b2, blatt->texte, blatt->Pen(Stift::Schwarz20),
-                                blatt->Pen(Stift::SchwarzPunktiert1), blatt->Font(Schrift::Tahoma300),
-                                blatt->Font(Schrift::Tahoma300Gedreht), true);
+        DiagrammAllein(direkt, DrawBindemittelDiagramm, b2, 3, 24, 29, 54, true);
 
         // The diagram is the last thing the sheet draws, right after its frame; it always draws
         // at least its own frame and axes.
         ASSERT_FALSE(direkt.Calls().empty());
-        const auto& blattCalls = dc.Calls();
-        ASSERT_GE(blattCalls.size(), direkt.Calls().size());
-        const std::size_t ab = blattCalls.size() - direkt.Calls().size();
-        EXPECT_EQ(Aufrufe(blattCalls, ab), Aufrufe(direkt.Calls(), 0));
-        ASSERT_GE(ab, 1u);
-        EXPECT_EQ(blattCalls[ab - 1].kind, RecordingDc::Kind::LineTo);
-        EXPECT_EQ(blattCalls[ab - 1].points.back(), Device(0, 0, 0, kDiagrammY));
+        const RecordingDc::Call* davor = PruefeSchluss(dc, direkt);
+        ASSERT_NE(davor, nullptr);
+        EXPECT_EQ(davor->kind, RecordingDc::Kind::LineTo);
+        EXPECT_EQ(davor->points.back(), Device(0, 0, 0, kDiagrammY));
     }
 }
 
@@ -227,15 +177,8 @@ TEST_F(Bindemittel, LegacyCodeDrawsTheSameSheet)
 TEST_F(Bindemittel, PageRectangleDoesNotMoveAnything)
 {
     Zeichne();
-    const auto zeichne = [&](const CRect& rect) {
-        dc.Clear();
-        blatt->DrawBindemittelBlatt(&dc, rect, Block1(), kDiagramm, kTitel);
-        return Aufrufe(dc.Calls(), 0);
-    };
-    const auto a = zeichne(kSeite);
-    const auto b = zeichne(CRect{500, -300, 9000, -12000});
-    EXPECT_FALSE(a.empty());
-    EXPECT_EQ(a, b);
+    PruefeSeitenrechteckOhneWirkung(
+        [&](const CRect& rect) { blatt->DrawBindemittelBlatt(&dc, rect, Block1(), kDiagramm, kTitel); });
 }
 
 } // namespace

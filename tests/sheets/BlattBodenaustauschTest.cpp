@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,32 +56,15 @@ TEST_F(Bodenaustausch, InputValuesWithAndWithoutThePlateLoadTest)
         Zeichne();
         PruefeTitel(dc, kTitel);
         PruefeTexte(dc, 0, kEingabeY,
-                    {{3, 0, 0, f.versuch},
-                     {6, 5, 0, f.versuchDoppelpunkt},
-                     {3, 5, 0, f.versuchWert},
-                     // Left column from row a on: label, colon, value ending at 7, unit from there.
-                     {3, 0, f.a, "Ev1"},
-                     {6, 5, f.a, ":"},
-                     {9, 7, f.a, "12,3"},
-                     {3, 7, f.a, "MN/m²"},
-                     {3, 0, f.a + 1, "Ev2"},
-                     {6, 5, f.a + 1, ":"},
-                     {9, 7, f.a + 1, "21,4"},
-                     {3, 7, f.a + 1, "MN/m²"},
-                     // The ratio has no unit.
-                     {3, 0, f.a + 2, "Ev2 / Ev1"},
-                     {6, 5, f.a + 2, ":"},
-                     {9, 7, f.a + 2, "1,74"},
-                     {3, 7, f.a + 2, ""},
-                     // Right column.
-                     {3, 21, 0, "geforderter Ev2 - Wert"},
-                     {6, 26, 0, ":"},
-                     {9, 28, 0, "45"},
-                     {3, 28, 0, "MN/m²"},
-                     {3, 21, 1, "geplante Einbaustärke"},
-                     {6, 26, 1, ":"},
-                     {9, 28, 1, "40"},
-                     {3, 28, 1, "cm"}});
+                    {{3, 0, 0, f.versuch}, {6, 5, 0, f.versuchDoppelpunkt}, {3, 5, 0, f.versuchWert}});
+        // Left column from row a on: label, colon, value ending at 7, unit from there.
+        PruefeMesswert(dc, 0, kEingabeY, 0, 5, 7, f.a, "Ev1", "12,3", "MN/m²");
+        PruefeMesswert(dc, 0, kEingabeY, 0, 5, 7, f.a + 1, "Ev2", "21,4", "MN/m²");
+        // The ratio has no unit.
+        PruefeMesswert(dc, 0, kEingabeY, 0, 5, 7, f.a + 2, "Ev2 / Ev1", "1,74", "");
+        // Right column.
+        PruefeMesswert(dc, 0, kEingabeY, 21, 26, 28, 0, "geforderter Ev2 - Wert", "45", "MN/m²");
+        PruefeMesswert(dc, 0, kEingabeY, 21, 26, 28, 1, "geplante Einbaustärke", "40", "cm");
         PruefeTexte(dc, 0, kEingabeY, {{3, 0, f.a + 3, std::nullopt}, {9, 7, f.a + 3, std::nullopt}});
         if (!f.nummer) {
             EXPECT_FALSE(HasText(dc, "LP 17"));
@@ -146,35 +128,11 @@ TEST_F(Bodenaustausch, ValuesArePrintedAsStoredWhateverTheShareOption)
 TEST_F(Bodenaustausch, DiagramFrameAndPlotWindow)
 {
     Zeichne();
-    const struct {
-        double x1, y1, x2, y2;
-    } rahmen[] = {{0, 0, 30, 0}, {30, 0, 30, 32.75}, {0, 32.75, 30, 32.75}, {0, 0, 0, 32.75}};
-    for (const auto& r : rahmen)
-        EXPECT_EQ(LinesBetween(dc, r.x1, r.y1, r.x2, r.y2, 0, kDiagrammY), std::vector<LOGPEN>{kPen1})
-            << r.x1 << ", " << r.y1 << " - " << r.x2 << ", " << r.y2;
+    PruefeRechteck(dc, 0, 0, 30, 32.75, 0, kDiagrammY, kPen1);
 
     // The plot window's outline, drawn by the diagram in the curve pen: columns 3 to 29, rows 33
     // to 60.75 of the page.
-    const struct {
-        double x1, y1, x2, y2;
-    } plot[] = {{3, 33, 29, 33}, {29, 33, 29, 60.75}, {3, 60.75, 29, 60.75}, {3, 33, 3, 60.75}};
-    for (const auto& p : plot)
-        EXPECT_EQ(LinesBetween(dc, p.x1, p.y1, p.x2, p.y2), std::vector<LOGPEN>{kPen1})
-            << p.x1 << ", " << p.y1 << " - " << p.x2 << ", " << p.y2;
-}
-
-// What a call drew, with the state that shows on paper.
-using Aufruf = std::tuple<RecordingDc::Kind, std::vector<CPoint>, std::string, CRect, CPen, LOGFONT, unsigned>;
-
-std::vector<Aufruf> Aufrufe(const std::vector<RecordingDc::Call>& calls, std::size_t ab)
-{
-    std::vector<Aufruf> a;
-    for (std::size_t i = ab; i < calls.size(); ++i) {
-        const auto& c = calls[i];
-        a.emplace_back(c.kind, c.points, c.text, c.rect, c.pen, c.logFont,
-                       c.kind == RecordingDc::Kind::TextOut ? c.align : 0u);
-    }
-    return a;
+    PruefeRechteck(dc, 3, 33, 29, 60.75, 0, 0, kPen1);
 }
 
 TEST_F(Bodenaustausch, DiagramIsTheDirectCallWithTheSheetsArguments)
@@ -187,23 +145,15 @@ TEST_F(Bodenaustausch, DiagramIsTheDirectCallWithTheSheetsArguments)
         Zeichne(Block1(), b2);
 
         RecordingDc direkt;
-        direkt.SelectObject(blatt->Pen(Stift::Schwarz20));
-        direkt.SelectObject(blatt->Font(Schrift::Tahoma300));
-        const CRect plot{Device(3, 33).x, Device(3, 33).y, Device(29, 60.75).x, Device(29, 60.75).y};
-        DrawBodenaustauschDiagramm(&direkt, plot, b2, blatt->texte, blatt->Pen(Stift::Schwarz20),
-                                   blatt->Pen(Stift::SchwarzPunktiert1), blatt->Font(Schrift::Tahoma300),
-                                   blatt->Font(Schrift::Tahoma300Gedreht), true);
+        DiagrammAllein(direkt, DrawBodenaustauschDiagramm, b2, 3, 33, 29, 60.75, true);
 
         // The diagram is the last thing the sheet draws, right after its frame; it always draws
         // at least its own frame, axes and curves.
         ASSERT_FALSE(direkt.Calls().empty());
-        const auto& blattCalls = dc.Calls();
-        ASSERT_GE(blattCalls.size(), direkt.Calls().size());
-        const std::size_t ab = blattCalls.size() - direkt.Calls().size();
-        EXPECT_EQ(Aufrufe(blattCalls, ab), Aufrufe(direkt.Calls(), 0));
-        ASSERT_GE(ab, 1u);
-        EXPECT_EQ(blattCalls[ab - 1].kind, RecordingDc::Kind::LineTo);
-        EXPECT_EQ(blattCalls[ab - 1].points.back(), Device(0, 0, 0, kDiagrammY));
+        const RecordingDc::Call* davor = PruefeSchluss(dc, direkt);
+        ASSERT_NE(davor, nullptr);
+        EXPECT_EQ(davor->kind, RecordingDc::Kind::LineTo);
+        EXPECT_EQ(davor->points.back(), Device(0, 0, 0, kDiagrammY));
     }
 }
 
@@ -219,15 +169,8 @@ TEST_F(Bodenaustausch, LegacyCodeDrawsTheSameSheet)
 TEST_F(Bodenaustausch, PageRectangleDoesNotMoveAnything)
 {
     Zeichne();
-    const auto zeichne = [&](const CRect& rect) {
-        dc.Clear();
-        blatt->DrawBodenaustauschBlatt(&dc, rect, Block1(), kDiagramm, kTitel);
-        return Aufrufe(dc.Calls(), 0);
-    };
-    const auto a = zeichne(kSeite);
-    const auto b = zeichne(CRect{500, -300, 9000, -12000});
-    EXPECT_FALSE(a.empty());
-    EXPECT_EQ(a, b);
+    PruefeSeitenrechteckOhneWirkung(
+        [&](const CRect& rect) { blatt->DrawBodenaustauschBlatt(&dc, rect, Block1(), kDiagramm, kTitel); });
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -94,28 +93,6 @@ protected:
         for (const auto& c : dc.TextOuts())
             if (c.points[0].y == a.y + 50 && c.points[0].x >= a.x && c.points[0].x < b.x) texte.push_back(c.text);
         return texte;
-    }
-
-    // Whether caption mark-up was drawn at the grid point with that code: the same characters at
-    // the same points as the page grid draws them on its own.
-    bool MarkupAn(int code, double x, double y, double ox, double oy, const std::string& text) const
-    {
-        RecordingDc soll;
-        CDruckRaster grid;
-        grid.Init(2500, -1620, 16800, 26000, 30, 67);
-        grid.SetDC(&soll);
-        grid.SetFonts(&blatt->Font(Schrift::Tahoma300), &blatt->Font(Schrift::Symbol335), 50);
-        grid.SetOrigin(ox, oy);
-        grid.DrawTextAt(code, x, y, text);
-        const auto s = soll.TextOuts();
-        const auto ist = dc.TextOuts();
-        for (std::size_t i = 0; i + s.size() <= ist.size(); ++i) {
-            bool gleich = true;
-            for (std::size_t k = 0; k < s.size() && gleich; ++k)
-                gleich = ist[i + k].text == s[k].text && ist[i + k].points == s[k].points;
-            if (gleich) return true;
-        }
-        return false;
     }
 
     static constexpr const char* kTitel = " Plattendruckversuch nach DIN 18134";
@@ -385,19 +362,6 @@ TEST_F(Plattendruck, DiagramFrameAndPlotWindow)
     EXPECT_EQ(segment({lo.x, ru.y}, {lo.x, lo.y}), std::vector<LOGPEN>{kPen1});
 }
 
-// What a call drew, with the state that shows on paper.
-using Aufruf = std::tuple<RecordingDc::Kind, std::vector<CPoint>, std::string, CRect, CPen, LOGFONT, unsigned>;
-
-std::vector<Aufruf> Aufrufe(const std::vector<RecordingDc::Call>& calls, std::size_t ab)
-{
-    std::vector<Aufruf> a;
-    for (std::size_t i = ab; i < calls.size(); ++i) {
-        const auto& c = calls[i];
-        a.emplace_back(c.kind, c.points, c.text, c.rect, c.pen, c.logFont, c.kind == RecordingDc::Kind::TextOut ? c.align : 0u);
-    }
-    return a;
-}
-
 TEST_F(Plattendruck, DiagramIsTheDirectCallWithTheSheetsArguments)
 {
     const std::string diagramme[] = {kDiagramm, "", "0@1|0@100|0,5|50", "0@0,3|0@300|0,1@0,2@0,3|100@200@300||||"};
@@ -406,39 +370,23 @@ TEST_F(Plattendruck, DiagramIsTheDirectCallWithTheSheetsArguments)
         Zeichne(Block1(), b2);
 
         RecordingDc direkt;
-        direkt.SelectObject(blatt->Pen(Stift::Schwarz20));
-        direkt.SelectObject(blatt->Font(Schrift::Tahoma300));
-        const CRect plot{Device(9.25, 24).x, Device(9.25, 24).y, Device(29, 57.15).x, Device(29, 57.15).y};
-        DrawPlattendruckDiagramm(&direkt, plot, b2, blatt->texte, blatt->Pen(Stift::Schwarz20),
-                                 blatt->Pen(Stift::SchwarzPunktiert1), blatt->Font(Schrift::Tahoma300),
-                                 blatt->Font(Schrift::Tahoma300Gedreht));
+        DiagrammAllein(direkt, DrawPlattendruckDiagramm, b2, 9.25, 24, 29, 57.15);
 
         // The diagram is the last thing the sheet draws, right after its frame; it always draws
         // at least its own frame and axes.
         ASSERT_FALSE(direkt.Calls().empty());
-        const auto& blattCalls = dc.Calls();
-        ASSERT_GE(blattCalls.size(), direkt.Calls().size());
-        const std::size_t ab = blattCalls.size() - direkt.Calls().size();
-        EXPECT_EQ(Aufrufe(blattCalls, ab), Aufrufe(direkt.Calls(), 0));
-        const auto rahmenEnde = Device(0.25, 0, kDiagrammX, kDiagrammY);
-        ASSERT_GE(ab, 1u);
-        EXPECT_EQ(blattCalls[ab - 1].kind, RecordingDc::Kind::LineTo);
-        EXPECT_EQ(blattCalls[ab - 1].points.back(), rahmenEnde);
+        const RecordingDc::Call* davor = PruefeSchluss(dc, direkt);
+        ASSERT_NE(davor, nullptr);
+        EXPECT_EQ(davor->kind, RecordingDc::Kind::LineTo);
+        EXPECT_EQ(davor->points.back(), Device(0.25, 0, kDiagrammX, kDiagrammY));
     }
 }
 
 TEST_F(Plattendruck, PageRectangleDoesNotMoveAnything)
 {
     Zeichne(Block1());
-    const auto zeichne = [&](const CRect& rect) {
-        dc.Clear();
-        blatt->DrawPlattendruckBlatt(&dc, rect, Block1(), kDiagramm, kTitel);
-        return Aufrufe(dc.Calls(), 0);
-    };
-    const auto a = zeichne(kSeite);
-    const auto b = zeichne(CRect{500, -300, 9000, -12000});
-    EXPECT_FALSE(a.empty());
-    EXPECT_EQ(a, b);
+    PruefeSeitenrechteckOhneWirkung(
+        [&](const CRect& rect) { blatt->DrawPlattendruckBlatt(&dc, rect, Block1(), kDiagramm, kTitel); });
 }
 
 } // namespace

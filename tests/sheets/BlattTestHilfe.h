@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace blatttest {
@@ -164,6 +165,14 @@ inline void PruefeTexte(const RecordingDc& dc, double ox, double oy, const std::
         EXPECT_EQ(TextAt(dc, e.code, e.x, e.y, ox, oy), e.text) << "code " << e.code << " at " << e.x << ", " << e.y;
 }
 
+// A value row at the block origin (ox, oy), row y: the label from lx, the colon centred on dx, the
+// value ending at wx and its unit from there, all on the row's base line.
+inline void PruefeMesswert(const RecordingDc& dc, double ox, double oy, double lx, double dx, double wx, double y,
+                           const std::string& label, const std::string& wert, const std::string& einheit)
+{
+    PruefeTexte(dc, ox, oy, {{3, lx, y, label}, {6, dx, y, ":"}, {9, wx, y, wert}, {3, wx, y, einheit}});
+}
+
 // The sheet title: once, in the title row, in Tahoma 335 bold.
 inline void PruefeTitel(const RecordingDc& dc, const std::string& titel)
 {
@@ -171,6 +180,55 @@ inline void PruefeTitel(const RecordingDc& dc, const std::string& titel)
     ASSERT_EQ(texte.size(), 1u);
     EXPECT_EQ(texte[0].text, titel);
     EXPECT_TRUE(SameFont(texte[0].logFont, "Tahoma", 335, 700));
+}
+
+// What a call drew, with the state that shows on paper.
+using Aufruf = std::tuple<RecordingDc::Kind, std::vector<CPoint>, std::string, CRect, CPen, LOGFONT, unsigned>;
+
+inline std::vector<Aufruf> Aufrufe(const std::vector<RecordingDc::Call>& calls, std::size_t ab)
+{
+    std::vector<Aufruf> a;
+    for (std::size_t i = ab; i < calls.size(); ++i) {
+        const auto& c = calls[i];
+        a.emplace_back(c.kind, c.points, c.text, c.rect, c.pen, c.logFont,
+                       c.kind == RecordingDc::Kind::TextOut ? c.align : 0u);
+    }
+    return a;
+}
+
+// The four sides of the grid rectangle (x1, y1)-(x2, y2) at the block origin (ox, oy): each drawn
+// once, in `pen`.
+inline void PruefeRechteck(const RecordingDc& dc, double x1, double y1, double x2, double y2, double ox, double oy,
+                           const LOGPEN& pen)
+{
+    const struct {
+        double x1, y1, x2, y2;
+    } kanten[] = {{x1, y1, x2, y1}, {x2, y1, x2, y2}, {x1, y2, x2, y2}, {x1, y1, x1, y2}};
+    for (const auto& k : kanten)
+        EXPECT_EQ(LinesBetween(dc, k.x1, k.y1, k.x2, k.y2, ox, oy), std::vector<LOGPEN>{pen})
+            << ox << "/" << oy << ": " << k.x1 << ", " << k.y1 << " - " << k.x2 << ", " << k.y2;
+}
+
+// Checks that the page in `dc` ends with exactly the calls `allein` recorded (the same drawing made
+// on its own) and returns the call the page made just before them; nullptr, the failure recorded,
+// when the page is shorter, and nullptr when nothing comes before.
+inline const RecordingDc::Call* PruefeSchluss(const RecordingDc& dc, const RecordingDc& allein)
+{
+    const auto& calls = dc.Calls();
+    if (calls.size() < allein.Calls().size()) {
+        ADD_FAILURE() << "the page has " << calls.size() << " calls, fewer than the " << allein.Calls().size()
+                      << " it must end with";
+        return nullptr;
+    }
+    const std::size_t ab = calls.size() - allein.Calls().size();
+    EXPECT_EQ(Aufrufe(calls, ab), Aufrufe(allein.Calls(), 0));
+    return ab >= 1 ? &calls[ab - 1] : nullptr;
+}
+
+// The device rectangle between two points of the page grid.
+inline CRect GridRect(double links, double oben, double rechts, double unten)
+{
+    return {Device(links, oben).x, Device(links, oben).y, Device(rechts, unten).x, Device(rechts, unten).y};
 }
 
 // A sheet test: draws one page on `dc` (emptied first), with the print options below set while it
@@ -195,6 +253,62 @@ protected:
         dc.Clear();
         blatt.reset();
         versuch.Print(seite, &dc, kSeite);
+    }
+
+    // What a diagram draws on its own into the plot rectangle between two points of the page grid,
+    // from the state a sheet leaves it (frame pen and font 0), with the sheet's pens and fonts and
+    // the diagram's further arguments.
+    template <typename Diagramm, typename... Weitere>
+    void DiagrammAllein(RecordingDc& allein, Diagramm zeichne, const std::string& daten, double links, double oben,
+                        double rechts, double unten, Weitere... weitere) const
+    {
+        allein.SelectObject(blatt->Pen(Stift::Schwarz20));
+        allein.SelectObject(blatt->Font(Schrift::Tahoma300));
+        zeichne(&allein, GridRect(links, oben, rechts, unten), daten, blatt->texte, blatt->Pen(Stift::Schwarz20),
+                blatt->Pen(Stift::SchwarzPunktiert1), blatt->Font(Schrift::Tahoma300),
+                blatt->Font(Schrift::Tahoma300Gedreht), weitere...);
+    }
+
+    // Draws the page body (`zeichne` with a page rectangle) into the sheet's rectangle and into
+    // another one: a sheet places by its grid alone, so both record the same calls.
+    template <typename Zeichne>
+    void PruefeSeitenrechteckOhneWirkung(Zeichne zeichne)
+    {
+        const auto aufrufe = [&](const CRect& rect) {
+            dc.Clear();
+            zeichne(rect);
+            return Aufrufe(dc.Calls(), 0);
+        };
+        const auto a = aufrufe(kSeite);
+        const auto b = aufrufe(CRect{500, -300, 9000, -12000});
+        EXPECT_FALSE(a.empty());
+        EXPECT_EQ(a, b);
+    }
+
+    // Whether caption mark-up was drawn at the grid point with that code: the same characters at
+    // the same points as the page grid draws them on its own; with `mitSchrift` in the same face and
+    // weight too.
+    bool MarkupAn(int code, double x, double y, double ox, double oy, const std::string& text,
+                  bool mitSchrift = false) const
+    {
+        RecordingDc soll;
+        CDruckRaster grid;
+        grid.Init(2500, -1620, 16800, 26000, 30, 67);
+        grid.SetDC(&soll);
+        grid.SetFonts(&blatt->Font(Schrift::Tahoma300), &blatt->Font(Schrift::Symbol335), 50);
+        grid.SetOrigin(ox, oy);
+        grid.DrawTextAt(code, x, y, text);
+        const auto s = soll.TextOuts();
+        const auto ist = dc.TextOuts();
+        for (std::size_t i = 0; i + s.size() <= ist.size(); ++i) {
+            bool gleich = true;
+            for (std::size_t k = 0; k < s.size() && gleich; ++k)
+                gleich = ist[i + k].text == s[k].text && ist[i + k].points == s[k].points &&
+                         (!mitSchrift || (ist[i + k].logFont.faceName == s[k].logFont.faceName &&
+                                          ist[i + k].logFont.weight == s[k].logFont.weight));
+            if (gleich) return true;
+        }
+        return false;
     }
 
     static constexpr CRect kSeite{0, 0, 21000, -29700};

@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -63,30 +62,6 @@ const std::string kDiagramm = "10@15@20@25@30@40@50|0,30@0,34@0,38@0,42@0,46|0@1
 class Zustandsgrenzen : public BlattTest {
 protected:
     void Zeichne(const std::string& b1, const std::string& b2 = kDiagramm) { ZeichneBlatt(10061, {"|", b1, b2}, kTitel); }
-
-    // Whether caption mark-up was drawn at the grid point with that code: the same characters at
-    // the same points as the page grid draws them on its own.
-    bool MarkupAn(int code, double x, double y, double ox, double oy, const std::string& text) const
-    {
-        RecordingDc soll;
-        CDruckRaster grid;
-        grid.Init(2500, -1620, 16800, 26000, 30, 67);
-        grid.SetDC(&soll);
-        grid.SetFonts(&blatt->Font(Schrift::Tahoma300), &blatt->Font(Schrift::Symbol335), 50);
-        grid.SetOrigin(ox, oy);
-        grid.DrawTextAt(code, x, y, text);
-        const auto s = soll.TextOuts();
-        const auto ist = dc.TextOuts();
-        for (std::size_t i = 0; i + s.size() <= ist.size(); ++i) {
-            bool gleich = true;
-            for (std::size_t k = 0; k < s.size() && gleich; ++k)
-                gleich = ist[i + k].text == s[k].text && ist[i + k].points == s[k].points &&
-                         ist[i + k].logFont.faceName == s[k].logFont.faceName &&
-                         ist[i + k].logFont.weight == s[k].logFont.weight;
-            if (gleich) return true;
-        }
-        return false;
-    }
 
     static constexpr const char* kTitel = "Zustandsgrenzen nach DIN 18122 Teil 1";
 };
@@ -147,7 +122,8 @@ TEST_F(Zustandsgrenzen, LabelsAndHeadingsInTheirFonts)
         {kDX, kDY, 0.2, 6.25, 22, "w<t>nat <n>< 0,4 mm"},
         {kEX, kEY, 6, 2.25, 32, "w<t>nat"},
     };
-    for (const auto& f : formeln) EXPECT_TRUE(MarkupAn(f.code, f.x, f.y, f.ox, f.oy, f.text)) << f.text << " at " << f.oy;
+    for (const auto& f : formeln)
+        EXPECT_TRUE(MarkupAn(f.code, f.x, f.y, f.ox, f.oy, f.text, /*mitSchrift=*/true)) << f.text << " at " << f.oy;
     // Mark-up is drawn character by character, never as one plain text.
     EXPECT_FALSE(HasText(dc, "Fließgrenze wl"));
     // Symbols of the results.
@@ -290,29 +266,7 @@ const DIAGRAMM kDiagramme[] = {
 TEST_F(Zustandsgrenzen, DiagramFrames)
 {
     Zeichne(Block1());
-    for (const DIAGRAMM& d : kDiagramme) {
-        const struct {
-            double x1, y1, x2, y2;
-        } kanten[] = {{d.rx1, d.ry1, d.rx2, d.ry1}, {d.rx2, d.ry1, d.rx2, d.ry2}, {d.rx1, d.ry2, d.rx2, d.ry2},
-                      {d.rx1, d.ry1, d.rx1, d.ry2}};
-        for (const auto& k : kanten)
-            EXPECT_EQ(LinesBetween(dc, k.x1, k.y1, k.x2, k.y2, d.ox, d.oy), std::vector<LOGPEN>{kPen1})
-                << d.ox << "/" << d.oy << ": " << k.x1 << ", " << k.y1 << " - " << k.x2 << ", " << k.y2;
-    }
-}
-
-// What a call drew, with the state that shows on paper.
-using Aufruf = std::tuple<RecordingDc::Kind, std::vector<CPoint>, std::string, CRect, CPen, LOGFONT, unsigned>;
-
-std::vector<Aufruf> Aufrufe(const std::vector<RecordingDc::Call>& calls, std::size_t ab)
-{
-    std::vector<Aufruf> a;
-    for (std::size_t i = ab; i < calls.size(); ++i) {
-        const auto& c = calls[i];
-        a.emplace_back(c.kind, c.points, c.text, c.rect, c.pen, c.logFont,
-                       c.kind == RecordingDc::Kind::TextOut ? c.align : 0u);
-    }
-    return a;
+    for (const DIAGRAMM& d : kDiagramme) PruefeRechteck(dc, d.rx1, d.ry1, d.rx2, d.ry2, d.ox, d.oy, kPen1);
 }
 
 TEST_F(Zustandsgrenzen, DiagramsAreTheDirectCallsWithTheSheetsArguments)
@@ -334,20 +288,16 @@ TEST_F(Zustandsgrenzen, DiagramsAreTheDirectCallsWithTheSheetsArguments)
             grid.SetOrigin(d.ox, d.oy);
             direkt.SelectObject(blatt->Pen(Stift::Schwarz20));
             grid.DrawRect(d.rx1, d.ry1, d.rx2, d.ry2);
-            const CRect plot{Device(d.links, d.oben).x, Device(d.links, d.oben).y, Device(d.rechts, d.unten).x,
-                             Device(d.rechts, d.unten).y};
-            d.zeichne(&direkt, plot, b2, blatt->texte, blatt->Pen(Stift::Schwarz20), blatt->Pen(Stift::SchwarzPunktiert1),
+            d.zeichne(&direkt, GridRect(d.links, d.oben, d.rechts, d.unten), b2, blatt->texte,
+                      blatt->Pen(Stift::Schwarz20), blatt->Pen(Stift::SchwarzPunktiert1),
                       blatt->Font(Schrift::Tahoma300), blatt->Font(Schrift::Tahoma300Gedreht), false);
         }
 
         // The diagrams with their frames are the last thing the sheet draws, right after the
         // last result value.
-        const auto& blattCalls = dc.Calls();
-        ASSERT_GE(blattCalls.size(), direkt.Calls().size());
-        const std::size_t ab = blattCalls.size() - direkt.Calls().size();
-        EXPECT_EQ(Aufrufe(blattCalls, ab), Aufrufe(direkt.Calls(), 0));
-        ASSERT_GE(ab, 1u);
-        EXPECT_EQ(blattCalls[ab - 1].text, "0,112");
+        const RecordingDc::Call* davor = PruefeSchluss(dc, direkt);
+        ASSERT_NE(davor, nullptr);
+        EXPECT_EQ(davor->text, "0,112");
     }
 }
 
