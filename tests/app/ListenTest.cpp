@@ -123,7 +123,7 @@ private slots:
                                    "Prüfer",   "Bearbeiter", "",              "",                     "interne Notiz"};
         QCOMPARE(Captions(b.Protokolle()), erwartet);
         QCOMPARE(b.Protokolle().GetItemCount(), b.protokolle.GetCount());
-        QCOMPARE(b.Protokolle().GetItemCount(), 45);
+        QCOMPARE(b.Protokolle().GetItemCount(), 48);
 
         // One protocol's row: catalogue name and sub-type, title path, fields with prefix and date.
         const int r = FindRow(b.Protokolle(), "P-0004");
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(captions.mid(17, 3), (QStringList{"PV- Nr.", "RPr", "wopt"}));
         QCOMPARE(captions.last(), QStringLiteral("Evd-Soll"));
         QCOMPARE(b.Messungen().GetItemCount(), b.MessungenVon(""));
-        QCOMPARE(b.Messungen().GetItemCount(), 56);
+        QCOMPARE(b.Messungen().GetItemCount(), 59);
 
         // Measurement 1 of P-0004 (three measurements: "M" flag, second key).
         const int r = FindRow(b.Messungen(), "P-0004", "1");

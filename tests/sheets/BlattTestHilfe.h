@@ -295,7 +295,11 @@ protected:
         CDruckRaster grid;
         grid.Init(2500, -1620, 16800, 26000, 30, 67);
         grid.SetDC(&soll);
-        grid.SetFonts(&blatt->Font(Schrift::Tahoma300), &blatt->Font(Schrift::Symbol335), 50);
+        // After ZeichneSeite the page's own toolkit is gone; the sheet fonts are the same in any.
+        CProtokollBlatt eigenes;
+        if (!blatt) eigenes.Init(nullptr);
+        const CProtokollBlatt& schriften = blatt ? *blatt : eigenes;
+        grid.SetFonts(&schriften.Font(Schrift::Tahoma300), &schriften.Font(Schrift::Symbol335), 50);
         grid.SetOrigin(ox, oy);
         grid.DrawTextAt(code, x, y, text);
         const auto s = soll.TextOuts();

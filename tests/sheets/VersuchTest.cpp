@@ -399,15 +399,16 @@ TEST(Versuch, PrintReachesTheSheetWithItsCodeAndHeaderFields)
         int nr;
         int seite;
         bool koerper;   // the water content body (sheet code 10111 only)
+        bool titel;     // the protocol's title: printed by a body, the water content's or the test's own
         bool bemerkung; // remark line and header block: every code but a memo's
         const char* notizSeite; // the memo's page line, from the page in its sheet code
     };
     const Case cases[] = {
-        {"Wassergehalt Seite 1", 1011, 1, true, true, nullptr},
-        {"Wassergehalt Seite 2", 1011, 2, false, true, nullptr},
-        {"Aktennotiz Seite 1", 1020, 1, false, false, "Seite 1 von "},
-        {"Aktennotiz Seite 2", 1020, 2, false, false, "Seite 2 von "},
-        {"Glühverlust Seite 2", 1013, 2, false, true, nullptr},
+        {"Wassergehalt Seite 1", 1011, 1, true, true, true, nullptr},
+        {"Wassergehalt Seite 2", 1011, 2, false, false, true, nullptr},
+        {"Aktennotiz Seite 1", 1020, 1, false, false, false, "Seite 1 von "},
+        {"Aktennotiz Seite 2", 1020, 2, false, false, false, "Seite 2 von "},
+        {"Glühverlust Seite 2", 1013, 2, false, true, true, nullptr}, // its own body on every page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,7 +425,7 @@ TEST(Versuch, PrintReachesTheSheetWithItsCodeAndHeaderFields)
         EXPECT_EQ(HasText(dc, "AB-17"), c.bemerkung);
         EXPECT_EQ(HasText(dc, "Bemerkung X"), c.bemerkung);
         EXPECT_EQ(HasText(dc, "Taramasse"), c.koerper);
-        EXPECT_EQ(HasText(dc, "Eigener Titel"), c.koerper);
+        EXPECT_EQ(HasText(dc, "Eigener Titel"), c.titel);
         if (c.notizSeite) {
             EXPECT_TRUE(HasText(dc, c.notizSeite));
         }
@@ -459,7 +460,7 @@ TEST_F(Seitenzahl, EveryPageOfATestGetsTheLayoutAndFrameOfItsOwnType)
         {"Aktennotiz 10", 1020, 0, 10, BlattLayout::Keine, Rahmen::Normal, nullptr},
         {"Aktennotiz 11", 1020, 0, 11, BlattLayout::Keine, Rahmen::Normal, nullptr},
         {"Vergleich 21", 1018, 2, 21, BlattLayout::Keine, Rahmen::Normal, nullptr}, // not a memo page
-        {"Glühverlust 71", 1013, 0, 71, BlattLayout::Keine, Rahmen::Normal, nullptr}, // own body, normal frame
+        {"Glühverlust 71", 1013, 0, 71, BlattLayout::Keine, Rahmen::Normal, "Teilversuch Nummer"}, // own body, normal frame
         {"Wassergehalt 1", 1011, 0, 1, BlattLayout::Wassergehalt, Rahmen::Normal, "Taramasse"},
         {"Wassergehalt 10", 1011, 0, 10, BlattLayout::Keine, Rahmen::Normal, nullptr},
         {"Korndichte 1", 1008, 0, 1, BlattLayout::Korndichte, Rahmen::Normal, "Teilversuch Nummer"},

@@ -279,13 +279,13 @@ TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
     std::vector<std::string> ids;
     for (const auto& p : json["protocols"]) ids.push_back(p["ID"]);
     // Title "0" first, then the list; the protocol under an unknown title is left out.
-    EXPECT_EQ(ids, (std::vector<std::string>{"P-0004", "P-0009", "P-0001", "P-0005", "P-0011", "P-0013", "P-0017",
-                                         "P-0019", "P-0021", "P-0023", "P-0026", "P-0029", "P-0031", "P-0033",
-                                         "P-0034", "P-0035", "P-0037", "P-0041", "P-0043", "P-0003", "P-0010",
-                                         "P-0012", "P-0015", "P-0022", "P-0025", "P-0028", "P-0030", "P-0032",
-                                         "P-0038", "P-0039", "P-0002", "P-0007", "P-0006", "P-0014", "P-0016",
-                                         "P-0018", "P-0020", "P-0024", "P-0027", "P-0036", "P-0040", "P-0042",
-                                         "P-0044", "P-0045", "P-0046"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"P-0004", "P-0050", "P-0051", "P-0009", "P-0001", "P-0005", "P-0011",
+                                         "P-0013", "P-0017", "P-0019", "P-0021", "P-0023", "P-0026", "P-0029",
+                                         "P-0031", "P-0033", "P-0034", "P-0035", "P-0037", "P-0041", "P-0043",
+                                         "P-0003", "P-0010", "P-0012", "P-0015", "P-0022", "P-0025", "P-0028",
+                                         "P-0030", "P-0032", "P-0038", "P-0039", "P-0052", "P-0002", "P-0007",
+                                         "P-0006", "P-0014", "P-0016", "P-0018", "P-0020", "P-0024", "P-0027",
+                                         "P-0036", "P-0040", "P-0042", "P-0044", "P-0045", "P-0046"}));
     for (const auto& p : json["protocols"]) {
         if (p["ID"] == "P-0007") {
             EXPECT_EQ(p["version"], "0.0.2"); // stored as 0.0.1, converted on reading
