@@ -59,28 +59,10 @@ protected:
     {
         return DezimalAn(dc, Platz::DezimalUnten, x, y, 0, oy, text);
     }
-    // Whether caption mark-up was drawn at the grid point with that code: the same characters at
-    // the same points, in the same face and weight, as the page grid draws them on its own.
+    // Caption mark-up drawn at the grid point, in the same face and weight as the page grid's own.
     bool Formel(int code, double x, double y, double oy, const std::string& text) const
     {
-        RecordingDc soll;
-        CDruckRaster grid;
-        grid.Init(2500, -1620, 16800, 26000, 30, 67);
-        grid.SetDC(&soll);
-        grid.SetFonts(&schriften.Font(Schrift::Tahoma300), &schriften.Font(Schrift::Symbol335), 50);
-        grid.SetOrigin(0, oy);
-        grid.DrawTextAt(code, x, y, text);
-        const auto s = soll.TextOuts();
-        const auto ist = dc.TextOuts();
-        for (std::size_t i = 0; i + s.size() <= ist.size(); ++i) {
-            bool gleich = true;
-            for (std::size_t k = 0; k < s.size() && gleich; ++k)
-                gleich = ist[i + k].text == s[k].text && ist[i + k].points == s[k].points &&
-                         ist[i + k].logFont.faceName == s[k].logFont.faceName &&
-                         ist[i + k].logFont.weight == s[k].logFont.weight;
-            if (gleich) return true;
-        }
-        return false;
+        return MarkupAn(code, x, y, 0, oy, text, true);
     }
 
     CV_Sedimentation versuch;
