@@ -34,6 +34,7 @@
 #include "sheets/druck/Druckseiten.h"
 #include "sheets/eckdaten/EckdatenDruck.h"
 #include "sheets/eckdaten/EckdatenZeile.h"
+#include "tests/KleinesBmp.h"
 
 namespace {
 
@@ -47,26 +48,6 @@ void Check(bool ok, const char* what)
     if (ok) return;
     std::fprintf(stderr, "kuv_print_fuzz: %s\n", what);
     std::abort();
-}
-
-// A 2 x 1 bitmap of 24 bits as a BMP file.
-std::vector<std::uint8_t> KleinesBmp()
-{
-    std::vector<std::uint8_t> bmp(14 + 40 + 8, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bmp[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(bmp.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 2);
-    put32(22, 1);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    put32(34, 8);
-    return bmp;
 }
 
 // What stays for the whole run: the logo, and no message on standard error for every damaged
