@@ -130,10 +130,9 @@ void DrawWaagrechteSegmente(CDC* dc, const Skala& skala, const std::vector<doubl
 {
     const ACHSENDATEN& a = skala.achsen;
     for (int i = 0; i + 1 < anzahl; ++i) {
-        if (y[i] != y[i + 1] || !(a.yMin <= y[i] && y[i] <= a.yMax)) continue;
-        const double x1 = std::clamp(x[i], a.xMin, a.xMax);
-        const double x2 = std::clamp(x[i + 1], a.xMin, a.xMax);
-        if (!std::isfinite(x1) || !std::isfinite(x2) || x1 == x2) continue;
+        double x1 = 0.0;
+        double x2 = 0.0;
+        if (y[i] != y[i + 1] || !ClipWaagrecht(a.xMin, a.xMax, a.yMin, a.yMax, x[i], x[i + 1], y[i], x1, x2)) continue;
         const std::optional<CPoint> von = skala.Punkt(x1, y[i]);
         const std::optional<CPoint> bis = skala.Punkt(x2, y[i]);
         if (!von || !bis) continue;

@@ -242,6 +242,15 @@ void SplineProctor(const std::vector<double>& x, const std::vector<double>& y, i
     }
 }
 
+bool ClipWaagrecht(double xMin, double xMax, double yMin, double yMax, double ax, double bx, double y, double& x1,
+                   double& x2)
+{
+    if (!(yMin <= y && y <= yMax)) return false;
+    x1 = std::clamp(ax, std::min(xMin, xMax), std::max(xMin, xMax));
+    x2 = std::clamp(bx, std::min(xMin, xMax), std::max(xMin, xMax));
+    return std::isfinite(x1) && std::isfinite(x2) && x1 != x2;
+}
+
 bool ClipPunkt(double xMin, double xMax, double yMin, double yMax, double ax, double ay, double bx, double by,
                double& px, double& py)
 {

@@ -61,6 +61,11 @@ void SplineProctor(const std::vector<double>& x, const std::vector<double>& y, i
 // non-finite end give no segment; a piece with both ends outside gives one only when it crosses.
 void ClipKurve(double xMin, double xMax, double yMin, double yMax, const std::vector<double>& x,
                const std::vector<double>& y, int punkte, KURVENSEGMENTE& segmente);
+// A level piece (both ends at height y) cut to the window's x range, whichever way the range runs:
+// false when y lies outside the y range or the cut piece has no length or is not finite. ClipKurve
+// leaves such pieces out; curves that join their points draw them with this.
+bool ClipWaagrecht(double xMin, double xMax, double yMin, double yMax, double ax, double bx, double y, double& x1,
+                   double& x2);
 // The point where the segment A → B meets the window's edge; false when a vertical or horizontal
 // line misses the window or the point is not finite.
 bool ClipPunkt(double xMin, double xMax, double yMin, double yMax, double ax, double ay, double bx, double by,

@@ -126,11 +126,9 @@ void ACHSENDATEN::DrawKurve(CDC* dc, int markerTyp, COLORREF markerFarbe, KURVEN
         const double bx = kurve.kurveX[i + 1];
         const double by = kurve.kurveY[i + 1];
         if (ay == by) {
-            if (!(yMin <= ay && ay <= yMax)) continue;
-            const double x1 = std::clamp(ax, std::min(xMin, xMax), std::max(xMin, xMax));
-            const double x2 = std::clamp(bx, std::min(xMin, xMax), std::max(xMin, xMax));
-            if (!std::isfinite(x1) || !std::isfinite(x2) || x1 == x2) continue;
-            stuecke.push_back({x1, ay, x2, by});
+            double x1 = 0.0;
+            double x2 = 0.0;
+            if (ClipWaagrecht(xMin, xMax, yMin, yMax, ax, bx, ay, x1, x2)) stuecke.push_back({x1, ay, x2, by});
             continue;
         }
         // A pair that passes the window on one axis only yields a piece for a two-point curve.

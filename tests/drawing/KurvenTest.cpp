@@ -578,3 +578,32 @@ TEST(Bindemittel, MessagesAndAmounts)
 }
 
 } // namespace
+
+TEST(ClipWaagrecht, LevelPieceCutToTheXRangeEitherWayRound)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double xMin, xMax, ax, bx, y;
+        bool drawn;
+        double x1, x2;
+    } cases[] = {
+        {"inside", 0, 10, 2, 5, 3, true, 2, 5},
+        {"cut at both ends", 0, 10, -4, 14, 3, true, 0, 10},
+        {"falling x range", 10, 0, 14, 5, 3, true, 10, 5},
+        {"outside the x range", 0, 10, 12, 14, 3, false, 0, 0},
+        {"above the y range", 0, 10, 2, 5, 30, false, 0, 0},
+        {"no length", 0, 10, 4, 4, 3, false, 0, 0},
+        {"not a number", 0, 10, std::nan(""), 4, 3, false, 0, 0},
+        {"infinite range", -kInf, kInf, kInf, 4, 3, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double x1 = 0, x2 = 0;
+        ASSERT_EQ(ClipWaagrecht(c.xMin, c.xMax, 0, 20, c.ax, c.bx, c.y, x1, x2), c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(x1, c.x1);
+            EXPECT_EQ(x2, c.x2);
+        }
+    }
+}
