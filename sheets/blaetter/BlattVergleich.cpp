@@ -8,6 +8,7 @@
 #include "drawing/diagramme/Kornverteilung.h"
 #include "drawing/diagramme/Proctor.h"
 #include "drawing/kurven/KurvenZeichnen.h"
+#include "foundation/TextUtil.h"
 #include "platform/gdi/Dc.h"
 #include "sheets/versuche/Versuch.h"
 
@@ -62,11 +63,7 @@ COLORREF LeseFarbe(std::string_view text)
 }
 
 // The number of '@' values of a field (an empty field has one).
-int Werte(const CDruckDaten& daten, int feld)
-{
-    const std::string text = daten.GetField(feld);
-    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '@'));
-}
+int Werte(const CDruckDaten& daten, int feld) { return CountDelimitedFields(daten.GetField(feld), "@"); }
 
 } // namespace
 
