@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 // Each cell: its text in black, 3 pixels in from the left, on one line with an ellipsis at the
@@ -22,6 +24,15 @@ public:
         const QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, rect.width());
         painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         painter->restore();
+    }
+
+    // A row holds the whole line, descenders included, with a pixel to spare above and below;
+    // the style's own hint can be a pixel or two short of that for the small dialog font.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + 2));
+        return size;
     }
 };
 

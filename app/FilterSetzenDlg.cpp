@@ -1,5 +1,6 @@
 #include "app/FilterSetzenDlg.h"
 
+#include "app/Dlu.h"
 #include "foundation/Codepage.h"
 
 #include <QButtonGroup>
@@ -57,8 +58,6 @@ CFilterSetzenDlg::CFilterSetzenDlg(const QString& spaltenTitel, const CSpaltenFi
     , m_punkt(punkt)
 {
     setWindowTitle(QStringLiteral("Filter"));
-    const QFontMetrics fm = fontMetrics();
-    const auto dluX = [&fm](int n) { return n * fm.averageCharWidth() / 4; };
 
     m_spalte = new QLineEdit(spaltenTitel, this);
     m_spalte->setObjectName(QStringLiteral("1038"));
@@ -77,8 +76,8 @@ CFilterSetzenDlg::CFilterSetzenDlg(const QString& spaltenTitel, const CSpaltenFi
     m_wert1->setObjectName(QStringLiteral("1060"));
     m_wert2 = WertCombo(this, werte, filter.wert2);
     m_wert2->setObjectName(QStringLiteral("1061"));
-    m_wert1->setMinimumWidth(dluX(287));
-    m_wert2->setMinimumWidth(dluX(287));
+    m_wert1->setMinimumWidth(DluX(287));
+    m_wert2->setMinimumWidth(DluX(287));
     m_und = new QRadioButton(QStringLiteral("und"), this);
     m_und->setObjectName(QStringLiteral("1058"));
     m_oder = new QRadioButton(QStringLiteral("oder"), this);

@@ -1,5 +1,6 @@
 #include "app/Page3.h"
 
+#include "app/Dlu.h"
 #include "app/FilterSetzenDlg.h"
 #include "app/Listen.h"
 #include "app/MessungsListCtrl.h"
@@ -9,13 +10,10 @@
 #include "foundation/PruefartKatalog.h"
 
 #include <QCursor>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <set>
@@ -25,52 +23,32 @@ CPage3::CPage3(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* pare
     , m_protokolle(protokolle)
     , m_katalog(katalog)
 {
-    // Sizes in dialog units of the page's template, for this font.
-    const QFontMetrics fm = fontMetrics();
-    const auto dluX = [&fm](int n) { return n * fm.averageCharWidth() / 4; };
-    const auto dluY = [&fm](int n) { return n * fm.height() / 8; };
-
+    // The controls stand where the page's template puts them, in the window's dialog units; the
+    // list takes the rest of the page (resizeEvent).
     auto* combo = new CSchemeComboBox(this);
     m_combo = combo;
     m_combo->setObjectName(QStringLiteral("1051"));
-    m_combo->setMinimumWidth(dluX(250));
+    m_combo->setGeometry(0, 0, DluX(250), m_combo->sizeHint().height());
     m_filterEntfernen = new QPushButton(QStringLiteral("alle Filter entfernen"), this);
     m_filterEntfernen->setObjectName(QStringLiteral("1059"));
-    m_filterEntfernen->setFixedSize(dluX(72), dluY(16));
+    m_filterEntfernen->setGeometry(DluRect(253, 0, 72, 16));
     m_allesMarkieren = new QPushButton(QStringLiteral("Alles markieren"), this);
     m_allesMarkieren->setObjectName(QStringLiteral("1060"));
-    m_allesMarkieren->setFixedSize(dluX(62), dluY(16));
+    m_allesMarkieren->setGeometry(DluRect(329, 0, 62, 16));
+    auto* aufgelistet = new QLabel(QStringLiteral("Aufgelistete Messungen:"), this);
+    aufgelistet->setGeometry(DluRect(395, 1, 81, 10));
+    auto* markiert = new QLabel(QStringLiteral("Markierte Messungen:"), this);
+    markiert->setGeometry(DluRect(395, 13, 81, 10));
     m_aufgelistet = new QLineEdit(this);
     m_aufgelistet->setObjectName(QStringLiteral("1068"));
+    m_aufgelistet->setGeometry(DluRect(478, 0, 32, 12));
     m_markiert = new QLineEdit(this);
     m_markiert->setObjectName(QStringLiteral("1069"));
-    for (QLineEdit* zaehler : {m_aufgelistet, m_markiert}) {
+    m_markiert->setGeometry(DluRect(478, 12, 32, 12));
+    for (QLineEdit* zaehler : {m_aufgelistet, m_markiert})
         zaehler->setReadOnly(true);
-        zaehler->setFixedWidth(dluX(32));
-    }
     m_list = new CMessungsListCtrl(protokolle, katalog, this);
     m_list->setObjectName(QStringLiteral("1034"));
-
-    auto* zaehler = new QGridLayout;
-    zaehler->setContentsMargins(0, 0, 0, 0);
-    zaehler->setVerticalSpacing(0);
-    zaehler->addWidget(new QLabel(QStringLiteral("Aufgelistete Messungen:"), this), 0, 0);
-    zaehler->addWidget(m_aufgelistet, 0, 1);
-    zaehler->addWidget(new QLabel(QStringLiteral("Markierte Messungen:"), this), 1, 0);
-    zaehler->addWidget(m_markiert, 1, 1);
-
-    auto* oben = new QHBoxLayout;
-    oben->setContentsMargins(0, 0, 0, 0);
-    oben->addWidget(m_combo, 0, Qt::AlignTop);
-    oben->addWidget(m_filterEntfernen, 0, Qt::AlignTop);
-    oben->addWidget(m_allesMarkieren, 0, Qt::AlignTop);
-    oben->addLayout(zaehler);
-    oben->addStretch(1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(oben);
-    layout->addWidget(m_list, 1);
 
     m_combo->addItem(QStringLiteral("Alle Versuchsarten"));
     m_pruefarten.emplace_back();
@@ -98,6 +76,14 @@ std::string CPage3::GetPruefart() const
     // No choice at all counts as "Alle Versuchsarten".
     const int a = m_combo->currentIndex();
     return a >= 0 && a < static_cast<int>(m_pruefarten.size()) ? m_pruefarten[static_cast<std::size_t>(a)] : std::string();
+}
+
+void CPage3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // 20 pixels below the template's mark for the list's start (its bottom edge at 15 units).
+    const int top = DluY(5 + 10) + 20;
+    m_list->setGeometry(0, top, width(), std::max(0, height() - top));
 }
 
 void CPage3::RefillMessungen()

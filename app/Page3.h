@@ -61,6 +61,9 @@ public:
     static QString FilterSpaltenTitel(int column);
     std::vector<std::string> FilterKandidaten(int column) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     // A double click in the list: print preview of the selected measurements' summary.
     void druckvorschauAngefordert();

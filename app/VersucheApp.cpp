@@ -16,15 +16,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -73,12 +76,31 @@ CVersucheApp::CVersucheApp()
 
 CVersucheApp::~CVersucheApp()
 {
+    if (m_qtUebersetzung != nullptr) QCoreApplication::removeTranslator(m_qtUebersetzung.get());
     m_pView = nullptr;
     m_pMainFrame.reset();
     m_pDocument.reset();
     if (GetFirmenlogo() == &m_firmenlogo) SetFirmenlogo(nullptr);
     if (m_optionStore != nullptr && GetOptionStore() == m_optionStore.get()) SetOptionStore(nullptr);
     if (CurrentApp() == this) CurrentApp() = nullptr;
+}
+
+void CVersucheApp::LadeQtUebersetzung()
+{
+    // The window speaks German whatever the desktop's language: Qt's own dialogs (file, print,
+    // page setup, message-box buttons) must too, or they would mix "Cancel" with "Abbrechen" and
+    // "13 Dec" with German texts. Without the translation files they stay as Qt ships them. The
+    // decimal separator of values stays the user's own (see InitInstance).
+    if (m_qtUebersetzung != nullptr) return;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto uebersetzung = std::make_unique<QTranslator>();
+    if (!uebersetzung->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        std::fprintf(stderr, "kuvreader: Qt's German translations not found; Qt's dialogs stay in English\n");
+        return;
+    }
+    QCoreApplication::installTranslator(uebersetzung.get());
+    m_qtUebersetzung = std::move(uebersetzung);
 }
 
 bool CVersucheApp::InitInstance(const QStringList& args)
@@ -89,6 +111,7 @@ bool CVersucheApp::InitInstance(const QStringList& args)
     SetOptionStore(m_optionStore.get());
     SetUserDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     SetUpFonts();
+    LadeQtUebersetzung();
     // Messages of the rest of the program become message boxes.
     SetMessageHandler([](const std::string& text) { KuvMessageBox(QString::fromStdString(text)); });
 
@@ -134,6 +157,8 @@ bool CVersucheApp::InitInstance(const QStringList& args)
     view->OnInitialUpdate();
     m_pMainFrame->ResizeToFitView();
     m_pMainFrame->show();
+    // A project that could not be read is reported over the window, with its lists already empty.
+    ZeigeLadeMeldung();
     return true;
 }
 
@@ -166,6 +191,7 @@ bool CVersucheApp::OpenDocumentFile(const QString& path)
     if (m_pDocument == nullptr || m_pView == nullptr) return false;
     m_pDocument->SetPathName(path);
     m_pView->OnInitialUpdate();
+    ZeigeLadeMeldung();
     if (!m_letzteLadungOk) return false;
     AddToRecentFileList(path);
     return true;
@@ -176,18 +202,32 @@ void CVersucheApp::OnFileNew()
     if (m_pDocument == nullptr || m_pView == nullptr) return;
     m_pDocument->OnNewDocument();
     m_pView->OnInitialUpdate();
+    ZeigeLadeMeldung();
 }
 
 bool CVersucheApp::LoadProjekt(const QString& path)
 {
+    m_ladeMeldung.clear();
     if (path.isEmpty()) {
         m_protokolle.Clear();
         m_letzteLadungOk = true;
         return true;
     }
     m_letzteLadungOk = m_protokolle.Load(ToLocalPath(path));
-    if (!m_letzteLadungOk) KuvMessageBox(UnlesbarMeldung(path));
+    // Malformed data are otherwise passed over in silence; but a file with nothing of a project
+    // in it is most likely the wrong file, and empty lists alone would not tell the user so.
+    if (!m_letzteLadungOk)
+        m_ladeMeldung = UnlesbarMeldung(path);
+    else if (!m_protokolle.EnthaeltMassnahme())
+        m_ladeMeldung = KeineMassnahmeMeldung(path);
     return m_letzteLadungOk;
+}
+
+void CVersucheApp::ZeigeLadeMeldung()
+{
+    if (m_ladeMeldung.isEmpty()) return;
+    const QString text = std::exchange(m_ladeMeldung, QString());
+    KuvMessageBox(text);
 }
 
 QPrinter& CVersucheApp::GetPrinter()
@@ -268,6 +308,11 @@ QString UnlesbarMeldung(const QString& path)
     return QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(path));
 }
 
+QString KeineMassnahmeMeldung(const QString& path)
+{
+    return QStringLiteral("Die Datei \"%1\" enthält keine Maßnahme.").arg(QDir::toNativeSeparators(path));
+}
+
 CVersucheApp& TheApp()
 {
     CVersucheApp* app = CurrentApp();
@@ -307,8 +352,18 @@ void KuvMessageBox(const QString& text, const QString& caption, bool warnung)
         return;
     }
     QMessageBox box(warnung ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    MessageBoxParent());
     box.exec();
+}
+
+QWidget* MessageBoxParent()
+{
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    // Before the window manager has made the shown window active, the window is still the one the
+    // message is about.
+    CVersucheApp* app = CurrentApp();
+    QWidget* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+    return frame != nullptr && frame->isVisible() ? frame : nullptr;
 }
 
 DruckDialogHook SetDruckDialogHook(DruckDialogHook hook)

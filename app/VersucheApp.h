@@ -20,6 +20,8 @@ class CVersucheDoc;
 class CVersucheView;
 class CQtOptionStore;
 class QPrinter;
+class QTranslator;
+class QWidget;
 
 // The product family's application class: the company logo.
 class CKuvApp {
@@ -56,10 +58,13 @@ public:
     void OnFileOpen();
     bool OpenDocumentFile(const QString& path);
     void OnFileNew();
-    // Loads the project of a path into m_protokolle (an empty path empties it). A file that
-    // cannot be read at all is reported by name; the project is then empty. Returns whether the
-    // file could be read.
+    // Loads the project of a path into m_protokolle (an empty path empties it). Returns whether
+    // the file could be read. A file that cannot be read at all, or that holds nothing of a
+    // project, is to be reported by name: the message waits for ZeigeLadeMeldung, so that it
+    // shows over the window and after the lists have been refilled.
     bool LoadProjekt(const QString& path);
+    // Shows the message of the last LoadProjekt, if it left one, once.
+    void ZeigeLadeMeldung();
 
     // The application's printer settings, which the print, preview and print-setup commands share
     // for the whole run (made when first asked for).
@@ -88,6 +93,8 @@ public:
     CVersucheView* m_pView = nullptr;
 
 private:
+    // Installs Qt's German translations for the run of this application object.
+    void LadeQtUebersetzung();
     void LoadStdProfileSettings(int maxRecent);
     void SaveStdProfileSettings() const;
     void AddToRecentFileList(const QString& path);
@@ -96,9 +103,11 @@ private:
     std::string m_programmOrdner;
     std::unique_ptr<QPrinter> m_printer;
     bool m_letzteLadungOk = true;
+    QString m_ladeMeldung;
     int m_maxRecent = 4;
     QStringList m_recentFiles;
     std::unique_ptr<CQtOptionStore> m_optionStore;
+    std::unique_ptr<QTranslator> m_qtUebersetzung;
     std::unique_ptr<CVersucheDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };
@@ -109,6 +118,8 @@ std::string GetDateiname(std::string_view path);
 
 // The message for a project file that cannot be read at all.
 QString UnlesbarMeldung(const QString& path);
+// The message for a file that can be read but holds nothing of a project (empty, random bytes).
+QString KeineMassnahmeMeldung(const QString& path);
 // The message when no logo loads.
 inline constexpr const char* kLogoFehlt = "Datei mit Firmenlogo 'kuv.sys' nicht gefunden !!!";
 
@@ -131,6 +142,8 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 // and `warnung` give another caption and the exclamation icon.
 void KuvMessageBox(const QString& text);
 void KuvMessageBox(const QString& text, const QString& caption, bool warnung);
+// The window a message box opens over: the active window, else the main window once it is shown.
+QWidget* MessageBoxParent();
 
 // The print dialog and the print-setup dialog go through here. A hook set here is called instead
 // with the printer settings, which it may change, and answers whether the dialog was confirmed

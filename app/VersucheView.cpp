@@ -1,5 +1,6 @@
 #include "app/VersucheView.h"
 
+#include "app/Dlu.h"
 #include "app/DruckVorschau.h"
 #include "app/EckdatenListCtrl.h"
 #include "app/Export.h"
@@ -23,12 +24,6 @@
 #include <QTabWidget>
 
 namespace {
-
-// Dialog units of the form's font ("MS Sans Serif" 8: 6 x 13 pixels per 4 x 8 units).
-constexpr int kBaseX = 6;
-constexpr int kBaseY = 13;
-int DluX(int x) { return x * kBaseX / 4; }
-int DluY(int y) { return y * kBaseY / 8; }
 
 // Bottom of the band across the top of the form, where the tab control begins.
 constexpr int kBandUnten = 25;
@@ -57,11 +52,6 @@ CVersucheView::~CVersucheView()
     // The preview draws from this view's job.
     delete m_vorschau;
     if (CVersucheApp* app = GetVersucheApp(); app != nullptr && app->m_pView == this) app->m_pView = nullptr;
-}
-
-QRect CVersucheView::DluRect(int x, int y, int w, int h) const
-{
-    return QRect(DluX(x), DluY(y), DluX(w), DluY(h));
 }
 
 QSize CVersucheView::sizeHint() const

@@ -144,7 +144,6 @@ private:
     void UpdateCommandStates();
     void LayoutControls();
     void SetNotiz(const QString& text);
-    QRect DluRect(int x, int y, int w, int h) const;
 
     CVersucheDoc* m_pDocument;
     bool m_ersteInitialisierung = true;

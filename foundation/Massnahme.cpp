@@ -84,6 +84,12 @@ bool CMassnahme::Open(const std::string& path)
     return true;
 }
 
+bool CMassnahme::EnthaeltMassnahme() const
+{
+    return m_satzDatei.GetMetadatenOffset() >= 0 || m_satzDatei.GetTitelListeOffset() >= 0 ||
+           !m_satzDatei.GetProtokollIndex().empty();
+}
+
 bool CMassnahme::Read()
 {
     m_satzDatei.OpenRead();

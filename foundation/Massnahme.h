@@ -33,6 +33,9 @@ public:
     bool Open(const std::string& path);
     // Reads the current records and every protocol; false when it stopped early.
     bool Read();
+    // Whether the scanned file holds anything of a project: a metadata record, a title list or a
+    // protocol record. An empty file or random bytes scan without error and hold none.
+    bool EnthaeltMassnahme() const;
 
     // The value of a metadata key; a missing key is added with an empty value.
     std::string GetMetadatenValue(const std::string& key);

@@ -30,6 +30,7 @@ void CProtokolle::Clear()
     m_gewaehlteTitel.clear();
     m_ersterGewaehlterTitel.clear();
     m_titelIndex.clear();
+    m_enthaeltMassnahme = false;
 }
 
 bool CProtokolle::Load(const std::string& path)
@@ -37,6 +38,7 @@ bool CProtokolle::Load(const std::string& path)
     CMassnahme massnahme;
     Clear();
     if (!massnahme.Open(path)) return false;
+    m_enthaeltMassnahme = massnahme.EnthaeltMassnahme();
     // The reader ends with the load: its protocols are taken over, not copied.
     CopyFromMassnahme(massnahme, true);
     return true;

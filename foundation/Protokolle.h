@@ -24,6 +24,9 @@ public:
     // Empties the project and reads the file. Returns whether the file could be read at all;
     // an unreadable file leaves an empty project, never the previous one.
     bool Load(const std::string& path);
+    // Whether the file of the last Load held anything of a project (a metadata record, a title
+    // list or a protocol record); false after Clear and for a file that could not be read.
+    bool EnthaeltMassnahme() const { return m_enthaeltMassnahme; }
     // Copies metadata, titles and the protocols of the chosen titles out of a reader; the reader
     // keeps its protocols, so it can be copied from again.
     void CopyFromMassnahme(CMassnahme& massnahme);
@@ -82,6 +85,7 @@ private:
     const TitelInfo* FindTitelInfo(std::string_view titelId) const;
 
     std::string m_titelbaum;
+    bool m_enthaeltMassnahme = false;
     std::map<std::string, std::string> m_metadaten;
     std::vector<std::string> m_titelListe;
     std::set<std::string> m_gewaehlteTitel;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,6 +155,123 @@ private slots:
         QCOMPARE(Titel(*app), kOhneProjekt);
         // An unreadable file does not enter the recent files.
         QCOMPARE(app->GetRecentFiles(), QStringList{QFileInfo(apptest::SampleProject()).absoluteFilePath()});
+    }
+
+    // A file that can be read but holds nothing of a project (empty, random bytes) is named in a
+    // message as well; it is a file that was opened, so it enters the recent files.
+    void fileWithoutProject_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::newRow("leer") << QByteArray();
+        QTest::newRow("Zufallsbytes") << QByteArray("\xff\xfe\x00\x7f\x13\x37zufall\x01\x02", 14);
+        QTest::newRow("kurzer Satzkopf") << QByteArray("\x05\x00", 2);
+    }
+
+    void fileWithoutProject()
+    {
+        QFETCH(QByteArray, inhalt);
+        const QString path = m_dir.filePath(QStringLiteral("keine_massnahme.kuv"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(inhalt), inhalt.size());
+        }
+        const std::string meldung = KeineMassnahmeMeldung(path).toStdString();
+        QVERIFY(KeineMassnahmeMeldung(path).contains(path));
+
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp({path});
+        QVERIFY(app != nullptr);
+        QCOMPARE(messages.Count(meldung), 1);
+        QCOMPARE(static_cast<int>(messages.Messages().size()), 1);
+        QCOMPARE(ProtokollZeilen(*app), 0);
+        QCOMPARE(Titel(*app), kOhneProjekt);
+
+        messages.Clear();
+        QVERIFY(app->OpenDocumentFile(apptest::SampleProject()));
+        QVERIFY(messages.Messages().empty());
+        QVERIFY(app->OpenDocumentFile(path));
+        QCOMPARE(messages.Count(meldung), 1);
+        QCOMPARE(static_cast<int>(messages.Messages().size()), 1);
+        QCOMPARE(ProtokollZeilen(*app), 0);
+        QCOMPARE(app->GetRecentFiles(), (QStringList{QFileInfo(path).absoluteFilePath(),
+                                                     QFileInfo(apptest::SampleProject()).absoluteFilePath()}));
+        // File -> New has no file, so nothing to report.
+        messages.Clear();
+        app->OnFileNew();
+        QVERIFY(messages.Messages().empty());
+    }
+
+    // The message about a file that cannot be used opens over the shown window, whose lists and
+    // title are already emptied, at start-up as after File -> Open.
+    void messageOverTheEmptiedWindow_data()
+    {
+        QTest::addColumn<bool>("lesbar");
+        QTest::addColumn<bool>("beimStart");
+        QTest::newRow("unlesbar, beim Start") << false << true;
+        QTest::newRow("unlesbar, Öffnen") << false << false;
+        QTest::newRow("ohne Maßnahme, beim Start") << true << true;
+        QTest::newRow("ohne Maßnahme, Öffnen") << true << false;
+    }
+
+    void messageOverTheEmptiedWindow()
+    {
+        QFETCH(bool, lesbar);
+        QFETCH(bool, beimStart);
+        const QString path = m_dir.filePath(lesbar ? QStringLiteral("leer.kuv") : QStringLiteral("fehlt_ganz.kuv"));
+        QFile::remove(path);
+        if (lesbar) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        struct Gesehen {
+            QString text;
+            bool fensterSichtbar;
+            QWidget* ueber;
+            QWidget* hauptfenster;
+            int zeilen;
+            QString titel;
+        };
+        std::vector<Gesehen> gesehen;
+        apptest::MessageCatcher messages;
+        const MessageBoxHook vorher = SetMessageBoxHook([&gesehen](const QString& text) {
+            CVersucheApp* app = GetVersucheApp();
+            QWidget* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+            const bool mitView = app != nullptr && app->m_pView != nullptr;
+            gesehen.push_back({text, frame != nullptr && frame->isVisible(), MessageBoxParent(), frame,
+                               mitView ? ProtokollZeilen(*app) : -1, frame != nullptr ? frame->windowTitle() : QString()});
+        });
+        auto app = apptest::StartApp(beimStart ? QStringList{path} : QStringList{apptest::SampleProject()});
+        if (app != nullptr && !beimStart) {
+            QCOMPARE(ProtokollZeilen(*app), BeispielAnzahl());
+            app->OpenDocumentFile(path);
+        }
+        SetMessageBoxHook(vorher);
+        QVERIFY(app != nullptr);
+
+        QCOMPARE(static_cast<int>(gesehen.size()), 1);
+        const Gesehen& g = gesehen.front();
+        QCOMPARE(g.text, lesbar ? KeineMassnahmeMeldung(path) : UnlesbarMeldung(path));
+        QVERIFY(g.fensterSichtbar);
+        QVERIFY(g.hauptfenster != nullptr);
+        QCOMPARE(g.ueber, g.hauptfenster);
+        QCOMPARE(g.zeilen, 0);
+        QCOMPARE(g.titel, kOhneProjekt);
+    }
+
+    // Qt's own dialogs and buttons speak German like the rest of the window, whatever the
+    // desktop's language.
+    void qtDialogsInGerman()
+    {
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp();
+        QVERIFY(app != nullptr);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
+        QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Drucken"));
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
     }
 
     // File -> Open reloads through the view; File -> New empties the lists.

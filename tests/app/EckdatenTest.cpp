@@ -139,6 +139,20 @@ private slots:
         QCOMPARE(tabelle.GetCell(2, 1), QStringLiteral(" Prüfdatum "));
     }
 
+    // Each key-data row holds a whole line of text, descenders included ("Zugabe", "g/cm³").
+    void zeilenHoehe()
+    {
+        Auswahl(Liste(), {QStringLiteral("P-1")});
+        CEckdatenListCtrl& eckdaten = *View().GetEckdatenListe();
+        QCOMPARE(eckdaten.GetItemCount(), 2);
+        const QFontMetrics fm(eckdaten.font());
+        for (int r = 0; r < eckdaten.GetItemCount(); ++r) {
+            const QRect zeile = eckdaten.visualItemRect(eckdaten.topLevelItem(r));
+            QVERIFY2(zeile.height() >= fm.ascent() + fm.descent() + 2,
+                     qPrintable(QStringLiteral("%1 < %2").arg(zeile.height()).arg(fm.ascent() + fm.descent() + 2)));
+        }
+    }
+
     // The panel's colours on the protocol list.
     void farben()
     {

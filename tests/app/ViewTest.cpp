@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -76,6 +78,65 @@ private slots:
         }
         QVERIFY(View().GetPage3()->geometry().top() < View().GetPage1()->geometry().top());
         View().resize(View().sizeHint());
+    }
+
+    // At the window's start size every control of either tab stands free of the others, inside
+    // the window, and has room for its text. (The title caption lies beneath the key-data table
+    // on purpose and is left out.)
+    void startSizeControlsStandFree_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Protokolle") << 0;
+        QTest::newRow("Messungen") << 1;
+    }
+
+    void startSizeControlsStandFree()
+    {
+        QFETCH(int, tab);
+        CMainFrame* frame = m_app->GetMainFrame();
+        frame->ResizeToFitView();
+        QCOMPARE(View().size(), View().sizeHint());
+        View().GetTab()->setCurrentIndex(tab);
+
+        // The top row, then the visible controls of the tab: on "Protokolle" the key data and the
+        // page, on "Messungen" each control of the page.
+        QList<QWidget*> controls;
+        for (const char* id : {"111", "112", "101", "102", "103", "104"})
+            controls << View().findChild<QWidget*>(QLatin1String(id), Qt::FindDirectChildrenOnly);
+        if (tab == 0) {
+            for (const char* id : {"1036", "1049", "213"})
+                controls << View().findChild<QWidget*>(QLatin1String(id), Qt::FindDirectChildrenOnly);
+            controls << View().GetPage1();
+        } else {
+            for (QWidget* child : View().GetPage3()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isVisibleTo(View().GetPage3()) && !child->isWindow()) controls << child;
+            QCOMPARE(controls.size(), 6 + 8);
+        }
+
+        const QRect fenster = View().rect();
+        QList<QRect> rects;
+        for (QWidget* control : controls) {
+            QVERIFY(control != nullptr);
+            QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+            const QRect r(control->mapTo(&View(), QPoint(0, 0)), control->size());
+            QVERIFY2(fenster.contains(r), qPrintable(control->objectName()));
+            rects << r;
+            // A caption or button text that does not fit would be cut off or hidden under its
+            // neighbour. (The title line shows data, cut at its end like any list cell.)
+            QString text;
+            if (auto* button = qobject_cast<QPushButton*>(control))
+                text = button->text().remove(QLatin1Char('&'));
+            else if (auto* label = qobject_cast<QLabel*>(control); label != nullptr && !label->wordWrap() && !control->inherits("CLabel"))
+                text = label->text();
+            QVERIFY2(control->fontMetrics().horizontalAdvance(text) < r.width(), qPrintable(text));
+        }
+        for (int i = 0; i < rects.size(); ++i)
+            for (int j = i + 1; j < rects.size(); ++j)
+                QVERIFY2(!rects[i].intersects(rects[j]),
+                         qPrintable(controls[i]->objectName() + QStringLiteral(" / ") + controls[j]->objectName() +
+                                    QStringLiteral(" ") + controls[i]->metaObject()->className() + QStringLiteral(" / ") +
+                                    controls[j]->metaObject()->className()));
+        View().GetTab()->setCurrentIndex(0);
     }
 
     // Pictures of both tabs with one protocol selected, for looking at the window.

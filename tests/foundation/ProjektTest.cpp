@@ -265,15 +265,20 @@ TEST_F(Projekt, WhatIsReadWhenRecordsAreMissing)
         int protocols;
         int titles;
         const char* bezeichnung;
+        bool enthaeltMassnahme;
     };
     const Case cases[] = {
-        {"complete", {{2, FullMetadaten()}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 1, 5, "Kreisstraße K 17"},
-        {"no metadata", {{3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 0, 0, ""},
-        {"metadata not XML", {{2, "<metadaten>"}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 0, 0, ""},
-        {"metadata with another root", {{2, "<titel_liste/>"}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 0, 0, ""},
-        {"no title list", {{2, FullMetadaten()}, {1, protokoll}}, true, 0, 0, "Kreisstraße K 17"},
-        {"no default texts", {{2, FullMetadaten()}, {3, TitelListeXml({})}, {1, protokoll}}, true, 1, 0, "Kreisstraße K 17"},
-        {"empty file", {}, true, 0, 0, ""},
+        {"complete", {{2, FullMetadaten()}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 1, 5, "Kreisstraße K 17", true},
+        {"no metadata", {{3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 0, 0, "", true},
+        {"metadata not XML", {{2, "<metadaten>"}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 0, 0, "", true},
+        {"metadata with another root", {{2, "<titel_liste/>"}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 0, 0, "", true},
+        {"no title list", {{2, FullMetadaten()}, {1, protokoll}}, true, 0, 0, "Kreisstraße K 17", true},
+        {"no default texts", {{2, FullMetadaten()}, {3, TitelListeXml({})}, {1, protokoll}}, true, 1, 0, "Kreisstraße K 17", true},
+        {"only a protocol", {{1, protokoll}}, true, 0, 0, "", true},
+        {"only a title list", {{3, TitelListeXml(kTitel)}}, true, 0, 0, "", true},
+        {"only default data", {{6, "<vorgabedaten/>"}}, true, 0, 0, "", false},
+        {"only a deleted protocol", {{1, protokoll, true}}, true, 0, 0, "", false},
+        {"empty file", {}, true, 0, 0, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,10 +287,24 @@ TEST_F(Projekt, WhatIsReadWhenRecordsAreMissing)
         EXPECT_EQ(p.GetCount(), c.protocols);
         EXPECT_EQ(static_cast<int>(p.GetTitelListe().size()), c.titles);
         EXPECT_EQ(p.GetMetadatenValue("massnahme_bezeichnung"), c.bezeichnung);
+        EXPECT_EQ(p.EnthaeltMassnahme(), c.enthaeltMassnahme);
     }
+    // Bytes that are no records at all read as an empty file.
+    const std::string zufall = dir.File("zufall.kuv");
+    WriteFileBytes(zufall, std::string("\xff\xfe\x00\x7fKUV?\x13\x37 kein Projekt", 22));
+    CProtokolle p;
+    EXPECT_TRUE(p.Load(zufall));
+    EXPECT_FALSE(p.EnthaeltMassnahme());
+
     CProtokolle missing;
     EXPECT_FALSE(missing.Load(dir.File("gibtsnicht.kuv")));
     EXPECT_EQ(missing.GetCount(), 0);
+    EXPECT_FALSE(missing.EnthaeltMassnahme());
+    // Loading a project and then an unreadable file leaves nothing of the project.
+    ASSERT_TRUE(missing.Load(Write({{2, FullMetadaten()}})));
+    EXPECT_TRUE(missing.EnthaeltMassnahme());
+    EXPECT_FALSE(missing.Load(dir.File("gibtsnicht.kuv")));
+    EXPECT_FALSE(missing.EnthaeltMassnahme());
 }
 
 TEST_F(Projekt, LoadOrderIsTitleZeroThenTheTitleList)
