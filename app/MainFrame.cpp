@@ -77,6 +77,8 @@ bool CMainFrame::StartNachrichtServer()
         connect(m_nachrichtServer, &CNachrichtServer::nachrichtEmpfangen, this,
                 [this](const QByteArray& daten) { OnCopyData(daten); });
     }
+    // Readers that were killed left their sockets behind; senders would keep trying them.
+    EntferneVerwaisteLeserSockets(NachrichtOrdner());
     return m_nachrichtServer->Listen(NachrichtServerName(MainThreadId()));
 }
 

@@ -4,27 +4,30 @@
 #include "foundation/TextUtil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kKopfLaenge = 4;
-
-QString SocketOrdner()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return folder;
-}
 
 QString LeserPraefix()
 {
@@ -42,7 +45,29 @@ QByteArray Verpacken(std::string_view text)
     return data;
 }
 
+// The process id of a reader's socket name, or 0 when the name is not one that a reader of this
+// user makes: the prefix, then the pid in decimal without sign or leading zero.
+pid_t LeserPid(std::string_view name, std::string_view praefix)
+{
+    if (name.size() <= praefix.size() || name.substr(0, praefix.size()) != praefix) return 0;
+    const std::string_view zahl = name.substr(praefix.size());
+    if (zahl.front() == '0') return 0;
+    for (const char c : zahl)
+        if (c < '0' || c > '9') return 0;
+    pid_t pid = 0;
+    const auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), pid);
+    if (fehler != std::errc() || ende != zahl.data() + zahl.size()) return 0;
+    return pid;
+}
+
 } // namespace
+
+QString NachrichtOrdner()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return folder;
+}
 
 std::string NachrichtText(const char* data, std::size_t count)
 {
@@ -65,13 +90,39 @@ long MainThreadId()
 
 QString NachrichtServerName(long prozessId)
 {
-    return QDir(SocketOrdner()).filePath(LeserPraefix() + QString::number(prozessId));
+    return QDir(NachrichtOrdner()).filePath(LeserPraefix() + QString::number(prozessId));
 }
 
 QString HauptprogrammServerName()
 {
-    return QDir(SocketOrdner())
+    return QDir(NachrichtOrdner())
         .filePath(QStringLiteral("kuv_massnahmenuebersicht-%1").arg(static_cast<qulonglong>(::getuid())));
+}
+
+int EntferneVerwaisteLeserSockets(const QString& ordner)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(ordner).constData()), ::closedir);
+    if (dir == nullptr) return 0;
+    const std::string praefix = LeserPraefix().toStdString();
+    std::vector<std::pair<std::string, pid_t>> kandidaten;
+    while (const dirent* eintrag = ::readdir(dir.get())) {
+        const pid_t pid = LeserPid(eintrag->d_name, praefix);
+        if (pid > 0 && pid != ::getpid()) kandidaten.emplace_back(eintrag->d_name, pid);
+    }
+
+    int entfernt = 0;
+    const int fd = ::dirfd(dir.get());
+    for (const auto& [name, pid] : kandidaten) {
+        // Never through a link, and only a socket of this user: anything else of that name is
+        // not a reader's.
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) continue;
+        // EPERM means the process runs under another user: it exists.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        if (::unlinkat(fd, name.c_str(), 0) == 0) ++entfernt;
+    }
+    return entfernt;
 }
 
 CNachrichtServer::CNachrichtServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
@@ -147,7 +198,7 @@ void SendeAnAlleLeser(bool vordergrund, std::string_view text)
 {
     std::string befehl(vordergrund ? kVordergrund : kSchliessen);
     befehl.append(text);
-    const QDir folder(SocketOrdner());
+    const QDir folder(NachrichtOrdner());
     const QStringList names = folder.entryList({LeserPraefix() + QStringLiteral("*")}, QDir::System | QDir::Files);
     for (const QString& name : names)
         SendeNachricht(folder.filePath(name), befehl);

@@ -31,8 +31,15 @@ bool IstVordergrundFuer(std::string_view text, long threadId);
 // This program's main thread id as the messages name it: the process id.
 long MainThreadId();
 
+// The folder of the readers' sockets: the user's runtime folder, else the temp folder.
+QString NachrichtOrdner();
 // The socket a reader of this user with that process id listens on.
 QString NachrichtServerName(long prozessId);
+// Removes from the folder the sockets of this user's readers whose process no longer runs: a
+// reader that was killed leaves its socket behind, and the senders would try it for ever. Only
+// sockets of this user named exactly as NachrichtServerName names them count; this process's
+// own is left to Listen. Returns how many were removed; one that cannot be removed is skipped.
+int EntferneVerwaisteLeserSockets(const QString& ordner);
 // The socket the main program of the product family listens on.
 QString HauptprogrammServerName();
 
