@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/Nachricht.h"
+#include "app/SperrTasten.h"
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
 
@@ -16,6 +17,7 @@ CMainFrame::CMainFrame()
     setWindowTitle(QString());
     // The message pane: "Bereit" while no menu help is shown over it.
     statusBar()->addWidget(new QLabel(QStringLiteral("Bereit")), 1);
+    m_sperrTasten = new CSperrTastenAnzeige(statusBar(), PlattformSperrTastenLeser());
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -117,4 +119,7 @@ void CMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     // Coming back to the window repaints the whole view.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_view != nullptr) m_view->update();
+    // A lock may have been switched while another program had the keyboard.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_sperrTasten != nullptr)
+        m_sperrTasten->BaldAktualisieren();
 }

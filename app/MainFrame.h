@@ -8,6 +8,7 @@
 #include <string_view>
 
 class CNachrichtServer;
+class CSperrTastenAnzeige;
 class CVersucheView;
 class QAction;
 class QMenu;
@@ -37,6 +38,8 @@ public:
     void ResizeToFitView();
 
     QMenu* GetProtokolleMenu() const { return m_protokolleMenu; }
+    // The lock-key indicators right of the message pane.
+    CSperrTastenAnzeige* GetSperrTasten() const { return m_sperrTasten; }
 
 signals:
     void inDenVordergrundGeholt();
@@ -50,4 +53,5 @@ private:
     CVersucheView* m_view = nullptr;
     CNachrichtServer* m_nachrichtServer = nullptr;
     QMenu* m_protokolleMenu = nullptr;
+    CSperrTastenAnzeige* m_sperrTasten = nullptr;
 };

@@ -1,12 +1,13 @@
 // The frame's menu and commands: the editing commands never shown, printing present but
 // disabled until it comes, "Neu" only on the tab "Protokolle", closing, and saving that never
-// writes.
+// writes; the lock-key indicators of the status bar.
 #include "AppTest.h"
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/Page1.h"
 #include "app/ProtokollListCtrl.h"
+#include "app/SperrTasten.h"
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
 
@@ -15,13 +16,20 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -48,6 +56,29 @@ class FrameTest : public QObject {
 private:
     std::unique_ptr<CVersucheApp> m_app;
     CVersucheView& View() { return *m_app->m_pView; }
+
+    // What the fake lock-key reader reports; nullopt: the states cannot be read.
+    std::optional<SperrTastenZustand> m_sperrTasten;
+
+    CSperrTastenAnzeige& SperrTasten() { return *m_app->GetMainFrame()->GetSperrTasten(); }
+    // The panes UF, NUM, RF, left to right.
+    std::array<QLabel*, 3> SperrPanes()
+    {
+        return {SperrTasten().GetPane(CSperrTastenAnzeige::ID_INDICATOR_CAPS),
+                SperrTasten().GetPane(CSperrTastenAnzeige::ID_INDICATOR_NUM),
+                SperrTasten().GetPane(CSperrTastenAnzeige::ID_INDICATOR_SCRL)};
+    }
+    void FakeSperrTasten(std::optional<SperrTastenZustand> zustand)
+    {
+        m_sperrTasten = zustand;
+        SperrTasten().SetLeser([this] { return m_sperrTasten; });
+    }
+    QLabel* MeldungsPane()
+    {
+        for (QLabel* label : m_app->GetMainFrame()->statusBar()->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Bereit")) return label;
+        return nullptr;
+    }
 
 private slots:
     void init()
@@ -137,6 +168,124 @@ private slots:
         QVERIFY(bild != nullptr);
         QVERIFY(!bild->pixmap().isNull());
         QVERIFY(dlg.findChild<QDialogButtonBox*>() != nullptr);
+    }
+
+    // Where the platform reports no lock states (here: offscreen) there is no reader, and the
+    // three panes are not shown; so too when a reader cannot read.
+    void sperrTastenOhneLeser()
+    {
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+            QVERIFY(!PlattformSperrTastenLeser());
+            QVERIFY(!SperrTasten().HatLeser());
+            for (QLabel* pane : SperrPanes()) {
+                QVERIFY(pane != nullptr);
+                QVERIFY(pane->isHidden());
+            }
+        }
+
+        FakeSperrTasten(SperrTastenZustand{true, true, true});
+        for (QLabel* pane : SperrPanes()) QVERIFY(!pane->isHidden());
+        FakeSperrTasten(std::nullopt);
+        for (QLabel* pane : SperrPanes()) QVERIFY(pane->isHidden());
+        FakeSperrTasten(SperrTastenZustand{});
+        for (QLabel* pane : SperrPanes()) QVERIFY(!pane->isHidden());
+        SperrTasten().SetLeser({});
+        for (QLabel* pane : SperrPanes()) QVERIFY(pane->isHidden());
+        QVERIFY(MeldungsPane() != nullptr);
+        QVERIFY(MeldungsPane()->isVisible());
+    }
+
+    // Each pane shows its text exactly while its lock is on and is blank while it is off; the
+    // panes stand right of the message pane in the order UF, NUM, RF and neither their width nor
+    // their place changes when a lock switches.
+    void sperrTastenAnzeige_data()
+    {
+        QTest::addColumn<bool>("umschalt");
+        QTest::addColumn<bool>("num");
+        QTest::addColumn<bool>("rollen");
+        QTest::newRow("alle aus") << false << false << false;
+        QTest::newRow("UF") << true << false << false;
+        QTest::newRow("NUM") << false << true << false;
+        QTest::newRow("RF") << false << false << true;
+        QTest::newRow("UF und RF") << true << false << true;
+        QTest::newRow("alle an") << true << true << true;
+    }
+
+    void sperrTastenAnzeige()
+    {
+        QFETCH(bool, umschalt);
+        QFETCH(bool, num);
+        QFETCH(bool, rollen);
+        const std::array<bool, 3> an{umschalt, num, rollen};
+        const std::array<QString, 3> texte{QStringLiteral("UF"), QStringLiteral("NUM"), QStringLiteral("RF")};
+        const auto panes = SperrPanes();
+
+        const auto pruefe = [&](const std::array<bool, 3>& erwartet) {
+            for (std::size_t i = 0; i < panes.size(); ++i) {
+                QVERIFY(panes[i]->isVisible());
+                QCOMPARE(panes[i]->text(), erwartet[i] ? texte[i] : QString());
+            }
+        };
+        const auto geometrien = [&] {
+            m_app->GetMainFrame()->statusBar()->layout()->activate();
+            std::array<QRect, 3> g;
+            for (std::size_t i = 0; i < panes.size(); ++i) g[i] = panes[i]->geometry();
+            return g;
+        };
+
+        FakeSperrTasten(SperrTastenZustand{umschalt, num, rollen});
+        pruefe(an);
+        const std::array<QRect, 3> vorher = geometrien();
+        QLabel* meldung = MeldungsPane();
+        QVERIFY(meldung != nullptr);
+        QVERIFY2(meldung->geometry().right() < vorher[0].left(), "UF steht nicht rechts der Meldung");
+        QVERIFY2(vorher[0].right() < vorher[1].left(), "NUM steht nicht rechts von UF");
+        QVERIFY2(vorher[1].right() < vorher[2].left(), "RF steht nicht rechts von NUM");
+        for (std::size_t i = 0; i < panes.size(); ++i)
+            QVERIFY2(panes[i]->contentsRect().width() >= panes[i]->fontMetrics().horizontalAdvance(texte[i]),
+                     qPrintable(texte[i]));
+
+        // Every lock switches: the texts follow, nothing moves.
+        m_sperrTasten = SperrTastenZustand{!umschalt, !num, !rollen};
+        SperrTasten().Aktualisieren();
+        pruefe({!umschalt, !num, !rollen});
+        const std::array<QRect, 3> nachher = geometrien();
+        for (std::size_t i = 0; i < panes.size(); ++i) QCOMPARE(nachher[i], vorher[i]);
+    }
+
+    // The panes follow the reader by themselves: the poll finds a change, and a key release or
+    // the window's activation reads at once.
+    void sperrTastenAktualisierung()
+    {
+        FakeSperrTasten(SperrTastenZustand{});
+        QLabel* uf = SperrPanes()[0];
+        QCOMPARE(uf->text(), QString());
+        auto* abfrage = SperrTasten().findChild<QTimer*>(QStringLiteral("sperrTastenAbfrage"));
+        QVERIFY(abfrage != nullptr);
+        QVERIFY(abfrage->isActive());
+        QCOMPARE(abfrage->interval(), CSperrTastenAnzeige::kAbfrageMs);
+
+        m_sperrTasten->umschalt = true;
+        QTRY_COMPARE_WITH_TIMEOUT(uf->text(), QStringLiteral("UF"), 5000);
+
+        // Without the poll, only the key release and the activation read.
+        abfrage->stop();
+        m_sperrTasten->umschalt = false;
+        QTest::qWait(50);
+        QCOMPARE(uf->text(), QStringLiteral("UF"));
+        QTest::keyRelease(&View(), Qt::Key_CapsLock);
+        QTRY_COMPARE(uf->text(), QString());
+
+        m_sperrTasten->umschalt = true;
+        m_app->GetMainFrame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_app->GetMainFrame()));
+        QEvent aktiviert(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(m_app->GetMainFrame(), &aktiviert);
+        QTRY_COMPARE(uf->text(), QStringLiteral("UF"));
+
+        // No reader: no poll either.
+        SperrTasten().SetLeser({});
+        QVERIFY(!abfrage->isActive());
     }
 
     // "&Schließen" closes the window.
