@@ -188,6 +188,24 @@ std::string Utf8ToCp1252(std::string_view text)
     return out;
 }
 
+std::optional<NonCp1252Char> FindNonCp1252(std::string_view text)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        pos += AsciiRun(begin + pos, end);
+        if (pos == text.size()) break;
+        const std::size_t start = pos;
+        const char32_t cp = Utf8Next(text, pos);
+        // A U+FFFD of the text itself takes three bytes; one byte is a malformed one.
+        if (cp == kReplacement && pos - start == 1)
+            return NonCp1252Char{start, 1, static_cast<unsigned char>(text[start]), true};
+        if (EncodeCp1252(cp) < 0) return NonCp1252Char{start, pos - start, cp, false};
+    }
+    return std::nullopt;
+}
+
 std::size_t Utf8Length(std::string_view text)
 {
     std::size_t n = 0;

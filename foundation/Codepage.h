@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,17 @@ void Cp1252ToUtf8(std::string_view bytes, std::string& out);
 // UTF-8 to Windows-1252. A character that Windows-1252 lacks, and every byte of a malformed
 // UTF-8 sequence, becomes '?'.
 std::string Utf8ToCp1252(std::string_view text);
+
+// The first place where Utf8ToCp1252 would lose something: a character that Windows-1252
+// lacks, or the first byte of a malformed UTF-8 sequence. The five undefined bytes' code points
+// (U+0081, U+008D, U+008F, U+0090, U+009D) are not lost: they convert back to their bytes.
+struct NonCp1252Char {
+    std::size_t offset = 0;  // byte offset in the text
+    std::size_t length = 0;  // bytes of the character; 1 for a malformed byte
+    char32_t codePoint = 0;  // the character; for a malformed byte the byte's value
+    bool malformed = false;
+};
+std::optional<NonCp1252Char> FindNonCp1252(std::string_view text);
 
 // Decodes the character that starts at byte `pos` and advances `pos` past it. A malformed
 // sequence counts as one character per byte and decodes to U+FFFD.

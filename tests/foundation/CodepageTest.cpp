@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 TEST(Codepage, EveryByteSurvivesTheRoundTrip)
@@ -65,6 +68,52 @@ TEST(Codepage, MissingCharactersAndMalformedBytesBecomeQuestionMarks)
     EXPECT_EQ(Utf8ToCp1252("\xC3"), "?");           // cut-off sequence
     EXPECT_EQ(Utf8ToCp1252("\xE2\x82"), "??");      // each byte of a broken sequence
     EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");      // overlong form of '/'
+}
+
+// The check that stands before a conversion: it finds exactly what Utf8ToCp1252 would turn into
+// '?', so a text it passes comes back whole from Windows-1252.
+TEST(Codepage, FindNonCp1252NamesTheFirstCharacterThatWouldBeLost)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool found;
+        std::size_t offset;
+        std::size_t length;
+        char32_t codePoint;
+        bool malformed;
+    };
+    const Case cases[] = {
+        {"empty", "", false, 0, 0, 0, false},
+        {"ASCII with a question mark", "a?b <x y=\"1\"/>\n", false, 0, 0, 0, false},
+        {"Latin-1 letters", "Größe ä Ü ß ° ² µ ÿ", false, 0, 0, 0, false},
+        {"Windows-1252 punctuation", "€ – — „“ ‚‘ … • ™ Š Œ Ž Ÿ", false, 0, 0, 0, false},
+        {"undefined bytes' code points", "\u0081\u008D\u008F\u0090\u009D", false, 0, 0, 0, false},
+        {"C1 control at the euro's place", "a\u0080", true, 1, 2, 0x80, false},
+        {"other C1 control", "\u009F", true, 0, 2, 0x9F, false},
+        {"rho", "a\u03C1Pr", true, 1, 2, 0x3C1, false},
+        {"less or equal after umlauts", "äö \u2264 3", true, 5, 3, 0x2264, false},
+        {"first of two", "\u2264\u03C1", true, 0, 3, 0x2264, false},
+        {"emoji", "x\U0001F600", true, 1, 4, 0x1F600, false},
+        {"after a long ASCII run", std::string(41, 'a') + "\u03C1", true, 41, 2, 0x3C1, false},
+        {"replacement character itself", "\uFFFD", true, 0, 3, 0xFFFD, false},
+        {"cut-off sequence", "ä\xC3", true, 2, 1, 0xC3, true},
+        {"broken sequence", "\xE2\x82x", true, 0, 1, 0xE2, true},
+        {"stray continuation byte", "ab\x80", true, 2, 1, 0x80, true},
+        {"overlong form of '/'", "\xC0\xAF", true, 0, 1, 0xC0, true},
+        {"Windows-1252 byte in place of UTF-8", "Gr\xF6\xDF" "e", true, 2, 1, 0xF6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<NonCp1252Char> found = FindNonCp1252(c.text);
+        EXPECT_EQ(Cp1252ToUtf8(Utf8ToCp1252(c.text)) == c.text, !found);
+        ASSERT_EQ(found.has_value(), c.found);
+        if (!found) continue;
+        EXPECT_EQ(found->offset, c.offset);
+        EXPECT_EQ(found->length, c.length);
+        EXPECT_EQ(found->codePoint, c.codePoint);
+        EXPECT_EQ(found->malformed, c.malformed);
+    }
 }
 
 TEST(Codepage, CharacterCountsAndOffsets)

@@ -263,6 +263,82 @@ TEST_F(ToolsAppendTest, BadInputIsRefused)
     }
 }
 
+// The store holds Windows-1252: a character it lacks would become '?' without a word, so every
+// mode refuses the file, names where the character stands as an editor shows it, and writes nothing.
+TEST_F(ToolsAppendTest, CharactersWithoutAWindows1252FormAreRefused)
+{
+    enum class Mode { Folder, Append, Raw };
+    struct Case {
+        const char* name;
+        Mode mode;
+        std::string file; // in a copy of the project folder (Folder) or beside it
+        std::string bytes;
+        std::string stored; // the new last record's text when the file packs
+        std::string error;  // the message before ": FILE" when it is refused
+    };
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const Case cases[] = {
+        {"folder, Windows-1252 only", Mode::Folder, "protokolle/c.xml",
+         declaration + "\n<protokoll ID=\"C\" titel=\"Über – 5 €\">dünn\u0081</protokoll>\n",
+         "<protokoll ID=\"C\" titel=\"\xDC" "ber \x96 5 \x80\">d\xFCnn\x81</protokoll>", ""},
+        {"append, Windows-1252 only", Mode::Append, "neu.xml", "<protokoll ID=\"C\">„ä“ – €</protokoll>",
+         "<protokoll ID=\"C\">\x84\xE4\x93 \x96 \x80</protokoll>", ""},
+        {"raw, Windows-1252 only", Mode::Raw, "roh.txt", "Grüße – € ?", "Gr\xFC\xDF" "e \x96 \x80 ?", ""},
+        {"folder, rho on line 1", Mode::Folder, "protokolle/c.xml", "<protokoll ID=\"C\">wopt_ρPr_1,9</protokoll>", "",
+         "Zeile 1: Zeichen \"ρ\" (U+03C1) gibt es in Windows-1252 nicht"},
+        {"folder, attribute of a first record after a declaration", Mode::Folder, "metadaten.xml",
+         "\xEF\xBB\xBF" + declaration + "\n<metadaten bezeichnung=\"x ≤ 3\"/>\n", "",
+         "Zeile 2: Zeichen \"≤\" (U+2264) gibt es in Windows-1252 nicht"},
+        {"folder, malformed later version", Mode::Folder, "nachtraege/n.xml", "<protokoll ID=\"A\">\n\xC3</protokoll>", "",
+         "Zeile 2: Byte 0xC3 ist kein gültiges UTF-8"},
+        {"append, rho after a declaration, CR LF", Mode::Append, "neu.xml",
+         declaration + "\r\n<protokoll ID=\"B\">\r\n  <wert>ρPr</wert>\r\n</protokoll>\r\n", "",
+         "Zeile 3: Zeichen \"ρ\" (U+03C1) gibt es in Windows-1252 nicht"},
+        {"append, attribute, lone CR", Mode::Append, "neu.xml", "<protokoll\r\rID=\"ρ\"/>", "",
+         "Zeile 3: Zeichen \"ρ\" (U+03C1) gibt es in Windows-1252 nicht"},
+        {"raw, emoji on a later line", Mode::Raw, "roh.txt", "Text\n\nmit \U0001F600\n", "",
+         "Zeile 3: Zeichen \"\U0001F600\" (U+1F600) gibt es in Windows-1252 nicht"},
+        {"raw, Windows-1252 bytes instead of UTF-8", Mode::Raw, "roh.txt", "Gr\xF6\xDF" "e", "",
+         "Zeile 1: Byte 0xF6 ist kein gültiges UTF-8"},
+        {"raw, C1 control", Mode::Raw, "roh.txt", "a\u0080", "", "Zeile 1: Zeichen (U+0080) gibt es in Windows-1252 nicht"},
+    };
+    const std::string packed = ReadFileBytes(kuv);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(kuv, packed);
+        const std::string copy = dir.File("kopie");
+        const std::string out = dir.File("kopie.kuv");
+        fs::remove_all(copy);
+        fs::remove(out);
+        Result r;
+        std::string file;
+        if (c.mode == Mode::Folder) {
+            fs::copy(folder, copy, fs::copy_options::recursive);
+            fs::create_directories(fs::path(copy) / "nachtraege");
+            file = copy + "/" + c.file;
+            WriteFileBytes(file, c.bytes);
+            r = Pack({copy, out});
+        } else {
+            file = dir.File(c.file);
+            WriteFileBytes(file, c.bytes);
+            r = c.mode == Mode::Append ? Pack({"--append", kuv, file}) : Pack({"--raw", kuv, "1", file});
+        }
+        const std::string result = c.mode == Mode::Folder ? out : kuv;
+
+        if (c.error.empty()) {
+            ASSERT_EQ(r.exit, 0) << r.err;
+            const std::vector<Record> records = Walk(ReadFileBytes(result));
+            ASSERT_FALSE(records.empty());
+            EXPECT_EQ(records.back().text, c.stored);
+            continue;
+        }
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_EQ(r.err, "kuvpack: " + c.error + ": " + file + "\n");
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(ReadFileBytes(kuv), packed);
+    }
+}
+
 TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
 {
     TempDir dir;

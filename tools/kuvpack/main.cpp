@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -62,7 +63,8 @@ std::string_view Trim(std::string_view s)
 
 // The record text of a file: without a UTF-8 byte-order mark and a leading XML declaration (the
 // store holds Windows-1252, so a declared encoding would be wrong), without surrounding blanks.
-std::string RecordText(std::string_view text)
+// It is a part of the file's text, so that a place in it can be named by the file's line.
+std::string_view RecordText(std::string_view text)
 {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     text = Trim(text);
@@ -70,7 +72,43 @@ std::string RecordText(std::string_view text)
         const std::size_t end = text.find("?>");
         if (end != std::string_view::npos) text.remove_prefix(end + 2);
     }
-    return std::string(Trim(text));
+    return Trim(text);
+}
+
+// The line (from 1) of byte `offset` as an editor counts it: after LF, CR LF or a lone CR.
+std::size_t LineAt(std::string_view text, std::size_t offset)
+{
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+    return line;
+}
+
+// `value` in upper-case hex digits, at least `digits` of them.
+std::string Hex(std::uint32_t value, int digits)
+{
+    std::string hex;
+    for (; value != 0 || digits > 0; value >>= 4, --digits) hex.insert(hex.begin(), "0123456789ABCDEF"[value & 0xF]);
+    return hex;
+}
+
+// Why a record's text cannot be stored in Windows-1252 as it stands: the store would hold '?'
+// in its place and the reader show it. Empty when it can.
+std::string Cp1252Problem(std::string_view raw, std::string_view record)
+{
+    const std::optional<NonCp1252Char> found = FindNonCp1252(record);
+    if (!found) return {};
+    const std::size_t offset = static_cast<std::size_t>(record.data() - raw.data()) + found->offset;
+    std::string problem = "Zeile " + std::to_string(LineAt(raw, offset)) + ": ";
+    if (found->malformed) {
+        problem.append("Byte 0x").append(Hex(found->codePoint, 2)).append(" ist kein gültiges UTF-8");
+        return problem;
+    }
+    problem.append("Zeichen ");
+    // A C1 control character has no glyph to show.
+    if (found->codePoint >= 0xA0) problem.append("\"").append(record.substr(found->offset, found->length)).append("\" ");
+    problem.append("(U+").append(Hex(found->codePoint, 4)).append(") gibt es in Windows-1252 nicht");
+    return problem;
 }
 
 // A record's text from a file; prints why when it cannot be used.
@@ -87,7 +125,12 @@ bool LoadRecordText(const fs::path& file, std::string& text)
         Fail("Datei kann nicht gelesen werden", file);
         return false;
     }
-    text = RecordText(raw);
+    const std::string_view record = RecordText(raw);
+    if (const std::string problem = Cp1252Problem(raw, record); !problem.empty()) {
+        Fail(problem, file);
+        return false;
+    }
+    text = std::string(record);
     std::string stored = Utf8ToCp1252(text);
     stored.resize(std::min(stored.find('\0'), stored.size()));
     if (stored.size() > CSatzDatei::kMaxTextLaenge) {
