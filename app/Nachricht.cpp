@@ -51,9 +51,8 @@ pid_t LeserPid(std::string_view name, std::string_view praefix)
 {
     if (name.size() <= praefix.size() || name.substr(0, praefix.size()) != praefix) return 0;
     const std::string_view zahl = name.substr(praefix.size());
-    if (zahl.front() == '0') return 0;
-    for (const char c : zahl)
-        if (c < '0' || c > '9') return 0;
+    // from_chars would take a minus sign; the rest must be digits to the end.
+    if (zahl.front() < '1' || zahl.front() > '9') return 0;
     pid_t pid = 0;
     const auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), pid);
     if (fehler != std::errc() || ende != zahl.data() + zahl.size()) return 0;

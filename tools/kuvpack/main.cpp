@@ -8,6 +8,7 @@
 #include "foundation/Codepage.h"
 #include "foundation/SatzDatei.h"
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -84,14 +85,6 @@ std::size_t LineAt(std::string_view text, std::size_t offset)
     return line;
 }
 
-// `value` in upper-case hex digits, at least `digits` of them.
-std::string Hex(std::uint32_t value, int digits)
-{
-    std::string hex;
-    for (; value != 0 || digits > 0; value >>= 4, --digits) hex.insert(hex.begin(), "0123456789ABCDEF"[value & 0xF]);
-    return hex;
-}
-
 // Why a record's text cannot be stored in Windows-1252 as it stands: the store would hold '?'
 // in its place and the reader show it. Empty when it can.
 std::string Cp1252Problem(std::string_view raw, std::string_view record)
@@ -101,13 +94,13 @@ std::string Cp1252Problem(std::string_view raw, std::string_view record)
     const std::size_t offset = static_cast<std::size_t>(record.data() - raw.data()) + found->offset;
     std::string problem = "Zeile " + std::to_string(LineAt(raw, offset)) + ": ";
     if (found->malformed) {
-        problem.append("Byte 0x").append(Hex(found->codePoint, 2)).append(" ist kein gültiges UTF-8");
+        problem.append(fmt::format("Byte 0x{:02X} ist kein gültiges UTF-8", static_cast<std::uint32_t>(found->codePoint)));
         return problem;
     }
     problem.append("Zeichen ");
     // A C1 control character has no glyph to show.
     if (found->codePoint >= 0xA0) problem.append("\"").append(record.substr(found->offset, found->length)).append("\" ");
-    problem.append("(U+").append(Hex(found->codePoint, 4)).append(") gibt es in Windows-1252 nicht");
+    problem.append(fmt::format("(U+{:04X}) gibt es in Windows-1252 nicht", static_cast<std::uint32_t>(found->codePoint)));
     return problem;
 }
 
