@@ -48,7 +48,6 @@ constexpr std::array<const char*, 5> kEntnahmen = {
 };
 constexpr std::array<const char*, 4> kZustaende = {"erdfeucht", "trocken", "nass", "steif"};
 constexpr std::array<const char*, 4> kPruefer = {"Weiß", "Berger", "Özdemir", "Jäger"};
-constexpr std::array<const char*, 5> kWetter = {"sonnig, 14 °C", "bedeckt, 9 °C", "Regen < 2 mm", "windig", "Frost"};
 
 class Zufall {
 public:
@@ -165,7 +164,8 @@ std::string DatenAllgemein(Zufall& zufall, int nummer, int station, const char* 
     const int koernung = zufall.Zahl(2, 6) * 8;
     const int groesstkorn = zufall.Zahl(16, 63);
     text += fmt::format("{{Probe aus {}, Körnung < {} mm, Größtkorn {} mm}}", schicht, koernung, groesstkorn);
-    text += fmt::format("{{{}}}", zufall.Aus(kWetter));
+    // Item 3 holds the protocol's page count: one page, as most sheets print.
+    text += "{1}";
     const int geraet = zufall.Zahl(1, 9);
     const int kalibriert = zufall.Zahl(1, 12);
     text += fmt::format("{{Gerät Nr. {}|kalibriert {:02}/2025}}", geraet, kalibriert);

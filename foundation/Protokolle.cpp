@@ -30,6 +30,7 @@ void CProtokolle::Clear()
     m_gewaehlteTitel.clear();
     m_ersterGewaehlterTitel.clear();
     m_titelIndex.clear();
+    m_idIndex.clear();
     m_enthaeltMassnahme = false;
 }
 
@@ -96,6 +97,7 @@ void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme, bool uebernehmen)
         if (r != rang.end()) proTitel[r->second].push_back(i);
     }
     m_protokolle.reserve(m_protokolle.size() + static_cast<std::size_t>(massnahme.GetProtokollCount()));
+    m_idIndex.reserve(m_protokolle.size() + static_cast<std::size_t>(massnahme.GetProtokollCount()));
 
     for (const std::vector<int>& group : proTitel) {
         for (int i : group) {
@@ -107,14 +109,13 @@ void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme, bool uebernehmen)
             // protocol's own: take it over or copy it instead of reading and parsing the same
             // bytes again.
             if (offset == massnahme.GetProtokollOffset(i)) {
-                m_protokolle.push_back(uebernehmen ? massnahme.TakeProtokoll(i)
-                                                   : std::make_unique<CProtokoll>(*gelesen));
+                AppendProtokoll(uebernehmen ? massnahme.TakeProtokoll(i) : std::make_unique<CProtokoll>(*gelesen));
                 continue;
             }
             std::string text;
             if (!satzDatei.ReadRecordAt(offset, text)) continue;
             auto protokoll = std::make_unique<CProtokoll>();
-            if (protokoll->ParseXml(text)) m_protokolle.push_back(std::move(protokoll));
+            if (protokoll->ParseXml(text)) AppendProtokoll(std::move(protokoll));
         }
     }
     satzDatei.Close();
@@ -128,10 +129,17 @@ CProtokoll* CProtokolle::GetAt(int i) const
 
 CProtokoll* CProtokolle::FindProtokoll(std::string_view id) const
 {
-    for (auto it = m_protokolle.rbegin(); it != m_protokolle.rend(); ++it)
-        if ((*it)->GetID() == id) return it->get();
-    return nullptr;
+    const auto it = m_idIndex.find(id);
+    return it == m_idIndex.end() ? nullptr : it->second;
 }
+
+void CProtokolle::AppendProtokoll(std::unique_ptr<CProtokoll> protokoll)
+{
+    CProtokoll* p = protokoll.get();
+    m_protokolle.push_back(std::move(protokoll));
+    m_idIndex.insert_or_assign(p->GetID(), p);
+}
+
 
 std::string CProtokolle::GetMetadatenValue(const std::string& key) { return m_metadaten[key]; }
 
@@ -245,7 +253,7 @@ bool CProtokolle::LoadFromUebersicht(std::string_view xml)
             std::string text;
             if (!satzDatei.ReadRecordAt(ParseInt(doc.GetChildData()), text)) continue;
             auto protokoll = std::make_unique<CProtokoll>();
-            if (protokoll->ParseXml(text)) m_protokolle.push_back(std::move(protokoll));
+            if (protokoll->ParseXml(text)) AppendProtokoll(std::move(protokoll));
         }
         doc.OutOfElem();
     }
@@ -256,7 +264,7 @@ bool CProtokolle::LoadFromUebersicht(std::string_view xml)
 bool CProtokolle::AddProtokoll(std::unique_ptr<CProtokoll> protokoll)
 {
     if (!protokoll) return false;
-    m_protokolle.push_back(std::move(protokoll));
+    AppendProtokoll(std::move(protokoll));
     return true;
 }
 
@@ -287,7 +295,10 @@ bool CProtokolle::RemoveProtokoll(std::string_view id)
 {
     const auto before = m_protokolle.size();
     std::erase_if(m_protokolle, [&](const auto& p) { return p->GetID() == id; });
-    return m_protokolle.size() != before;
+    if (m_protokolle.size() == before) return false;
+    // Every protocol with the ID is gone, so is its entry.
+    m_idIndex.erase(m_idIndex.find(id));
+    return true;
 }
 
 bool CProtokolle::SetDaten(std::string_view id, std::string_view allgemein, std::string_view speziell)

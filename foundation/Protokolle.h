@@ -35,7 +35,8 @@ public:
     int GetCount() const { return static_cast<int>(m_protokolle.size()); }
     // Protocol i; nullptr when i is out of range.
     CProtokoll* GetAt(int i) const;
-    // The last protocol with the ID; nullptr when there is none.
+    // The last protocol with the ID; nullptr when there is none. Found through an index kept with
+    // the list, so a lookup costs the same however large the project is.
     CProtokoll* FindProtokoll(std::string_view id) const;
 
     // A missing key is added with an empty value.
@@ -83,6 +84,9 @@ private:
     // Rebuilds the title lookups from the title list; called whenever the list is filled.
     void BuildTitelIndex();
     const TitelInfo* FindTitelInfo(std::string_view titelId) const;
+    // Appends a protocol and indexes it by its ID; a later protocol with the same ID takes the
+    // index over, as FindProtokoll answers with the last one.
+    void AppendProtokoll(std::unique_ptr<CProtokoll> protokoll);
 
     std::string m_titelbaum;
     bool m_enthaeltMassnahme = false;
@@ -92,6 +96,7 @@ private:
     std::string m_ersterGewaehlterTitel;
     std::vector<std::unique_ptr<CProtokoll>> m_protokolle;
     std::unordered_map<std::string, TitelInfo, TextHash, std::equal_to<>> m_titelIndex;
+    std::unordered_map<std::string, CProtokoll*, TextHash, std::equal_to<>> m_idIndex;
 };
 
 // Title ID to title path, from a titel_liste document. Nothing in the reader creates one.

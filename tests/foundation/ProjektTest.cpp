@@ -377,6 +377,44 @@ TEST_F(Projekt, TwoRecordsWithOneID)
     EXPECT_EQ(p.FindProtokoll("P"), p.GetAt(1));
 }
 
+// The lookup by ID answers with the last protocol of an ID through every change of the list:
+// loading, adding, removing, loading again and emptying.
+TEST_F(Projekt, LookupByIdFollowsTheListAndTheLastOfAnIdWins)
+{
+    const auto mit = [](const std::string& id, const std::string& daten) {
+        auto p = std::make_unique<CProtokoll>();
+        EXPECT_TRUE(p->ParseXml(ProtokollXml(id, "1", "1003", daten)));
+        return p;
+    };
+    CProtokolle p;
+    ASSERT_TRUE(p.Load(Write({{2, FullMetadaten()}, {3, TitelListeXml(kTitel)}, {1, ProtokollXml("A", "1")}})));
+    const CProtokoll* geladen = p.FindProtokoll("A");
+    ASSERT_NE(geladen, nullptr);
+
+    ASSERT_TRUE(p.AddProtokoll(mit("B", "{}{erstes B}")));
+    ASSERT_TRUE(p.AddProtokoll(mit("A", "{}{zweites A}")));
+    ASSERT_TRUE(p.AddProtokoll(mit("B", "{}{zweites B}")));
+    EXPECT_EQ(p.FindProtokoll("A"), p.GetAt(2));
+    EXPECT_EQ(p.FindProtokoll("B"), p.GetAt(3));
+    EXPECT_EQ(p.FindProtokoll("B")->GetDatenAllgemein(), "{}{zweites B}");
+    EXPECT_EQ(p.FindProtokoll(std::string_view("Bx").substr(0, 1)), p.GetAt(3));
+    EXPECT_EQ(p.FindProtokoll(""), nullptr);
+    EXPECT_EQ(p.FindProtokoll("a"), nullptr); // IDs compare with case
+
+    // Removing an ID removes every protocol with it, and the lookup with them.
+    EXPECT_TRUE(p.RemoveProtokoll("A"));
+    EXPECT_FALSE(p.RemoveProtokoll("A"));
+    EXPECT_EQ(p.FindProtokoll("A"), nullptr);
+    EXPECT_EQ(p.FindProtokoll("B"), p.GetAt(1));
+
+    // A new load forgets the old protocols; Clear forgets everything.
+    ASSERT_TRUE(p.Load(Write({{2, FullMetadaten()}, {3, TitelListeXml(kTitel)}, {1, ProtokollXml("C", "1")}})));
+    EXPECT_EQ(p.FindProtokoll("B"), nullptr);
+    EXPECT_EQ(p.FindProtokoll("C"), p.GetAt(0));
+    p.Clear();
+    EXPECT_EQ(p.FindProtokoll("C"), nullptr);
+}
+
 TEST_F(Projekt, AFileThatCannotBeOpenedAgainWhileCopyingYieldsNoProtocols)
 {
     const std::string path = Write({{2, FullMetadaten()}, {3, TitelListeXml(kTitel)}, {1, ProtokollXml("P", "1")}});
