@@ -1,0 +1,12 @@
+// Progress of a long piece of work on a selection (building a print job, paginating, exporting,
+// printing to a file) and the user's wish to stop it. The work reports its steps; when the answer
+// is false it stops at once and leaves nothing half-built behind (it empties what it was filling).
+// Whoever shows the progress knows that the user cancelled; the work need not report it.
+#pragma once
+
+class CFortschritt {
+public:
+    virtual ~CFortschritt() = default;
+    // `erledigt` of `gesamt` steps are done. False: stop.
+    virtual bool Weiter(long long erledigt, long long gesamt) = 0;
+};
