@@ -1,5 +1,6 @@
 #include "sheets/druck/Druckauftrag.h"
 
+#include "foundation/Fortschritt.h"
 #include "foundation/Protokolle.h"
 #include "sheets/druck/Druckseiten.h"
 #include "sheets/versuche/Versuchsarten.h"
@@ -33,11 +34,17 @@ std::unique_ptr<CVirtVersuch> CreateDruckVersuch(const CProtokoll& protokoll, CP
 }
 
 DRUCKAUFTRAG_LUECKEN BuildDruckseiten(CDruckseitenVerwaltung& seiten, CProtokolle& projekt,
-                                      const std::vector<std::string>& ids)
+                                      const std::vector<std::string>& ids, CFortschritt* fortschritt)
 {
     seiten.RemoveAllDruckseiten();
     DRUCKAUFTRAG_LUECKEN luecken;
-    for (const std::string& id : ids) {
+    const long long anzahl = static_cast<long long>(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (fortschritt != nullptr && !fortschritt->Weiter(static_cast<long long>(i), anzahl)) {
+            seiten.RemoveAllDruckseiten();
+            return luecken;
+        }
+        const std::string& id = ids[i];
         const CProtokoll* protokoll = projekt.FindProtokoll(id);
         if (!protokoll) {
             luecken.unbekannt.push_back(id);

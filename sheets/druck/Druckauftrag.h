@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDruckseitenVerwaltung;
+class CFortschritt;
 class CProtokoll;
 class CProtokolle;
 class CVirtVersuch;
@@ -25,9 +26,10 @@ struct DRUCKAUFTRAG_LUECKEN {
 // class (1019 and numbers outside 1000 to 1020).
 std::unique_ptr<CVirtVersuch> CreateDruckVersuch(const CProtokoll& protokoll, CProtokolle& projekt);
 
-// Empties the page list and adds the protocols of the IDs, in the order given.
+// Empties the page list and adds the protocols of the IDs, in the order given. Reports every ID to
+// `fortschritt`; when it asks to stop, the page list is emptied again.
 DRUCKAUFTRAG_LUECKEN BuildDruckseiten(CDruckseitenVerwaltung& seiten, CProtokolle& projekt,
-                                      const std::vector<std::string>& ids);
+                                      const std::vector<std::string>& ids, CFortschritt* fortschritt = nullptr);
 // Empties the page list and adds every protocol of the project in load order.
 DRUCKAUFTRAG_LUECKEN BuildDruckseitenAlle(CDruckseitenVerwaltung& seiten, CProtokolle& projekt);
 

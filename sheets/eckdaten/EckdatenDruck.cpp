@@ -4,6 +4,7 @@
 #include "drawing/DruckLinien.h"
 #include "foundation/Codepage.h"
 #include "foundation/Einstellungen.h"
+#include "foundation/Fortschritt.h"
 #include "foundation/Spalten.h"
 #include "foundation/TextUtil.h"
 #include "platform/gdi/Dc.h"
@@ -434,7 +435,7 @@ int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZu
     return hoechste;
 }
 
-int CEckdatenDruck::BuildPages(CDC* dc)
+int CEckdatenDruck::BuildPages(CDC* dc, CFortschritt* fortschritt)
 {
     if (m_protokolle.empty() || dc == nullptr) {
         m_seitenzahl = 0;
@@ -445,7 +446,13 @@ int CEckdatenDruck::BuildPages(CDC* dc)
     long long grenze = m_rumpfErste;
     bool seiteHatZeile = false;
     int schemaVorher = m_protokolle.front().GetSpaltenSchema();
+    const long long zeilen = static_cast<long long>(m_protokolle.size());
     for (std::size_t i = 0; i < m_protokolle.size(); ++i) {
+        if (fortschritt != nullptr && !fortschritt->Weiter(static_cast<long long>(i), zeilen)) {
+            RemoveAllRows();
+            m_seitenzahl = 0;
+            return 0;
+        }
         const int schema = m_protokolle[i].GetSpaltenSchema();
         ZeilenZusatz& zusatz = m_zusaetze[i];
         const long long hoehe = static_cast<long long>(MeasureRow(dc, m_zeilen[i], schema, &zusatz)) + 2 * kZeilenRand;

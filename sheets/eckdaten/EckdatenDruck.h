@@ -25,6 +25,7 @@
 #include <vector>
 
 class CDC;
+class CFortschritt;
 struct ECKDATENKOPF;
 
 class CEckdatenDruck {
@@ -45,7 +46,8 @@ public:
     // Measures every row and assigns the pages; returns and keeps the page count (0 without rows).
     // A page breaks only after it holds a row; a row taller than the body of its page is cut to
     // it (its stored height is the body's, and its cell texts print only the lines that fit).
-    int BuildPages(CDC* dc);
+    // Reports every row to `fortschritt`; when it asks to stop, the rows are removed and 0 returned.
+    int BuildPages(CDC* dc, CFortschritt* fortschritt = nullptr);
     // Left edge of column c (0 to 25; 25 is the table's right edge).
     int GetColumnX(int c) const;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "drawing/DruckRaster.h"
+#include "foundation/Fortschritt.h"
 #include "foundation/Einstellungen.h"
 #include "foundation/OptionStore.h"
 #include "platform/gdi/RecordingDc.h"
@@ -114,6 +115,21 @@ private:
     bool m_previousAnteil;
     CMemoryOptionStore m_store;
     COptionStoreScope m_scope;
+};
+
+// Progress that asks to stop at step `stopp` (never for a negative one) and counts the steps it
+// was told of.
+struct StoppBei : CFortschritt {
+    explicit StoppBei(long long stopp) : stopp(stopp) {}
+    bool Weiter(long long erledigt, long long alle) override
+    {
+        ++gemeldet;
+        gesamt = alle;
+        return erledigt != stopp;
+    }
+    long long stopp;
+    long long gemeldet = 0;
+    long long gesamt = 0;
 };
 
 inline bool SameFont(const LOGFONT& f, const char* face, int height, int weight)

@@ -61,6 +61,23 @@ protected:
 
 } // namespace
 
+// Building a job reports every protocol; stopped at any of them, the page list is empty.
+TEST_F(Druckauftrag, AStoppedJobLeavesNoPages)
+{
+    const std::vector<std::string> ids = {"P-3", "P-1", "P-4"};
+    for (const long long stopp : {0LL, 1LL, 2LL}) {
+        SCOPED_TRACE(stopp);
+        blatttest::StoppBei fortschritt(stopp);
+        BuildDruckseiten(liste, projekt, ids, &fortschritt);
+        EXPECT_EQ(liste.GetDruckseitenCount(), 0);
+        EXPECT_EQ(fortschritt.gemeldet, stopp + 1);
+        EXPECT_EQ(fortschritt.gesamt, 3);
+    }
+    blatttest::StoppBei nie(-1);
+    BuildDruckseiten(liste, projekt, ids, &nie);
+    EXPECT_EQ(liste.GetDruckseitenCount(), 4);
+}
+
 TEST_F(Druckauftrag, TestsInTheOrderOfTheIdsWithTheProjectTexts)
 {
     const DRUCKAUFTRAG_LUECKEN luecken = BuildDruckseiten(liste, projekt, {"P-3", "P-1", "X-9", "P-2", "P-4"});

@@ -27,6 +27,7 @@ namespace {
 
 using blatttest::DruckOptionen;
 using blatttest::KleinesBmp;
+using blatttest::StoppBei;
 using Kind = RecordingDc::Kind;
 
 constexpr int kZeichen = 130; // width of one character of the cell font
@@ -229,6 +230,29 @@ TEST(EckdatenSeiten, WithoutRowsThereAreNoPages)
     EXPECT_EQ(druck.GetRowCount(), 0);
     EXPECT_EQ(druck.BuildPages(&dc), 0);
     EXPECT_EQ(druck.GetPageCount(), 0);
+}
+
+// Paginating reports every row; stopped at any row, nothing of the job is left.
+TEST(EckdatenSeiten, StoppedPaginationLeavesNoRows)
+{
+    const DruckOptionen optionen(false);
+    HoehenDc dc;
+    for (const long long stopp : {0LL, 1LL, 2LL}) {
+        SCOPED_TRACE(stopp);
+        CEckdatenDruck druck;
+        for (int i = 0; i < 3; ++i) druck.AddRow(Zeile({{2, "#13000"}}), Protokoll("1003"));
+        StoppBei fortschritt(stopp);
+        EXPECT_EQ(druck.BuildPages(&dc, &fortschritt), 0);
+        EXPECT_EQ(fortschritt.gemeldet, stopp + 1);
+        EXPECT_EQ(fortschritt.gesamt, 3);
+        EXPECT_EQ(druck.GetRowCount(), 0);
+        EXPECT_EQ(druck.GetPageCount(), 0);
+    }
+    CEckdatenDruck druck;
+    druck.AddRow(Zeile({{2, "#13000"}}), Protokoll("1003"));
+    StoppBei nie(-1);
+    EXPECT_EQ(druck.BuildPages(&dc, &nie), 1);
+    EXPECT_EQ(nie.gemeldet, 1);
 }
 
 // A row taller than its page prints only the lines of its cells that end on the page.
