@@ -484,4 +484,7 @@ void DrawPlastizitaetDiagramm(CDC* dc, CRect rect, const std::string& daten, con
             dc->TextOut(p.x, p.y, z.namen[s]);
         }
     }
+    // One name stands outside the three columns, below the A-line near the band of Ip 4 to 7.
+    const CPoint ul = punkt(32.0, 4.5);
+    dc->TextOut(ul.x, ul.y, "UL");
 }

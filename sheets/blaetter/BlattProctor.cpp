@@ -146,7 +146,10 @@ void CProtokollBlatt::DrawProctorBlatt(CDC* dc, const CRect& /*rect*/, const std
 
     DrawSpaltenMitte(kVersuchKanten, 1.3, Platz::MitteUnten,
                      [&text](int j) { return text("PROCTOR_VERSUCHSNUMMERN", j); });
-    DrawGroesse(kGroesse, 2.3, "Taramasse", "mT", "[g]");
+    // Unlike the symbols below, the tare mass's symbol is plain text.
+    raster.DrawTextAt(kGroesse.labelCode, kGroesse.labelX, 2.3, "Taramasse");
+    raster.DrawTextAt(Platz::LinksUnten, kGroesse.symbolX, 2.3, "mT");
+    raster.DrawTextAt(kGroesse.einheitCode, kGroesse.einheitX, 2.3, "[g]");
     DrawSpaltenRechts(kVersuchKanten, 0, 2.3, Platz::RechtsUnten, Unterwerte(daten, Taramasse));
     DrawGroesse(kGroesse, 3.3, "Taramasse + Feuchtmasse", "mT + m<t>f", "[g]");
     DrawSpaltenRechts(kVersuchKanten, 0, 3.3, Platz::RechtsUnten, Unterwerte(daten, TaraFeucht));

@@ -113,8 +113,9 @@ void CProtokollBlatt::DrawZustandsgrenzenBlatt(CDC* dc, const CRect& /*rect*/, c
             raster.DrawTextAt(Platz::MitteUnten, WertX(k), y, anteil ? Anteil(text) : text);
         }
     };
+    // A single value is sub-value 0 of its field: a field holding a list prints its first entry.
     const auto einzelwert = [&](double x, double y, int feld, bool anteil) {
-        const std::string text = daten.GetField(feld);
+        const std::string text = GetSubValue(daten.GetField(feld), 0);
         raster.DrawTextAt(Platz::MitteUnten, x, y, anteil ? Anteil(text) : text);
     };
     const auto kopf = [&](int code, double x, double y, std::string_view text) {

@@ -614,6 +614,7 @@ TEST_F(PlastizitaetTest, ChartLinesAndGroupNames)
         {"TL", {2750, 5200}}, {"TM", {5250, 5200}}, {"TA", {8000, 5200}},
         {"ST", {2750, 2200}}, {"OU", {5250, 2200}}, {"OT", {8000, 2200}},
         {"SU", {2750, 1150}}, {"UM", {5250, 1150}}, {"UA", {8000, 1150}},
+        {"UL", {4200, 1450}},
     };
     for (const auto& [name, at] : gruppen) ExpectText(name, at, kMitte);
     for (const RecordingDc::Call& c : dc.TextOuts()) EXPECT_EQ(c.bkMode, OPAQUE) << c.text;

@@ -237,6 +237,7 @@ TEST_F(Proctor, QuantityRowsOfTheTablesWithBoldWaterContentAndDryDensity)
     Zeichne(DreiVersuche());
     PruefeTexteFett(dc, {
         {0, kTabelle1Y, 3, 0, 2.3, "Taramasse", false},
+        {0, kTabelle1Y, 3, 6, 2.3, "mT", false}, // plain, not mark-up
         {0, kTabelle1Y, 3, 0, 3.3, "Taramasse + Feuchtmasse", false},
         {0, kTabelle1Y, 3, 0, 4.3, "Taramasse + Trockenmasse", false},
         {0, kTabelle1Y, 3, 0, 5.3, "Wassergehalt", true},
@@ -271,7 +272,6 @@ TEST_F(Proctor, QuantityRowsOfTheTablesWithBoldWaterContentAndDryDensity)
         double ox, oy, x, y;
         const char* text;
     } formeln[] = {
-        {0, kTabelle1Y, 6, 2.3, "mT"},
         {0, kTabelle1Y, 6, 3.3, "mT + m<t>f"},
         {0, kTabelle1Y, 6, 4.3, "mT + m<t>d"},
         {0, kTabelle1Y, 6, 5.3, "w"},

@@ -200,6 +200,31 @@ TEST_F(Zustandsgrenzen, MissingValuesLeaveEmptyCells)
     PruefeTexte(dc, kBX, kBY, {{6, 6, 2, ""}, {6, 6, 5, ""}});
 }
 
+TEST_F(Zustandsgrenzen, SingleValuesPrintTheirFirstSubValue)
+{
+    // A single-value field that holds a list prints its sub-value 0, with and without shares.
+    const struct {
+        int feld;
+        double ox, oy, x, y;
+        bool anteil;
+    } felder[] = {
+        {5, kCX, kCY, 8, 6, true},        {7, kEX, kEY, 9, 2.25, true},      {8, kEX, kEY, 9, 3.25, true},
+        {9, kEX, kEY, 9, 4.25, true},     {10, kEX, kEY, 9, 5.25, true},     {11, kEX, kEY, 9, 6.25, false},
+        {12, kEX, kEY, 9, 7.25, false},   {15, kDX, kDY, 6.2, 2.25, false},  {16, kDX, kDY, 6.2, 3.25, false},
+        {17, kDX, kDY, 6.2, 4.25, true},  {18, kDX, kDY, 6.2, 5.25, true},   {19, kDX, kDY, 8, 6.25, true},
+    };
+    std::vector<std::string> f(20);
+    for (const auto& e : felder) f[static_cast<std::size_t>(e.feld)] = "0,194@0,777";
+    for (const bool prozent : {false, true}) {
+        SCOPED_TRACE(prozent ? "percent" : "shares");
+        anteilAlsProzent = prozent;
+        Zeichne(Block(f));
+        for (const auto& e : felder)
+            EXPECT_EQ(TextAt(dc, 6, e.x, e.y, e.ox, e.oy), e.anteil && prozent ? "19.4" : "0,194") << "field " << e.feld;
+        EXPECT_FALSE(HasText(dc, "0,194@0,777"));
+    }
+}
+
 TEST_F(Zustandsgrenzen, RulesOfTheTables)
 {
     Zeichne(Block1());
