@@ -91,7 +91,13 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
     if (zusammenstellen.IsAbgebrochen() || zeilen.empty()) return;
 
     if (zwischenablage) {
-        const bool kopiert = InZwischenablage(BuildZwischenablageText(zeilen));
+        // The last step has no count of its own, yet the user may still stop before it.
+        zusammenstellen.SetText(QStringLiteral("Die Messungen werden in die Zwischenablage kopiert..."));
+        if (!zusammenstellen.Weiter(0, 0)) return;
+        const std::string text = BuildZwischenablageText(zeilen);
+        // A whole list's lines are many; the text holds them all again.
+        zeilen = {};
+        const bool kopiert = InZwischenablage(text);
         zusammenstellen.Beenden();
         if (!kopiert)
             KuvMessageBox(QStringLiteral("Die Messungen konnten nicht in die Zwischenablage kopiert werden."), AppTitel(),

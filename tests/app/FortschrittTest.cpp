@@ -275,7 +275,8 @@ private slots:
         QTest::addColumn<bool>("zwischenablage");
         QTest::addColumn<QString>("bei");
         QTest::addColumn<bool>("vorhanden");
-        QTest::newRow("Strg+C") << true << QStringLiteral("zusammengestellt") << false;
+        QTest::newRow("Strg+C, Zeilen") << true << QStringLiteral("zusammengestellt") << false;
+        QTest::newRow("Strg+C, Zwischenablage") << true << QStringLiteral("Zwischenablage") << false;
         QTest::newRow("Strg+E, Zeilen") << false << QStringLiteral("zusammengestellt") << false;
         QTest::newRow("Strg+E, Schreiben") << false << QStringLiteral("geschrieben") << false;
         QTest::newRow("Strg+E, Schreiben über eine Datei") << false << QStringLiteral("geschrieben") << true;
