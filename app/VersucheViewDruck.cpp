@@ -17,6 +17,7 @@
 #include "sheets/eckdaten/EckdatenZeile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryFile>
 
@@ -76,7 +77,11 @@ bool DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Seite
         CDruckerFortschritt drucker(printer, fortschritt);
         return job.Drucke(&printer, zeichne, &drucker);
     }
-    QTemporaryFile datei(ziel + QStringLiteral(".XXXXXX"));
+    // As a file written in place would: a file that may not be written stays, a link is followed.
+    const QFileInfo vorhanden(ziel);
+    if (vorhanden.exists() && !vorhanden.isWritable()) return false;
+    const QString pfad = vorhanden.exists() ? vorhanden.canonicalFilePath() : ziel;
+    QTemporaryFile datei(pfad + QStringLiteral(".XXXXXX"));
     if (!datei.open()) return false;
     datei.close();
     printer.setOutputFileName(datei.fileName());
@@ -86,17 +91,17 @@ bool DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Seite
     // The file keeps the rights of the one it replaces; a new one gets those of any new file, not
     // those of a temporary one.
     const QByteArray neu = QFile::encodeName(datei.fileName());
-    struct stat vorhanden {};
+    struct stat alt {};
     mode_t rechte = 0;
-    if (::stat(QFile::encodeName(ziel).constData(), &vorhanden) == 0) {
-        rechte = vorhanden.st_mode & 07777;
+    if (::stat(QFile::encodeName(pfad).constData(), &alt) == 0) {
+        rechte = alt.st_mode & 07777;
     } else {
         const mode_t maske = ::umask(0);
         ::umask(maske);
         rechte = 0666 & ~maske;
     }
     if (::chmod(neu.constData(), rechte) != 0) return false;
-    if (std::rename(neu.constData(), QFile::encodeName(ziel).constData()) != 0) return false;
+    if (std::rename(neu.constData(), QFile::encodeName(pfad).constData()) != 0) return false;
     datei.setAutoRemove(false);
     return true;
 }

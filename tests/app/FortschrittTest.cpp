@@ -361,31 +361,37 @@ private slots:
     }
 
     // A PDF goes through a temporary file, yet ends up as if written in place: a new one with the
-    // rights of any new file, one printed over an existing file with that file's rights.
-    void pdfRechte_data()
+    // rights of any new file, one printed over an existing file with that file's rights, and one
+    // printed over a link in the file the link names.
+    void pdfWieAnOrtUndStelle_data()
     {
-        QTest::addColumn<bool>("vorhanden");
-        QTest::newRow("neu") << false;
-        QTest::newRow("ersetzt") << true;
+        QTest::addColumn<QString>("vorher");
+        QTest::newRow("neu") << QString();
+        QTest::newRow("ersetzt") << QStringLiteral("Datei");
+        QTest::newRow("Verweis") << QStringLiteral("Verweis");
     }
 
-    void pdfRechte()
+    void pdfWieAnOrtUndStelle()
     {
-        QFETCH(bool, vorhanden);
+        QFETCH(QString, vorher);
         AllesAufTab(0);
+        const QString echt = vorher == QLatin1String("Verweis") ? m_dir.filePath(QStringLiteral("echt.pdf")) : m_pdf;
+        QFile::remove(echt);
         const mode_t maske = ::umask(0);
         ::umask(maske);
         mode_t erwartet = 0666 & ~maske;
-        if (vorhanden) {
-            WriteFileBytes(QFile::encodeName(m_pdf).toStdString(), "%PDF alt");
+        if (!vorher.isEmpty()) {
+            WriteFileBytes(QFile::encodeName(echt).toStdString(), "%PDF alt");
             erwartet = 0604;
-            QVERIFY(::chmod(QFile::encodeName(m_pdf).constData(), erwartet) == 0);
+            QVERIFY(::chmod(QFile::encodeName(echt).constData(), erwartet) == 0);
         }
+        if (echt != m_pdf) QVERIFY(QFile::link(echt, m_pdf));
         View().m_actFilePrint->trigger();
-        QVERIFY(ReadFileBytes(QFile::encodeName(m_pdf).toStdString()).size() > 1000);
-        QCOMPARE(Reste(m_pdf), QStringList{QStringLiteral("druck.pdf")});
+        QVERIFY(ReadFileBytes(QFile::encodeName(echt).toStdString()).size() > 1000);
+        QCOMPARE(QFileInfo(m_pdf).isSymLink(), echt != m_pdf);
+        QCOMPARE(Reste(echt), QStringList{QFileInfo(echt).fileName()});
         struct stat info {};
-        QVERIFY(::stat(QFile::encodeName(m_pdf).constData(), &info) == 0);
+        QVERIFY(::stat(QFile::encodeName(echt).constData(), &info) == 0);
         QCOMPARE(info.st_mode & 0777, erwartet);
         // The print dialog offers the chosen file again, not the temporary one.
         QCOMPARE(m_app->GetPrinter().outputFileName(), m_pdf);
