@@ -1,8 +1,10 @@
 #include "app/Export.h"
 
+#include "app/FortschrittsDialog.h"
 #include "app/ItemInfos.h"
 #include "app/MessungsListCtrl.h"
 #include "app/VersucheApp.h"
+#include "foundation/Fortschritt.h"
 #include "foundation/Protokolle.h"
 #include "sheets/eckdaten/EckdatenZeile.h"
 
@@ -17,6 +19,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -42,26 +45,34 @@ QString FrageDateiname(QWidget* parent, const QString& startOrdner)
     return dateien.isEmpty() ? QString() : dateien.front();
 }
 
-void InZwischenablage(const std::string& text)
+// False when the clipboard did not take the text.
+bool InZwischenablage(const std::string& text)
 {
     QClipboard* ablage = QGuiApplication::clipboard();
+    if (ablage == nullptr) return false;
     const QString inhalt = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (ablage != nullptr) ablage->setText(inhalt);
+    ablage->setText(inhalt);
     // The clipboard says nothing when it refuses the text; reading it back tells.
-    if (ablage == nullptr || ablage->text() != inhalt)
-        KuvMessageBox(QStringLiteral("Die Messungen konnten nicht in die Zwischenablage kopiert werden."), AppTitel(),
-                      true);
+    return ablage->text() == inhalt;
 }
+
+// Bytes handed to the file at a time: a progress step, and a point at which the user may cancel.
+constexpr qint64 kSchreibStueck = qint64{1} << 20;
 
 } // namespace
 
-std::vector<std::string> BuildExportZeilen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bool zwischenablage)
+std::vector<std::string> BuildExportZeilen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bool zwischenablage,
+                                           CFortschritt* fortschritt)
 {
     std::vector<std::string> zeilen;
     const std::vector<int> auswahl = liste.GetSelectedRows();
     if (auswahl.empty()) return zeilen;
+    zeilen.reserve(auswahl.size());
     const std::string praefix = protokolle.GetMetadatenValue("massnahme_protNrPraefix");
-    for (const int row : auswahl) {
+    const long long anzahl = static_cast<long long>(auswahl.size());
+    for (std::size_t i = 0; i < auswahl.size(); ++i) {
+        if (fortschritt != nullptr && !fortschritt->Weiter(static_cast<long long>(i), anzahl)) return {};
+        const int row = auswahl[i];
         const ITEMINFOS* infos = liste.GetItemInfos(row);
         const CProtokoll* p = infos != nullptr ? protokolle.FindProtokoll(infos->key) : nullptr;
         if (p == nullptr) continue;
@@ -72,13 +83,28 @@ std::vector<std::string> BuildExportZeilen(const CMessungsListCtrl& liste, CProt
 
 void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bool zwischenablage, QWidget* parent)
 {
-    const std::vector<std::string> zeilen = BuildExportZeilen(liste, protokolle, zwischenablage);
-    if (zeilen.empty()) return;
+    if (liste.GetSelectedCount() == 0) return;
+    QWidget* fenster = parent != nullptr ? parent->window() : nullptr;
+    // Message boxes and the save dialog come once the wait cursor has gone.
+    CFortschrittsDialog zusammenstellen(fenster, QStringLiteral("Messung %1 von %2 wird zusammengestellt..."));
+    std::vector<std::string> zeilen = BuildExportZeilen(liste, protokolle, zwischenablage, &zusammenstellen);
+    if (zusammenstellen.IsAbgebrochen() || zeilen.empty()) return;
 
     if (zwischenablage) {
-        InZwischenablage(BuildZwischenablageText(zeilen));
+        // The last step has no count of its own, yet the user may still stop before it.
+        zusammenstellen.SetText(QStringLiteral("Die Messungen werden in die Zwischenablage kopiert..."));
+        if (!zusammenstellen.Weiter(0, 0)) return;
+        const std::string text = BuildZwischenablageText(zeilen);
+        // A whole list's lines are many; the text holds them all again.
+        zeilen = {};
+        const bool kopiert = InZwischenablage(text);
+        zusammenstellen.Beenden();
+        if (!kopiert)
+            KuvMessageBox(QStringLiteral("Die Messungen konnten nicht in die Zwischenablage kopiert werden."), AppTitel(),
+                          true);
         return;
     }
+    zusammenstellen.Beenden();
 
     const CVersucheApp* app = GetVersucheApp();
     const QString programmOrdner = app != nullptr ? QFile::decodeName(QByteArray::fromStdString(app->GetProgrammOrdner()))
@@ -87,9 +113,13 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
     if (parent != nullptr) parent->update();
     if (pfad.isEmpty()) return;
 
-    const std::string bytes = BuildExportDatei(zeilen);
+    CFortschrittsDialog schreiben(fenster, QStringLiteral("Die Datei wird geschrieben..."));
+    const QByteArray bytes = QByteArray::fromStdString(BuildExportDatei(zeilen));
+    zeilen = {};
     QString fehler;
-    if (!SchreibeExportDatei(pfad, QByteArray::fromStdString(bytes), fehler))
+    const bool ok = SchreibeExportDatei(pfad, bytes, fehler, &schreiben);
+    schreiben.Beenden();
+    if (!ok && !schreiben.IsAbgebrochen())
         KuvMessageBox(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
                           .arg(QDir::toNativeSeparators(pfad), fehler),
                       AppTitel(), true);
@@ -110,7 +140,7 @@ QString ExportStartOrdner(const QString& programmOrdner)
     return dokumente.isEmpty() ? QDir::homePath() : dokumente;
 }
 
-bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler)
+bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler, CFortschritt* fortschritt)
 {
     QSaveFile datei(pfad);
     // Unbuffered: a buffered write that the disk takes only in part (a full disk, a size limit)
@@ -119,15 +149,24 @@ bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& 
         fehler = datei.errorString();
         return false;
     }
-    errno = 0;
-    if (datei.write(bytes) != bytes.size()) {
-        // A short write leaves no error of its own on the file; the system's is in errno.
-        const int systemFehler = errno;
-        fehler = datei.error() != QFileDevice::NoError || systemFehler == 0
-                     ? datei.errorString()
-                     : QString::fromLocal8Bit(std::strerror(systemFehler));
-        datei.cancelWriting();
-        return false;
+    for (qint64 geschrieben = 0; geschrieben < bytes.size();) {
+        if (fortschritt != nullptr && !fortschritt->Weiter(geschrieben, bytes.size())) {
+            fehler.clear();
+            datei.cancelWriting();
+            return false;
+        }
+        const qint64 stueck = std::min(kSchreibStueck, bytes.size() - geschrieben);
+        errno = 0;
+        if (datei.write(bytes.constData() + geschrieben, stueck) != stueck) {
+            // A short write leaves no error of its own on the file; the system's is in errno.
+            const int systemFehler = errno;
+            fehler = datei.error() != QFileDevice::NoError || systemFehler == 0
+                         ? datei.errorString()
+                         : QString::fromLocal8Bit(std::strerror(systemFehler));
+            datei.cancelWriting();
+            return false;
+        }
+        geschrieben += stueck;
     }
     if (!datei.commit()) {
         fehler = datei.errorString();

@@ -8,16 +8,21 @@
 #include <string>
 #include <vector>
 
+class CFortschritt;
 class CMessungsListCtrl;
 class CProtokolle;
 class QByteArray;
 class QWidget;
 
 // The export lines of the selected rows, top to bottom; a row whose protocol is gone gives none.
-std::vector<std::string> BuildExportZeilen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bool zwischenablage);
+// Every row is reported to `fortschritt`; when it asks to stop, no line is returned.
+std::vector<std::string> BuildExportZeilen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bool zwischenablage,
+                                           CFortschritt* fortschritt = nullptr);
 
 // Puts the selected measurements on the clipboard or, after asking for a file name, into a file.
-// Nothing happens without a selection; what fails is reported in a message box.
+// Nothing happens without a selection; what fails is reported in a message box. The work shows
+// the wait cursor and, when it lasts, a progress dialog; cancelled, it leaves the clipboard and
+// the file as they were.
 void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bool zwischenablage, QWidget* parent);
 
 // The save dialog: returns the chosen path, or an empty text when the user cancels. A hook set
@@ -30,5 +35,7 @@ QString ExportStartOrdner(const QString& programmOrdner);
 
 // Writes the bytes through a temporary file beside the target that replaces it only once all is
 // written, so a failure never leaves a half-written or emptied file. False and the reason in
-// `fehler` when it fails.
-bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler);
+// `fehler` when it fails. The bytes written are reported to `fortschritt`; when it asks to stop,
+// the temporary file goes, the target stays as it was and the result is false with `fehler` empty.
+bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler,
+                         CFortschritt* fortschritt = nullptr);

@@ -207,6 +207,8 @@ void CVersucheApp::OnFileNew()
 
 bool CVersucheApp::LoadProjekt(const QString& path)
 {
+    // The print job and its preview refer to the project that is about to go.
+    if (m_pView != nullptr) m_pView->GibDruckauftragFrei();
     m_ladeMeldung.clear();
     if (path.isEmpty()) {
         m_protokolle.Clear();

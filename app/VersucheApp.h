@@ -58,7 +58,8 @@ public:
     void OnFileOpen();
     bool OpenDocumentFile(const QString& path);
     void OnFileNew();
-    // Loads the project of a path into m_protokolle (an empty path empties it). Returns whether
+    // Loads the project of a path into m_protokolle (an empty path empties it); the view's print
+    // job and preview go first. Returns whether
     // the file could be read. A file that cannot be read at all, or that holds nothing of a
     // project, is to be reported by name: the message waits for ZeigeLadeMeldung, so that it
     // shows over the window and after the lists have been refilled.

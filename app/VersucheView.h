@@ -11,11 +11,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class CAboutDlg;
 class CDC;
 class CDruckVorschau;
+class CFortschritt;
+class CFortschrittsDialog;
 class CEckdatenListCtrl;
 class CLabel;
 class CPage1;
@@ -88,21 +91,25 @@ public:
     bool OnPreparePrinting(CPrintInfo* info);
     // The page rectangle from the printer's printable area and the job of the selected tab, which
     // replaces the previous one; sets the job's last page. A job without pages is reported: false.
-    bool OnBeginPrinting(QPrinter& printer, CPrintInfo* info);
+    // The building is reported to `fortschritt`; cancelled, no job is left and the result is false.
+    bool OnBeginPrinting(QPrinter& printer, CPrintInfo* info, CFortschrittsDialog& fortschritt);
     // Page n (from 1) of the job on the device context.
     bool OnPrint(CDC* dc, int seite);
     // The job stays until the next one replaces it (a preview repaints from it).
     void OnEndPrinting() {}
     // The page list from the selected protocols, in list order; rows whose protocol is no longer
     // in the project are left out.
-    void BuildDruckseiten();
+    void BuildDruckseiten(CFortschritt* fortschritt = nullptr);
     // The summary rows of the selected measurements, in list order; likewise without rows whose
-    // protocol is gone.
-    void BuildEckdatenZeilen();
+    // protocol is gone. When `fortschritt` asks to stop, no row is left.
+    void BuildEckdatenZeilen(CFortschritt* fortschritt = nullptr);
+    // Closes the preview and lets go of the print job and what it holds of the project; before the
+    // project is loaded again nothing may refer to it.
+    void GibDruckauftragFrei();
 
     const CRect& GetDruckRect() const { return m_druckRect; }
-    CDruckseitenVerwaltung& GetDruckseiten() { return m_druckseiten; }
-    CEckdatenDruck& GetEckdatenDruck() { return m_eckdatenDruck; }
+    CDruckseitenVerwaltung& GetDruckseiten() { return *m_druckseiten; }
+    CEckdatenDruck& GetEckdatenDruck() { return *m_eckdatenDruck; }
     // The open preview, or null.
     CDruckVorschau* GetVorschau() const;
 
@@ -144,6 +151,8 @@ private:
     void UpdateCommandStates();
     void LayoutControls();
     void SetNotiz(const QString& text);
+    // Empties the print job into fresh objects, so that the memory of a large job goes too.
+    void LeereDruckauftrag();
 
     CVersucheDoc* m_pDocument;
     bool m_ersteInitialisierung = true;
@@ -165,10 +174,11 @@ private:
     QPushButton* m_btnSchliessen = nullptr;
 
     // The print job: page rectangle (0.01 mm), the protocol pages or the summary rows, and which
-    // of the two the last job built.
+    // of the two the last job built. It stays after printing until the next job replaces it; a
+    // preview's job goes when the preview closes.
     CRect m_druckRect{};
-    CDruckseitenVerwaltung m_druckseiten;
-    CEckdatenDruck m_eckdatenDruck;
+    std::unique_ptr<CDruckseitenVerwaltung> m_druckseiten = std::make_unique<CDruckseitenVerwaltung>();
+    std::unique_ptr<CEckdatenDruck> m_eckdatenDruck = std::make_unique<CEckdatenDruck>();
     bool m_druckProtokolle = true;
     QPointer<CDruckVorschau> m_vorschau;
     // Where the two pages go (placeholders 1001 and 1002 of the form).

@@ -1,6 +1,7 @@
 #include "platform/qt/QtDruckjob.h"
 
 #include "foundation/Einstellungen.h"
+#include "foundation/Fortschritt.h"
 #include "platform/qt/QtDc.h"
 
 #include <QImage>
@@ -86,7 +87,7 @@ bool CQtDruckjob::ZeichneSeite(QPainter& painter, double dpi, int n, const Seite
     return ok;
 }
 
-bool CQtDruckjob::Drucke(QPagedPaintDevice* device, const SeiteZeichnen& zeichne)
+bool CQtDruckjob::Drucke(QPagedPaintDevice* device, const SeiteZeichnen& zeichne, CFortschritt* fortschritt)
 {
     if (device == nullptr || GetErsteSeite() > GetLetzteSeite()) return false;
     QPainter painter;
@@ -94,7 +95,10 @@ bool CQtDruckjob::Drucke(QPagedPaintDevice* device, const SeiteZeichnen& zeichne
     // The device's resolution, not the screen's: a PDF writer or printer reports its own.
     const double dpi = device->logicalDpiX();
     bool erste = true;
+    const int von = GetErsteSeite();
+    const long long seiten = GetLetzteSeite() - von + 1;
     const bool ok = FuerJedeSeite([&](int n) {
+        if (fortschritt != nullptr && !fortschritt->Weiter(n - von, seiten)) return false;
         if (!erste && !device->newPage()) return false;
         erste = false;
         return ZeichneSeite(painter, dpi, n, zeichne);

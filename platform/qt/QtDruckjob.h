@@ -15,6 +15,7 @@
 #include <functional>
 
 class CDC;
+class CFortschritt;
 class QImage;
 class QPageLayout;
 class QPagedPaintDevice;
@@ -60,8 +61,10 @@ public:
 
     // The pages of the range on one painter over the device, a new device page between pages.
     // False when the range is empty (the device is not touched), when the painter cannot begin
-    // (an unwritable PDF), a new page fails or a page stops the job.
-    bool Drucke(QPagedPaintDevice* device, const SeiteZeichnen& zeichne);
+    // (an unwritable PDF), a new page fails or a page stops the job. Every page is reported to
+    // `fortschritt` before it is drawn; when it asks to stop, the job ends there (the painter too)
+    // and the result is false.
+    bool Drucke(QPagedPaintDevice* device, const SeiteZeichnen& zeichne, CFortschritt* fortschritt = nullptr);
     // One image per page of the range: each starts as a copy of `leer` (size, resolution and
     // background), is drawn and handed to `fertig`. False when the range is empty or a page or
     // `fertig` stops the job.
