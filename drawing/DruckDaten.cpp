@@ -121,6 +121,11 @@ void CPPDruckDaten::AddRowsFromDialogTemplate(DialogTemplate dialog, int firstId
     }
 }
 
+void CPPDruckDaten::AddRows(const CPPDruckDaten& other)
+{
+    m_rows.insert(m_rows.end(), other.m_rows.begin(), other.m_rows.end());
+}
+
 // ---- Dialog templates ----
 //
 // The layouts are the published DLGTEMPLATE / DLGITEMTEMPLATE and DLGTEMPLATEEX /

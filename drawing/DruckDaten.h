@@ -107,6 +107,8 @@ public:
     void AddRowFromDialogTemplate(DialogTemplate dialog, int firstId, int n);
     // Appends rowCount rows, row r from the controls starting at firstId + 100 × r.
     void AddRowsFromDialogTemplate(DialogTemplate dialog, int firstId, int cellsPerRow, int rowCount);
+    // Appends copies of the rows of another table.
+    void AddRows(const CPPDruckDaten& other);
 
 private:
     std::vector<CPPStringArray> m_rows;

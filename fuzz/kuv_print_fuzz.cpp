@@ -34,6 +34,7 @@
 #include "sheets/druck/Druckseiten.h"
 #include "sheets/eckdaten/EckdatenDruck.h"
 #include "sheets/eckdaten/EckdatenZeile.h"
+#include "sheets/versuche/Versuch.h"
 #include "tests/KleinesBmp.h"
 
 namespace {
@@ -62,12 +63,15 @@ struct Umgebung {
     CDib logo;
 };
 
+bool IstLetzteSeite(const CDruckseitenVerwaltung& seiten, int n)
+{
+    const DRUCKSEITE* naechste = seiten.GetDruckseite(n + 1);
+    return naechste == nullptr || naechste->versuch != seiten.GetDruckseite(n)->versuch;
+}
+
 bool IstGezeichnet(const CDruckseitenVerwaltung& seiten, int n)
 {
-    const DRUCKSEITE* seite = seiten.GetDruckseite(n);
-    const DRUCKSEITE* naechste = seiten.GetDruckseite(n + 1);
-    const bool letzte = naechste == nullptr || naechste->versuch != seite->versuch;
-    return seite->seite <= kErsteSeiten || letzte;
+    return seiten.GetDruckseite(n)->seite <= kErsteSeiten || IstLetzteSeite(seiten, n);
 }
 
 } // namespace
@@ -94,8 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RecordingDc dc;
         Check(seiten.PrintDruckseite(n, &dc, rect), "a page of the job does not print");
         Check(!dc.CallsOf(RecordingDc::Kind::StretchDIBits).empty(), "a page lacks the frame's logo");
+        // The job counts a test's pages before it builds the test: the test must have as many.
+        const DRUCKSEITE* seite = seiten.GetDruckseite(n);
+        if (IstLetzteSeite(seiten, n))
+            Check(seite->seite == seite->versuch->GetPageCount(), "a test has other pages than the job counted");
         // A preview repaints a page as often as it comes into view: printing must not change it.
-        if (seiten.GetDruckseite(n)->seite == 1) {
+        if (seite->seite == 1) {
             RecordingDc wieder;
             seiten.PrintDruckseite(n, &wieder, rect);
             Check(wieder.Calls().size() == dc.Calls().size() && wieder.Texts() == dc.Texts(),

@@ -5,8 +5,8 @@
 
 #include "drawing/DruckDaten.h"
 #include "platform/gdi/Dc.h"
-#include "platform/resources/Resources.h"
 #include "res/resource.h"
+#include "sheets/Vorlagen.h"
 #include "sheets/versuche/Versuchsarten.h"
 
 #include <string>
@@ -46,7 +46,7 @@ void CProtokollBlatt::DrawWasserdlkbBlatt(CVirtVersuch* test, CDC* dc, const CRe
     if (tabelle.GetSize() == kKennwertZeilen) {
         const int version = test != nullptr ? test->GetPruefartVER() : 0;
         const int vorlage = version >= kVersionVeraenderlich ? IDD_WASSERDLKB_VERAENDERLICH : IDD_WASSERDLKB_KONSTANT;
-        tabelle.AddRowsFromDialogTemplate(FindResourceData(RT_DIALOG, vorlage), 40101, 8, kVersuchZeilen);
+        AddVorlagenZeilen(tabelle, vorlage, 40101, 8, kVersuchZeilen);
         tabelle.AddCellFlags(kKennwertZeilen, 0, kZelleZweiteSchrift);
     }
 

@@ -1,7 +1,9 @@
 // The protocol print job as the view builds it, in one place for the view and for kuvrender: a
 // test object per protocol by its test type, read from the protocol's document, with the
-// project's header and footer texts, added to the page list; and the page rectangle of the
-// device.
+// project's header and footer texts, its pages in the page list; and the page rectangle of the
+// device. The page list counts every protocol's pages up front but builds a test only when one
+// of its pages is needed, from the protocol in the loaded project: a job must be emptied
+// (CDruckseitenVerwaltung::RemoveAllDruckseiten) before its project is loaded anew or cleared.
 #pragma once
 
 #include "platform/gdi/Gdi.h"

@@ -3,7 +3,10 @@
 #include "foundation/Message.h"
 #include "sheets/versuche/Versuch.h"
 
+#include <algorithm>
 #include <string>
+
+CVirtVersuch* CDruckVersuch::get() const { return m_liste != nullptr ? m_liste->GetVersuch(m_nr) : nullptr; }
 
 CDruckseitenVerwaltung::CDruckseitenVerwaltung() = default;
 
@@ -13,9 +16,18 @@ void CDruckseitenVerwaltung::AddDruckseiten(std::unique_ptr<CVirtVersuch> versuc
 {
     if (!versuch) return;
     const int seiten = versuch->GetPageCount();
-    for (int seite = 1; seite <= seiten; ++seite) m_seiten.push_back(DRUCKSEITE{versuch.get(), seite});
+    const CDruckVersuch handle(this, m_versuche.size());
+    for (int seite = 1; seite <= seiten; ++seite) m_seiten.push_back(DRUCKSEITE{handle, seite});
     // Kept even without pages, so that the caller need not know whether the list took it.
-    m_versuche.push_back(std::move(versuch));
+    m_versuche.push_back(Versuch{std::move(versuch), nullptr, nullptr});
+}
+
+void CDruckseitenVerwaltung::AddDruckseiten(const CProtokoll& protokoll, int seiten,
+                                            std::shared_ptr<const DruckVersuchBauer> bauen)
+{
+    const CDruckVersuch handle(this, m_versuche.size());
+    for (int seite = 1; seite <= seiten; ++seite) m_seiten.push_back(DRUCKSEITE{handle, seite});
+    m_versuche.push_back(Versuch{nullptr, &protokoll, std::move(bauen)});
 }
 
 const DRUCKSEITE* CDruckseitenVerwaltung::GetDruckseite(int n) const
@@ -28,6 +40,36 @@ void CDruckseitenVerwaltung::RemoveAllDruckseiten()
 {
     m_seiten.clear();
     m_versuche.clear();
+    m_zuletztCount = 0;
+}
+
+CVirtVersuch* CDruckseitenVerwaltung::GetVersuch(std::size_t nr) const
+{
+    if (nr >= m_versuche.size()) return nullptr;
+    Versuch& eintrag = m_versuche[nr];
+    if (eintrag.protokoll == nullptr) return eintrag.versuch.get(); // given built, kept for good
+
+    // The kept tests, the one used last first: a test used again moves to the front, a new one
+    // takes the place of the one used longest ago.
+    const auto begin = m_zuletzt.begin();
+    const auto end = begin + static_cast<std::ptrdiff_t>(m_zuletztCount);
+    auto platz = std::find(begin, end, nr);
+    if (platz == end) {
+        if (!eintrag.bauen) return nullptr;
+        std::unique_ptr<CVirtVersuch> versuch = (*eintrag.bauen)(*eintrag.protokoll);
+        if (!versuch) return nullptr;
+        if (m_zuletztCount == m_zuletzt.size()) {
+            platz = end - 1;
+            m_versuche[*platz].versuch.reset();
+        } else {
+            platz = end;
+            ++m_zuletztCount;
+        }
+        eintrag.versuch = std::move(versuch);
+    }
+    std::rotate(begin, platz, platz + 1);
+    *begin = nr;
+    return eintrag.versuch.get();
 }
 
 bool CDruckseitenVerwaltung::PrintDruckseite(int n, CDC* dc, const CRect& rect)
@@ -38,6 +80,8 @@ bool CDruckseitenVerwaltung::PrintDruckseite(int n, CDC* dc, const CRect& rect)
                     std::to_string(GetDruckseitenCount()) + " Seiten); sie wird nicht gedruckt.");
         return false;
     }
-    seite->versuch->Print(seite->seite, dc, rect);
+    CVirtVersuch* versuch = seite->versuch.get();
+    if (versuch == nullptr) return false;
+    versuch->Print(seite->seite, dc, rect);
     return true;
 }

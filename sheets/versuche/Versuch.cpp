@@ -30,16 +30,39 @@ bool CVirtVersuch::ParseXml(std::string_view xml, bool titelBehalten)
         doc.OutOfElem();
     }
 
-    if (!titelBehalten && GetAllgemeinField(0, 0).empty() && GetAllgemeinField(0, 1).empty())
-        SetAllgemeinField(0, 1, m_titel);
+    if (!titelBehalten) TitelEinsetzen(*this);
     return true;
 }
 
-int CVirtVersuch::GetPageCount() const
+namespace {
+
+bool TitelFehlt(const CVersuchData& daten)
 {
-    const std::string text = GetAllgemeinField(3, 0);
-    if (text.empty()) return m_defaultSeiten;
-    return std::clamp(ParseInt(text), 0, kMaxSeiten);
+    return daten.GetAllgemeinField(0, 0).empty() && daten.GetAllgemeinField(0, 1).empty();
+}
+
+} // namespace
+
+void CVirtVersuch::TitelEinsetzen(CVersuchData& daten) const
+{
+    if (TitelFehlt(daten)) daten.SetAllgemeinField(0, 1, m_titel);
+}
+
+int CVirtVersuch::SeitenAusFeld(const std::string& feld) const
+{
+    if (feld.empty()) return m_defaultSeiten;
+    return std::clamp(ParseInt(feld), 0, kMaxSeiten);
+}
+
+int CVirtVersuch::GetPageCount() const { return SeitenAusFeld(GetAllgemeinField(3, 0)); }
+
+int CVirtVersuch::GetPageCount(const CVersuchData& gelesen) const
+{
+    if (!TitelFehlt(gelesen)) return SeitenAusFeld(gelesen.GetAllgemeinField(3, 0));
+    // Setting the title rebuilds daten_allgemein, which can move the items of a damaged block.
+    CVersuchData mitTitel = gelesen;
+    TitelEinsetzen(mitTitel);
+    return SeitenAusFeld(mitTitel.GetAllgemeinField(3, 0));
 }
 
 void CVirtVersuch::SetKopfFusstext(const KOPFTEXT& kopf, std::string_view fusstext)

@@ -38,6 +38,10 @@ public:
     // Field 0 of item 3 of daten_allgemein read as a number and limited to 0..kMaxSeiten; the
     // default page count when the field is empty.
     int GetPageCount() const;
+    // The page count a test of this class has once ParseXml(xml, false) has read a document
+    // carrying these data blocks, found without building that test: a print job counts the
+    // pages of every protocol before it builds any.
+    int GetPageCount(const CVersuchData& gelesen) const;
 
     // The project's header fields (the remark slot is kept but printed nowhere) and footer text.
     void SetKopfFusstext(const KOPFTEXT& kopf, std::string_view fusstext);
@@ -125,4 +129,10 @@ protected:
     std::string m_version;
     std::string m_ID;
     std::string m_titelID;
+
+private:
+    // The page count that field 0 of item 3 gives.
+    int SeitenAusFeld(const std::string& feld) const;
+    // Puts the class's sheet title into the title field when that and field 0 are empty.
+    void TitelEinsetzen(CVersuchData& daten) const;
 };

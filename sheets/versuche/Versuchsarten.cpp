@@ -2,8 +2,8 @@
 
 #include "drawing/diagramme/Wasserdurchlaessigkeit.h"
 #include "drawing/kurven/KurvenZeichnen.h"
-#include "platform/resources/Resources.h"
 #include "res/resource.h"
+#include "sheets/Vorlagen.h"
 
 // --- Test types whose sheet the dispatcher draws --------------------------------------------------
 
@@ -53,9 +53,6 @@ CV_Grafikmisch::CV_Grafikmisch(int version)
 
 namespace {
 
-// A missing template gives rows without captions; the sheet is still drawn.
-DialogTemplate Vorlage(int id) { return FindResourceData(RT_DIALOG, id); }
-
 // Frame and header block through the test's page frame, then the body with sheet blocks 1 and 2
 // and the protocol's title.
 template <typename Body>
@@ -93,7 +90,7 @@ CV_Kalkgehalt::CV_Kalkgehalt()
     m_titel = "Bestimmung des Kalkgehaltes nach DIN 18129";
     m_kuerzel = "CA";
     m_defaultSeiten = 1;
-    m_tabelle.AddRowsFromDialogTemplate(Vorlage(IDD_KALKGEHALT), 40101, 8, 14);
+    AddVorlagenZeilen(m_tabelle, IDD_KALKGEHALT, 40101, 8, 14);
 }
 
 void CV_Kalkgehalt::Print(int seite, CDC* dc, const CRect& rect)
@@ -112,7 +109,6 @@ CV_Sedimentation::CV_Sedimentation()
     m_defaultSeiten = 1;
     // Left half of the constants (rows 0-3), right half (rows 4-6), grain density and dry mass
     // (rows 7-8), the three header rows of the readings (rows 9-11), largest grain (row 12).
-    const DialogTemplate vorlage = Vorlage(IDD_SEDIMENTATION);
     struct Zeile {
         int ersteId;
         int zellen;
@@ -121,7 +117,7 @@ CV_Sedimentation::CV_Sedimentation()
         {30101, 3}, {30201, 3}, {30301, 3}, {30401, 3}, {30205, 3}, {30305, 3}, {30405, 3},
         {30501, 3}, {30505, 3}, {30601, 6}, {30701, 9}, {30801, 10}, {30105, 3},
     };
-    for (const Zeile& z : kZeilen) m_tabelle.AddRowFromDialogTemplate(vorlage, z.ersteId, z.zellen);
+    for (const Zeile& z : kZeilen) AddVorlagenZeilen(m_tabelle, IDD_SEDIMENTATION, z.ersteId, z.zellen, 1);
 }
 
 void CV_Sedimentation::Print(int seite, CDC* dc, const CRect& rect)
@@ -138,9 +134,8 @@ CV_Terzaghi::CV_Terzaghi()
     m_titel = "Nachweis der Filterstabilität nach Terzaghi";
     m_kuerzel = "FT";
     m_defaultSeiten = 1;
-    const DialogTemplate vorlage = Vorlage(IDD_TERZAGHI);
-    m_tabelle.AddRowsFromDialogTemplate(vorlage, 40402, 6, 3);
-    m_tabelle.AddRowsFromDialogTemplate(vorlage, 40608, 4, 9);
+    AddVorlagenZeilen(m_tabelle, IDD_TERZAGHI, 40402, 6, 3);
+    AddVorlagenZeilen(m_tabelle, IDD_TERZAGHI, 40608, 4, 9);
 }
 
 void CV_Terzaghi::Print(int seite, CDC* dc, const CRect& rect)
@@ -157,7 +152,7 @@ CV_Wasserdlkb::CV_Wasserdlkb(int /*version*/)
     m_titel = "Bestimmung des Wasserdurchlässigkeitsbeiwertes nach DIN 18130";
     m_kuerzel = "WD";
     m_defaultSeiten = 1;
-    m_tabelle.AddRowsFromDialogTemplate(Vorlage(IDD_WASSERDLKB_KENNWERTE), 40101, 8, 11);
+    AddVorlagenZeilen(m_tabelle, IDD_WASSERDLKB_KENNWERTE, 40101, 8, 11);
     m_tabelle.AddCellFlags(0, 0, kZelleZweiteSchrift);
 }
 

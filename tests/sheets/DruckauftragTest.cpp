@@ -1,10 +1,12 @@
 // The protocol print job built from a loaded project, as the view and kuvrender build it, and the
-// page rectangle of a device.
+// page rectangle of a device. A job builds its tests only when their pages print: it must count
+// and print exactly what the tests built up front would.
 #include "foundation/Protokolle.h"
 #include "platform/gdi/RecordingDc.h"
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/druck/Druckseiten.h"
 #include "sheets/versuche/Versuch.h"
+#include "sheets/versuche/Versuchsarten.h"
 
 #include "tests/KuvFixture.h"
 #include "tests/sheets/BlattTestHilfe.h"
@@ -136,6 +138,76 @@ TEST_F(Druckauftrag, EveryPageOfTheJobPrintsTheProjectHeader)
     RecordingDc dc;
     liste.PrintDruckseite(1, &dc, rect);
     EXPECT_TRUE(blatttest::HasText(dc, "AB-17"));
+}
+
+// The sample project's job printed as built tests give it, and as the job gives it: in order,
+// and backwards, so that tests the job let go are built anew.
+TEST(DruckauftragBeispiel, TheJobPrintsWhatTestsBuiltUpFrontPrint)
+{
+    CProtokolle projekt;
+    ASSERT_TRUE(projekt.Load(KUV_BEISPIEL_KUV));
+    CDruckseitenVerwaltung gebaut;
+    for (int i = 0; i < projekt.GetCount(); ++i) gebaut.AddDruckseiten(CreateDruckVersuch(*projekt.GetAt(i), projekt));
+    CDruckseitenVerwaltung auftrag;
+    const DRUCKAUFTRAG_LUECKEN luecken = BuildDruckseitenAlle(auftrag, projekt);
+    EXPECT_TRUE(luecken.ohneBlatt.empty());
+    ASSERT_EQ(auftrag.GetDruckseitenCount(), gebaut.GetDruckseitenCount());
+    ASSERT_GT(auftrag.GetDruckseitenCount(), static_cast<int>(CDruckseitenVerwaltung::kGebauteVersuche));
+
+    const blatttest::DruckOptionen optionen(true);
+    const CRect rect = GetDruckRect(0, 0, 210, 297);
+    std::vector<int> folge;
+    for (int n = 1; n <= auftrag.GetDruckseitenCount(); ++n) folge.push_back(n);
+    for (int n = auftrag.GetDruckseitenCount(); n >= 1; --n) folge.push_back(n);
+    for (const int n : folge) {
+        SCOPED_TRACE(n);
+        RecordingDc erwartet;
+        RecordingDc dc;
+        ASSERT_TRUE(gebaut.PrintDruckseite(n, &erwartet, rect));
+        ASSERT_TRUE(auftrag.PrintDruckseite(n, &dc, rect));
+        EXPECT_EQ(auftrag.GetDruckseite(n)->versuch->GetID(), gebaut.GetDruckseite(n)->versuch->GetID());
+        EXPECT_EQ(auftrag.GetDruckseite(n)->seite, gebaut.GetDruckseite(n)->seite);
+        EXPECT_EQ(blatttest::Aufrufe(dc.Calls(), 0), blatttest::Aufrufe(erwartet.Calls(), 0));
+    }
+}
+
+// The pages a job counts for a protocol without building its test are the pages of the built
+// test: on every protocol of the sample project, and on page fields and title fields that make
+// the test change the data it reads.
+TEST(DruckauftragBeispiel, PagesCountedWithoutTheTestAreTheBuiltTestsPages)
+{
+    CProtokolle projekt;
+    ASSERT_TRUE(projekt.Load(KUV_BEISPIEL_KUV));
+    std::vector<const CProtokoll*> protokolle;
+    for (int i = 0; i < projekt.GetCount(); ++i) protokolle.push_back(projekt.GetAt(i));
+
+    std::vector<CProtokoll> eigene;
+    const char* allgemein[] = {
+        "{}{}{}{3}",          // an empty title field takes the class's title
+        "{|Titel}{}{}{}",     // no page field: the class's default
+        "{|Titel}{}{}{abc}",  // no number: none
+        "{|Titel}{}{}{-4}",   // limited to 0 ...
+        "{|Titel}{}{}{250}",  // ... and to 99
+        "{x|}{}{}{5|7}",      // field 0 alone keeps the title out
+        "{||{2}{3}{4}{5}",    // an item holding '{': setting the title moves the items that follow
+        "{}{}{}",             // fewer items than the page field's
+    };
+    for (const int pruefart : {1000, 1014, 1017, 1018, 1020}) {
+        for (const char* a : allgemein) {
+            CProtokoll& p = eigene.emplace_back();
+            p.Create("E", "0", std::to_string(pruefart));
+            p.SetDaten(a, "{}{}{}{}{}{}");
+        }
+    }
+    for (const CProtokoll& p : eigene) protokolle.push_back(&p);
+
+    for (const CProtokoll* p : protokolle) {
+        SCOPED_TRACE(p->GetID() + " " + p->GetPruefartID() + " " + p->GetDatenAllgemein());
+        const std::unique_ptr<CVirtVersuch> gebaut = CreateDruckVersuch(*p, projekt);
+        const std::unique_ptr<CVirtVersuch> leer = CreateVersuch(p->GetPruefartNr(), p->GetPruefartVER());
+        ASSERT_EQ(gebaut == nullptr, leer == nullptr);
+        if (gebaut) EXPECT_EQ(leer->GetPageCount(*p), gebaut->GetPageCount());
+    }
 }
 
 TEST(DruckRect, TenMillimetresFromThePaperEdges)

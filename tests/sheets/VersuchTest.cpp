@@ -3,6 +3,9 @@
 // their cell tables.
 #include "foundation/Protokoll.h"
 #include "platform/gdi/RecordingDc.h"
+#include "platform/resources/Resources.h"
+#include "res/resource.h"
+#include "sheets/Vorlagen.h"
 #include "sheets/versuche/Versuch.h"
 #include "sheets/versuche/Versuchsarten.h"
 
@@ -10,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -584,5 +589,29 @@ TEST(Versuchsarten, CellTablesFromTheDialogTemplates)
                 const bool zweite = (c.tabelle->GetCell(r, s)->flags & kZelleZweiteSchrift) != 0;
                 EXPECT_EQ(zweite, c.tabelle == &wd.GetTabelle() && r == 0 && s == 0) << c.name << " " << r << "," << s;
             }
+    }
+}
+
+// Rows a built-in template gives are read from it once: the copies handed out later, also after
+// other rows, are the rows the template gives.
+TEST(Versuchsarten, TemplateRowsHandedOutAgainAreTheTemplatesRows)
+{
+    const auto zellen = [](const CPPDruckDaten& t) {
+        std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t>> z;
+        for (const CPPStringArray& zeile : t.Rows())
+            for (const PPZELLE& c : zeile.cells) z.emplace_back(c.text, c.flags, c.style, c.exStyle, c.cx, c.cy);
+        return z;
+    };
+    CPPDruckDaten direkt;
+    direkt.AddRowsFromDialogTemplate(FindResourceData(RT_DIALOG, IDD_TERZAGHI), 40402, 6, 3);
+    direkt.AddRowsFromDialogTemplate(FindResourceData(RT_DIALOG, IDD_SEDIMENTATION), 30601, 6, 1);
+    direkt.AddRowsFromDialogTemplate(FindResourceData(RT_DIALOG, IDD_TERZAGHI), 40608, 4, 9);
+    for (int mal = 1; mal <= 2; ++mal) {
+        SCOPED_TRACE(mal);
+        CPPDruckDaten tabelle;
+        AddVorlagenZeilen(tabelle, IDD_TERZAGHI, 40402, 6, 3);
+        AddVorlagenZeilen(tabelle, IDD_SEDIMENTATION, 30601, 6, 1);
+        AddVorlagenZeilen(tabelle, IDD_TERZAGHI, 40608, 4, 9);
+        EXPECT_EQ(zellen(tabelle), zellen(direkt));
     }
 }
