@@ -27,6 +27,7 @@
 #include "platform/qt/QtDruckjob.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtOptionStore.h"
+#include "platform/qt/Speicher.h"
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/druck/Druckseiten.h"
 #include "sheets/eckdaten/EckdatenDruck.h"
@@ -454,6 +455,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
 
 int main(int argc, char** argv)
 {
+    SetzeSpeicherSchwellen();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     SetUpFonts();
