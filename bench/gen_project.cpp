@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "foundation/Codepage.h"
 #include "foundation/Protokoll.h"
+#include "foundation/Protokolle.h"
 #include "foundation/SatzDatei.h"
 #include "foundation/XmlCursor.h"
 
@@ -421,4 +424,42 @@ std::filesystem::path MakeBenchTempDir(const char* programm)
     g_benchTempDir = pattern;
     std::atexit(RemoveBenchTempDir);
     return g_benchTempDir;
+}
+
+long PeakKib()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+double LadezeitMs(const std::string& path, int laeufe)
+{
+    std::vector<double> zeiten;
+    for (int i = 0; i < laeufe; ++i) {
+        CProtokolle protokolle;
+        const auto start = std::chrono::steady_clock::now();
+        if (!protokolle.Load(path)) return -1;
+        zeiten.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (zeiten.empty()) return -1;
+    std::nth_element(zeiten.begin(), zeiten.begin() + static_cast<std::ptrdiff_t>(zeiten.size() / 2), zeiten.end());
+    return zeiten[zeiten.size() / 2];
+}
+
+std::string BenchProjekt(const char* programm, const std::filesystem::path& ordner)
+{
+    if (const char* given = std::getenv("KUV_BENCH_FILE"); given && *given) return given;
+    const std::string path = (ordner / "bench.kuv").string();
+    GenStatistik statistik;
+    std::string fehler;
+    if (!GenerateProject(path, kStandardProtokolle, statistik, fehler)) {
+        std::fprintf(stderr, "%s: %s\n", programm, fehler.c_str());
+        return {};
+    }
+    std::fprintf(stderr, "%s: generated %llu bytes, %d protocol records, %d measurements\n", programm,
+                 static_cast<unsigned long long>(statistik.bytes), statistik.protokolle, statistik.messungen);
+    return path;
 }

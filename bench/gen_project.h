@@ -45,3 +45,15 @@ bool GenerateTitelProject(const std::string& path, const std::vector<std::string
 // A new private folder under the system's temporary folder for one benchmark run, removed with
 // everything in it when the program ends; empty (with a message on stderr) when it cannot be made.
 std::filesystem::path MakeBenchTempDir(const char* programm);
+
+// The process's peak resident memory so far (VmHWM), in KiB; -1 where it cannot be read.
+long PeakKib();
+
+// The median time of `laeufe` loads of the project at `path` in milliseconds, the reference the
+// benchmarks state their times against; -1 when the file does not load.
+double LadezeitMs(const std::string& path, int laeufe);
+
+// The project the window's benchmarks run on: the file KUV_BENCH_FILE names, else one of
+// kStandardProtokolle protocols generated into `ordner`. Empty, with the reason on stderr, when it
+// cannot be written.
+std::string BenchProjekt(const char* programm, const std::filesystem::path& ordner);

@@ -7,14 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QSettings>
-#include <QStandardPaths>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -26,6 +23,7 @@
 #include "app/Page1.h"
 #include "app/Page3.h"
 #include "app/ProtokollListCtrl.h"
+#include "bench/BenchFenster.h"
 #include "bench/gen_project.h"
 #include "foundation/Protokolle.h"
 #include "foundation/PruefartKatalog.h"
@@ -39,33 +37,6 @@ bool MakeTempDir()
 {
     g_tempDir = MakeBenchTempDir("list_bench");
     return !g_tempDir.empty();
-}
-
-bool PrepareFile()
-{
-    if (const char* given = std::getenv("KUV_BENCH_FILE"); given && *given) {
-        g_path = given;
-        return true;
-    }
-    g_path = (g_tempDir / "bench.kuv").string();
-    GenStatistik statistik;
-    std::string fehler;
-    if (!GenerateProject(g_path, kStandardProtokolle, statistik, fehler)) {
-        std::fprintf(stderr, "list_bench: %s\n", fehler.c_str());
-        return false;
-    }
-    std::fprintf(stderr, "list_bench: generated %llu bytes, %d protocol records, %d measurements\n",
-                 static_cast<unsigned long long>(statistik.bytes), statistik.protokolle, statistik.messungen);
-    return true;
-}
-
-long ReadVmHwmKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
 }
 
 // The loaded project and the two pages, as the window holds them.
@@ -165,7 +136,7 @@ void BM_FillBothLists(benchmark::State& state)
     }
     state.counters["protokoll_rows"] = f.page1->GetList().GetItemCount();
     state.counters["messung_rows"] = f.page3->GetList().GetItemCount();
-    state.counters["peak_MiB"] = static_cast<double>(ReadVmHwmKb()) / 1024.0;
+    state.counters["peak_MiB"] = static_cast<double>(PeakKib()) / 1024.0;
 }
 
 void BM_FillProtokollListe(benchmark::State& state)
@@ -259,19 +230,13 @@ BENCHMARK(BM_ExportAlle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!MakeTempDir()) return 1;
-    // The lists keep their column widths in the profile: keep this run's out of the user's.
-    const std::string settings = (g_tempDir / "settings").string();
-    std::filesystem::create_directories(settings);
-    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings));
-
+    BereiteFensterVor(g_tempDir);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!PrepareFile()) return 1;
+    g_path = BenchProjekt("list_bench", g_tempDir);
+    if (g_path.empty()) return 1;
 
     Fenster fenster;
     if (!fenster.Lade()) {

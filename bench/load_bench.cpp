@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,15 +78,6 @@ bool PrepareFile()
 
 // --- Peak memory -----------------------------------------------------------------------------
 
-long ReadVmHwmKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
 // The child: load once (or nothing for the baseline) and print the high-water mark in kB.
 int PeakChild(const char* path)
 {
@@ -96,10 +86,10 @@ int PeakChild(const char* path)
         CProtokolle protokolle;
         if (!protokolle.Load(path)) return 1;
         count = protokolle.GetCount();
-        std::printf("%ld %d\n", ReadVmHwmKb(), count);
+        std::printf("%ld %d\n", PeakKib(), count);
         return 0;
     }
-    std::printf("%ld %d\n", ReadVmHwmKb(), count);
+    std::printf("%ld %d\n", PeakKib(), count);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gdi/RecordingDc.h"
 #include "platform/qt/QtDruckjob.h"
 #include "platform/qt/QtFonts.h"
+#include "platform/qt/Speicher.h"
 #include "sheets/ProtokollBlatt.h"
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/druck/Druckseiten.h"
@@ -143,6 +144,8 @@ BENCHMARK(BM_RahmenseiteAlsPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As kuvrender and the window print.
+    SetzeSpeicherSchwellen();
     benchmark::Initialize(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

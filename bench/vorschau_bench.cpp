@@ -1,7 +1,8 @@
 // The print preview of a large job, as the user starts it: every protocol selected on the tab
 // "Protokolle" (a job of over a thousand pages), or every measurement on the tab "Messungen" (the
 // results summary), then "Seitenansicht". Timed from the command to the first page drawn in the
-// preview window (job built, window shown, page drawn), with the process's peak memory.
+// preview window (job built, window shown, page drawn), also as a multiple of the project's load
+// measured in the same run (x_load), with the process's peak memory.
 //
 // The project is the sample project beispiel.kuv (beside this program) with copies of its
 // protocols under new IDs appended until their sheets make more than a thousand pages; it is
@@ -10,6 +11,7 @@
 // folder. The logo kuv.sys is taken from beside this program.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFenster.h"
 #include "bench/gen_project.h"
 
 #include "app/DruckVorschau.h"
@@ -27,13 +29,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QTabWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -46,6 +47,7 @@ constexpr int kSeiten = 1000;
 std::string g_path;
 std::filesystem::path g_tempDir;
 CVersucheApp* g_app = nullptr;
+double g_ladeMs = 0; // the project's load, the reference
 
 bool MakeTempDir()
 {
@@ -103,15 +105,6 @@ bool PrepareFile()
     return true;
 }
 
-long ReadVmHwmKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
 // Starts the preview on the tab with every row selected and waits until its first page is drawn;
 // the milliseconds that took, or -1 when no preview came.
 double ErsteSeite(int tab, int& seiten)
@@ -159,7 +152,9 @@ void Vorschau(benchmark::State& state, int tab)
     state.counters["pages"] = seiten;
     state.counters["first_page_ms_max"] = groesste;
     state.counters["first_page_ms_mean"] = laeufe > 0 ? summe / laeufe : 0;
-    state.counters["peak_MiB"] = static_cast<double>(ReadVmHwmKb()) / 1024.0;
+    state.counters["first_page_x_load_max"] = groesste / g_ladeMs;
+    state.counters["first_page_x_load_mean"] = laeufe > 0 ? summe / laeufe / g_ladeMs : 0;
+    state.counters["peak_MiB"] = static_cast<double>(PeakKib()) / 1024.0;
 }
 
 void BM_VorschauProtokolle(benchmark::State& state) { Vorschau(state, 0); }
@@ -172,36 +167,23 @@ BENCHMARK(BM_VorschauZusammenstellung)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!MakeTempDir()) return 1;
-    // The window keeps column widths and print options in the profile: keep this run's apart.
-    const std::string settings = (g_tempDir / "settings").string();
-    std::filesystem::create_directories(settings);
-    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings));
-
+    BereiteFensterVor(g_tempDir);
     QApplication qapp(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!PrepareFile()) return 1;
-
-    // No message box may wait for a click.
-    SetMessageBoxHook([](const QString& text) { std::fprintf(stderr, "vorschau_bench: %s\n", qPrintable(text)); });
-    CVersucheApp app;
-    std::string ordner;
-    GetProgramFolder(ordner);
-    app.SetProgrammOrdner(ordner);
-    if (!app.InitInstance({QStringLiteral("vorschau_bench"), QString::fromStdString(g_path)}) || app.m_pView == nullptr) {
-        std::fprintf(stderr, "vorschau_bench: the window did not start on %s\n", g_path.c_str());
+    g_ladeMs = LadezeitMs(g_path, 5);
+    if (g_ladeMs <= 0) {
+        std::fprintf(stderr, "vorschau_bench: cannot load %s\n", g_path.c_str());
         return 1;
     }
-    std::fprintf(stderr, "vorschau_bench: %d protocols, peak %ld KiB after loading\n", app.m_protokolle.GetCount(),
-                 ReadVmHwmKb());
-    g_app = &app;
+    std::unique_ptr<CVersucheApp> app = StarteFenster("vorschau_bench", g_path, g_ladeMs);
+    if (app == nullptr) return 1;
+    g_app = app.get();
     benchmark::RunSpecifiedBenchmarks();
     g_app = nullptr;
     benchmark::Shutdown();
-    app.ExitInstance();
+    app->ExitInstance();
     return 0;
 }

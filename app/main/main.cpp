@@ -1,10 +1,12 @@
 // kuvreader: the window on a project file. "kuvreader [project.kuv]".
 #include "app/VersucheApp.h"
+#include "platform/qt/Speicher.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    SetzeSpeicherSchwellen();
     QApplication qapp(argc, argv);
     CVersucheApp app;
     if (!app.InitInstance(QCoreApplication::arguments())) return 1;

@@ -264,6 +264,24 @@ TEST_F(Kuvrender, TraceRecordsEachPageInLogicalUnitsBesideThePdf)
     }
 }
 
+// The trace is written as the pages are drawn: a file it replaces holds the new document alone,
+// and a pipe receives the same document.
+TEST_F(Kuvrender, TraceReplacesAFileWholeAndStreamsToAPipe)
+{
+    const std::string json = dir.File("trace.json");
+    WriteFileBytes(json, std::string(1 << 21, 'x')); // longer than the new trace
+    ASSERT_EQ(Render(dir, {kuv, "--protocol", "P-3", "--trace", json}).exit, 0);
+    const std::string datei = ReadFileBytes(json);
+    const Json trace = Json::parse(datei);
+    ASSERT_EQ(trace["seiten"].size(), 1u);
+    EXPECT_EQ(trace["seiten"][0]["protokoll"], "P-3");
+
+    // RunProzess reads stdout through a pipe.
+    const ProzessErgebnis pipe = Render(dir, {kuv, "--protocol", "P-3", "--trace", "/dev/stdout"});
+    ASSERT_EQ(pipe.exit, 0) << pipe.err;
+    EXPECT_EQ(pipe.out, datei);
+}
+
 // The print options count in the trace as in the PDF: from the switches, otherwise from the
 // user's settings.
 TEST_F(Kuvrender, TraceFollowsThePrintOptions)

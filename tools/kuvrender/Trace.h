@@ -27,12 +27,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFileDevice>
+#include <QSaveFile>
+
+#include <memory>
 #include <string>
 
 std::string TraceFarbe(COLORREF color);
 nlohmann::ordered_json TraceAufruf(const RecordingDc::Call& call);
-// One page of the job with every call recorded on it.
-nlohmann::ordered_json TraceSeite(int seite, const std::string& protokoll, int seiteImProtokoll, const RecordingDc& dc);
-// The whole document as text, one page head and one call per line, so that it reads and diffs by
-// line.
-std::string TraceText(const std::string& datei, const nlohmann::ordered_json& seiten);
+
+// The trace document, written page by page as the job draws them, so that a job of any length
+// holds one page's calls at a time. One page head and one call per line, so that it reads and
+// diffs by line. A file replaces the target only when Schliesse succeeds; until then, or when the
+// job fails, whatever stood there is left as it was. A pipe or device (/dev/stdout) is written to
+// as the pages come.
+class CTraceDatei {
+public:
+    // Opens the target for writing; Offen tells whether that worked.
+    CTraceDatei(const std::string& pfad, const std::string& datei);
+    bool Offen() const { return m_offen; }
+    // Appends one page of the job with every call recorded on it.
+    bool Seite(int seite, const std::string& protokoll, int seiteImProtokoll, const RecordingDc& dc);
+    // Ends the document and puts it in place of the target; false when anything failed.
+    bool Schliesse();
+
+private:
+    bool Leere();
+
+    std::unique_ptr<QFileDevice> m_datei;
+    QSaveFile* m_ersetzt = nullptr; // m_datei when it replaces a file on commit
+    std::string m_puffer;
+    int m_seiten = 0;
+    bool m_offen = false;
+};

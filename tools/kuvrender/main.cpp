@@ -27,6 +27,7 @@
 #include "platform/qt/QtDruckjob.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtOptionStore.h"
+#include "platform/qt/Speicher.h"
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/druck/Druckseiten.h"
 #include "sheets/eckdaten/EckdatenDruck.h"
@@ -209,23 +210,21 @@ std::optional<Druckauftrag> LiesAufruf(const QStringList& args)
     return auftrag;
 }
 
-// Every page of the job on the recording device context, written as one JSON document.
-bool SchreibeTrace(CQtDruckjob& job, CDruckseitenVerwaltung& seiten, const Druckauftrag& auftrag, const CRect& rect)
+// Every page of the job on the recording device context, written as one JSON document as the
+// pages are drawn.
+bool SchreibeTrace(CQtDruckjob& job, const std::string& pfad, const std::string& datei,
+                   const std::function<bool(int, RecordingDc&, std::string&, int&)>& zeichne)
 {
-    nlohmann::ordered_json liste = nlohmann::ordered_json::array();
+    CTraceDatei trace(pfad, datei);
+    if (!trace.Offen()) return false;
     const bool gezeichnet = job.FuerJedeSeite([&](int n) {
         RecordingDc dc;
-        const bool ok = seiten.PrintDruckseite(n, &dc, rect);
-        const DRUCKSEITE* seite = seiten.GetDruckseite(n);
-        liste.push_back(TraceSeite(n, seite ? seite->versuch->GetID() : std::string(), seite ? seite->seite : 0, dc));
-        return ok;
+        std::string protokoll;
+        int seiteImProtokoll = 0;
+        const bool ok = zeichne(n, dc, protokoll, seiteImProtokoll);
+        return trace.Seite(n, protokoll, seiteImProtokoll, dc) && ok;
     });
-    if (!gezeichnet) return false;
-    std::ofstream out(auftrag.trace, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << TraceText(auftrag.datei, liste);
-    out.close();
-    return !out.fail();
+    return gezeichnet && trace.Schliesse();
 }
 
 // The two print options: from the command line when either switch is given, otherwise from the
@@ -314,7 +313,16 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
     // The trace is drawn on the page of the PDF.
     if (!auftrag.trace.empty()) {
         const CRect rect = DruckRect(CQtDruckjob::GetDruckbereich(A4Layout()));
-        if (!SchreibeTrace(job, seiten, auftrag, rect)) return Fehler("kann nicht geschrieben werden", auftrag.trace);
+        const auto zeichne = [&](int n, RecordingDc& dc, std::string& protokoll, int& seiteImProtokoll) {
+            const bool ok = seiten.PrintDruckseite(n, &dc, rect);
+            if (const DRUCKSEITE* seite = seiten.GetDruckseite(n)) {
+                protokoll = seite->versuch->GetID();
+                seiteImProtokoll = seite->seite;
+            }
+            return ok;
+        };
+        if (!SchreibeTrace(job, auftrag.trace, auftrag.datei, zeichne))
+            return Fehler("kann nicht geschrieben werden", auftrag.trace);
     }
 
     if (!auftrag.pdf.empty()) {
@@ -403,17 +411,12 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
     CQtDruckjob job(seiten);
 
     if (!auftrag.trace.empty()) {
-        nlohmann::ordered_json liste = nlohmann::ordered_json::array();
-        job.FuerJedeSeite([&](int n) {
-            RecordingDc dc;
+        const auto zeichne = [&](int n, RecordingDc& dc, std::string&, int&) {
             druck.PrintPage(n, &dc, rect);
-            liste.push_back(TraceSeite(n, std::string(), 0, dc));
             return true;
-        });
-        std::ofstream out(auftrag.trace, std::ios::binary | std::ios::trunc);
-        if (out) out << TraceText(auftrag.datei, liste);
-        out.close();
-        if (!out) return Fehler("kann nicht geschrieben werden", auftrag.trace);
+        };
+        if (!SchreibeTrace(job, auftrag.trace, auftrag.datei, zeichne))
+            return Fehler("kann nicht geschrieben werden", auftrag.trace);
     }
 
     if (!auftrag.pdf.empty()) {
@@ -452,6 +455,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
 
 int main(int argc, char** argv)
 {
+    SetzeSpeicherSchwellen();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     SetUpFonts();

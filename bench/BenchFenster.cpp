@@ -1,0 +1,42 @@
+#include "bench/BenchFenster.h"
+
+#include "app/VersucheApp.h"
+#include "bench/gen_project.h"
+#include "foundation/TextUtil.h"
+#include "platform/qt/Speicher.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+void BereiteFensterVor(const std::filesystem::path& ordner)
+{
+    SetzeSpeicherSchwellen();
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string settings = (ordner / "settings").string();
+    std::filesystem::create_directories(settings);
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings));
+}
+
+std::unique_ptr<CVersucheApp> StarteFenster(const char* programm, const std::string& path, double ladeMs, int* meldungen)
+{
+    SetMessageBoxHook([programm, meldungen](const QString& text) {
+        if (meldungen != nullptr) ++*meldungen;
+        std::fprintf(stderr, "%s: %s\n", programm, qPrintable(text));
+    });
+    auto app = std::make_unique<CVersucheApp>();
+    std::string ordner;
+    GetProgramFolder(ordner);
+    app->SetProgrammOrdner(ordner);
+    if (!app->InitInstance({QString::fromUtf8(programm), QString::fromStdString(path)}) || app->m_pView == nullptr) {
+        std::fprintf(stderr, "%s: the window did not start on %s\n", programm, path.c_str());
+        return nullptr;
+    }
+    std::fprintf(stderr, "%s: %s, %d protocols, load %.1f ms, peak %ld KiB after loading\n", programm, path.c_str(),
+                 app->m_protokolle.GetCount(), ladeMs, PeakKib());
+    return app;
+}
