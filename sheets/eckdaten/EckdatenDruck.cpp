@@ -173,11 +173,8 @@ CEckdatenDruck::CEckdatenDruck()
 
 void CEckdatenDruck::RemoveAllRows()
 {
-    m_protokolle.clear();
     m_zeilen.clear();
-    m_hoehen.clear();
-    m_seiten.clear();
-    m_zusaetze.clear();
+    m_ersteZeilen.clear();
 }
 
 void CEckdatenDruck::SetBezeichnung(std::string_view bezeichnung) { m_bezeichnung = bezeichnung; }
@@ -186,11 +183,11 @@ void CEckdatenDruck::SetProtNrPraefix(std::string_view praefix) { m_protNrPraefi
 
 void CEckdatenDruck::AddRow(std::string_view zeile, const CProtokoll& protokoll)
 {
-    m_protokolle.push_back(protokoll);
-    m_zeilen.emplace_back(zeile);
-    m_hoehen.push_back(-1);
-    m_seiten.push_back(-1);
-    m_zusaetze.emplace_back();
+    Zeile z;
+    z.text = zeile;
+    z.protokoll = &protokoll;
+    z.schema = protokoll.GetSpaltenSchema();
+    m_zeilen.push_back(std::move(z));
 }
 
 int CEckdatenDruck::GetColumnX(int c) const
@@ -437,25 +434,27 @@ int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZu
 
 int CEckdatenDruck::BuildPages(CDC* dc, CFortschritt* fortschritt)
 {
-    if (m_protokolle.empty() || dc == nullptr) {
+    if (m_zeilen.empty() || dc == nullptr) {
         m_seitenzahl = 0;
         return 0;
     }
+    m_ersteZeilen.assign(1, 0);
     int seite = 1;
     long long benutzt = 0;
     long long grenze = m_rumpfErste;
     bool seiteHatZeile = false;
-    int schemaVorher = m_protokolle.front().GetSpaltenSchema();
-    const long long zeilen = static_cast<long long>(m_protokolle.size());
-    for (std::size_t i = 0; i < m_protokolle.size(); ++i) {
+    int schemaVorher = m_zeilen.front().schema;
+    const long long zeilen = static_cast<long long>(m_zeilen.size());
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
         if (fortschritt != nullptr && !fortschritt->Weiter(static_cast<long long>(i), zeilen)) {
             RemoveAllRows();
             m_seitenzahl = 0;
             return 0;
         }
-        const int schema = m_protokolle[i].GetSpaltenSchema();
-        ZeilenZusatz& zusatz = m_zusaetze[i];
-        const long long hoehe = static_cast<long long>(MeasureRow(dc, m_zeilen[i], schema, &zusatz)) + 2 * kZeilenRand;
+        Zeile& zeile = m_zeilen[i];
+        const int schema = zeile.schema;
+        ZeilenZusatz& zusatz = zeile.zusatz;
+        const long long hoehe = static_cast<long long>(MeasureRow(dc, zeile.text, schema, &zusatz)) + 2 * kZeilenRand;
         // The group header above a change of scheme needs room too; the stored height is the row's.
         long long bedarf = hoehe;
         if (schema != schemaVorher) {
@@ -464,17 +463,19 @@ int CEckdatenDruck::BuildPages(CDC* dc, CFortschritt* fortschritt)
         }
         if (seiteHatZeile && benutzt + bedarf > grenze) {
             ++seite;
+            m_ersteZeilen.push_back(i);
             benutzt = 0;
             grenze = m_rumpfFolge;
             seiteHatZeile = false;
         }
         // A row taller than the page's body is cut at its lower edge.
         zusatz.gekuerzt = hoehe > grenze;
-        m_hoehen[i] = static_cast<int>(std::min(hoehe, grenze));
-        m_seiten[i] = seite;
+        zeile.hoehe = static_cast<int>(std::min(hoehe, grenze));
+        zeile.seite = seite;
         benutzt += bedarf;
         seiteHatZeile = true;
     }
+    m_ersteZeilen.push_back(m_zeilen.size());
     m_seitenzahl = seite;
     return m_seitenzahl;
 }
@@ -497,11 +498,17 @@ void CEckdatenDruck::PrintPage(int n, CDC* dc, const CRect& rect)
     DrawPageHeader(n, dc, CRect{links, y, rechts, y - m_seitenkopfHoehe});
     y -= m_seitenkopfHoehe;
 
+    // Only the page's own rows are looked at.
+    std::size_t von = 0;
+    std::size_t bis = 0;
+    if (n >= 1 && static_cast<std::size_t>(n) < m_ersteZeilen.size()) {
+        von = m_ersteZeilen[static_cast<std::size_t>(n) - 1];
+        bis = m_ersteZeilen[static_cast<std::size_t>(n)];
+    }
     int schemaVorher = -1;
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        if (m_seiten[i] != n) continue;
-        const CProtokoll& protokoll = m_protokolle[i];
-        const int schema = protokoll.GetSpaltenSchema();
+    for (std::size_t i = von; i < bis; ++i) {
+        const CProtokoll& protokoll = *m_zeilen[i].protokoll;
+        const int schema = m_zeilen[i].schema;
         if (schema != schemaVorher) {
             schemaVorher = schema;
             ECKDATENKOPF kopf;
@@ -509,7 +516,7 @@ void CEckdatenDruck::PrintPage(int n, CDC* dc, const CRect& rect)
             DrawGroupHeader(kopf, dc, CRect{links, y, rechts, y - m_gruppenkopfHoehe});
             y -= m_gruppenkopfHoehe;
         }
-        const int hoehe = std::clamp(m_hoehen[i], 0, m_rumpfFolge);
+        const int hoehe = std::clamp(m_zeilen[i].hoehe, 0, m_rumpfFolge);
         DrawRow(static_cast<int>(i), protokoll, dc, CRect{links, y, rechts, y - hoehe});
         y -= hoehe;
     }
@@ -762,8 +769,8 @@ void CEckdatenDruck::DrawRowCells(int zeile, const CProtokoll& protokoll, CDC* d
     if (zeile < 0 || zeile >= GetRowCount()) return;
 
     const std::size_t z = static_cast<std::size_t>(zeile);
-    const ZeilenZusatz& zusatz = m_zusaetze[z];
-    const std::vector<std::string> zellen = SplitZeile(m_zeilen[z]);
+    const ZeilenZusatz& zusatz = m_zeilen[z].zusatz;
+    const std::vector<std::string> zellen = SplitZeile(m_zeilen[z].text);
     // A row cut to its page prints only the lines that end inside it.
     const int textHoehe =
         static_cast<int>(Clamp64(static_cast<long long>(rect.top) - rect.bottom - 2 * kZeilenRand, 0, INT_MAX));

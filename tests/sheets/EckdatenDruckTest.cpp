@@ -46,12 +46,14 @@ constexpr CRect kSeite{1000, -1000, 29700, -20900};
 constexpr int kBp = kSeite.bottom;
 
 // A protocol of a test type (its number chooses the column scheme): 1003 scheme 0, 1001 scheme 1,
-// 1009 scheme 2, 1010 scheme 3, 1015 scheme 6, 1020 scheme 11.
-CProtokoll Protokoll(const char* pruefart)
+// 1009 scheme 2, 1010 scheme 3, 1015 scheme 6, 1020 scheme 11. One of each type, kept for the
+// whole run as a project keeps its protocols while their rows print.
+const CProtokoll& Protokoll(const char* pruefart)
 {
-    CProtokoll p;
-    p.Create("P", "1", pruefart);
-    return p;
+    static std::map<std::string, CProtokoll> protokolle;
+    const auto [it, neu] = protokolle.try_emplace(pruefart);
+    if (neu) it->second.Create("P", "1", pruefart);
+    return it->second;
 }
 
 // A row of 25 cells; the cells not named are empty.
@@ -256,6 +258,32 @@ TEST(EckdatenSeiten, StoppedPaginationLeavesNoRows)
     EXPECT_EQ(nie.gemeldet, 1);
 }
 
+// A page prints its own rows and no others: pages outside the job print none, and rows added
+// after paginating print only once paginated with the rest.
+TEST(EckdatenSeiten, APagePrintsOnlyItsOwnRows)
+{
+    const DruckOptionen optionen(false);
+    HoehenDc dc;
+    CEckdatenDruck druck;
+    for (const char* text : {"#13000", "#13000", "#13000"})
+        druck.AddRow(Zeile({{2, text}, {3, "x"}}), Protokoll("1003"));
+    ASSERT_EQ(druck.BuildPages(&dc), 3);
+    druck.AddRow(Zeile({{3, "neu"}}), Protokoll("1003"));
+    const auto zellen = [&](int n) {
+        dc.Clear();
+        druck.PrintPage(n, &dc, kSeite);
+        return Zelltexte(dc).size();
+    };
+    for (const int n : {1, 2, 3})
+        EXPECT_EQ(zellen(n), 2u) << "page " << n;
+    for (const int n : {INT_MIN, -1, 0, 4, INT_MAX})
+        EXPECT_EQ(zellen(n), 0u) << "page " << n;
+    ASSERT_EQ(druck.BuildPages(&dc), 3);
+    EXPECT_EQ(zellen(3), 3u);
+    druck.RemoveAllRows();
+    EXPECT_EQ(zellen(1), 0u);
+}
+
 // A row taller than its page prints only the lines of its cells that end on the page.
 TEST(EckdatenSeiten, ARowCutToItsPagePrintsNoLineBelowIt)
 {
@@ -299,14 +327,10 @@ std::string Umbruchbild(const UmbruchFall& f)
 {
     const DruckOptionen optionen(f.nummer);
     RecordingDc dc;
-    std::vector<CProtokoll> protokolle;
-    protokolle.reserve(f.zeilen.size());
     CEckdatenDruck druck;
     druck.SetProtNrPraefix("Ortsumgehung Nord");
-    for (const UmbruchZeile& z : f.zeilen) {
-        protokolle.push_back(Protokoll(z.pruefart));
-        druck.AddRow(Zeile(z.zellen), protokolle.back());
-    }
+    for (const UmbruchZeile& z : f.zeilen)
+        druck.AddRow(Zeile(z.zellen), Protokoll(z.pruefart));
     std::string bild = fmt::format("{} pages\n", druck.BuildPages(&dc));
     std::set<std::pair<int, std::string>> gezeigt;
     for (int i = 0; i < druck.GetRowCount(); ++i)
