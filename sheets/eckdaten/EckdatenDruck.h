@@ -4,6 +4,9 @@
 // words) and assigns pages; PrintPage prints one page with the logo box (page 1), the page header,
 // a group header above every change of column scheme, and the rows.
 //
+// Paginating measures each distinct text once per rectangle width: what a run has measured is kept
+// until it ends (and dropped now and then, so that a large job does not hoard it).
+//
 // A row is measured as it is printed: the texts of the protocol-number, date and column-9 cells as
 // they appear on the page, each in the rectangle it is printed in (merged cells included). Cells
 // 0 and 1 keep what the row builder wrote (column 9 reads the protocol number from cell 0); when
@@ -113,7 +116,16 @@ private:
         ZeilenZusatz zusatz;
     };
 
+    // What one run of BuildPages or MeasureRow has measured; defined with the code.
+    struct Messungen;
+    struct ZellMass;
+
     int MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZusatz* zusatz);
+    // The height of a cell's text in its printed rectangle and, when the text is too wide for
+    // it, its wrapped form; measured once a run for each rectangle and text.
+    const ZellMass& MeasureCell(CDC* dc, int links, int rechts, const std::string& text);
+    // The run's measurements when they hold for what the device context has selected now.
+    Messungen* GetMessungen(CDC* dc) const;
     // The text printed in a column of the row (cells already split).
     std::string GetDruckText(const std::vector<std::string>& zellen, const DruckSpalte& s,
                              const ZeilenZusatz* zusatz) const;
@@ -136,4 +148,5 @@ private:
     int m_logoHoehe = 1800;        // logo band
     int m_tabellenBreite = 27500;
     CFormelText m_formel;
+    Messungen* m_messungen = nullptr; // set while a run measures
 };

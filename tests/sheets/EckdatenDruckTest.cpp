@@ -712,6 +712,55 @@ TEST_F(Silben, ALongWordIsCutWithFewLayoutsPerPiece)
     EXPECT_EQ(ReplaceAllCopy(wort, " ", ""), vorher);
 }
 
+// The cut of a word is estimated from its characters' extents and then measured, so a device
+// whose extents of single characters say nothing about the width of a run cuts as any other;
+// with extents that add up to the run's width, a piece costs two layouts.
+TEST(Silbenschaetzung, CutsDoNotDependOnTheEstimate)
+{
+    // Reports every character as `prozent` percent of its width (every other one as 0 and 400
+    // percent with a negative value), and counts the layouts made to measure texts.
+    class SchaetzDc : public ZaehlDc {
+    public:
+        CSize GetTextExtent(std::string_view text) const override
+        {
+            const CSize echt = RecordingDc::GetTextExtent(text);
+            const int prozent = this->prozent >= 0 ? this->prozent : (++m_wechsel % 2 == 0 ? 0 : 400);
+            return CSize{echt.cx * prozent / 100, echt.cy};
+        }
+        int prozent = 100;
+
+    private:
+        mutable int m_wechsel = 0;
+    };
+    std::string wort;
+    while (wort.size() < 600)
+        wort += "abcdefghijklmnopqrstuvwxyzäöüß";
+    for (const int prozent : {100, 0, 1, 60, 140, 1000, -1}) {
+        for (const int zeichen : {1, 7, 12}) {
+            SCOPED_TRACE(fmt::format("{} % of the width, {} characters a piece", prozent, zeichen));
+            SchaetzDc dc;
+            dc.prozent = prozent;
+            dc.SelectObject(Zellschrift());
+            CEckdatenDruck druck;
+            std::string geteilt = wort;
+            druck.SplitAtWidth(&dc, zeichen * kZeichen + 60, geteilt);
+            std::vector<std::string> teile(1);
+            for (const char c : geteilt) {
+                if (c == ' ')
+                    teile.emplace_back();
+                else
+                    teile.back() += c;
+            }
+            for (std::size_t i = 0; i + 1 < teile.size(); ++i)
+                EXPECT_EQ(Utf8Length(teile[i]), static_cast<std::size_t>(zeichen)) << teile[i];
+            EXPECT_EQ(ReplaceAllCopy(geteilt, " ", ""), wort);
+            if (prozent == 100) {
+                EXPECT_LE(dc.messungen, 2 * static_cast<long long>(teile.size()));
+            }
+        }
+    }
+}
+
 // ---- Rows measured as printed ----
 
 struct MessFall {
@@ -791,6 +840,25 @@ TEST(EckdatenMessen, WrappedCellsStayInTheRowAndTheNumberStaysWhole)
     // The printed number is broken after its hyphen.
     ASSERT_NE(DrawTextVon(dc, "Labor Nord- 2024/4711"), nullptr);
     EXPECT_EQ(DrawTextVon(dc, "Labor Nord- 2024/4711")->lines.size(), 2u);
+}
+
+// Paginating lays out each distinct text once per column, however many rows repeat it.
+TEST(EckdatenMessen, RepeatedRowsAreLaidOutOnce)
+{
+    const DruckOptionen optionen(true);
+    const auto layouts = [](int zeilen) {
+        ZaehlDc dc;
+        CEckdatenDruck druck;
+        druck.SetProtNrPraefix("Labor Nord");
+        for (int i = 0; i < zeilen; ++i)
+            druck.AddRow(Zeile({{0, "2024/4711"}, {1, "20240312"}, {4, "Unterbodenschicht"}, {6, "Kiessand, schwach schluffig"},
+                                {12, "Frostschutzkiessand"}}),
+                         Protokoll("1003"));
+        EXPECT_GE(druck.BuildPages(&dc), 1);
+        EXPECT_EQ(druck.GetRow(zeilen - 1), druck.GetRow(0));
+        return dc.messungen;
+    };
+    EXPECT_EQ(layouts(200), layouts(1));
 }
 
 // ---- Rows with more or fewer cells ----
