@@ -1,10 +1,11 @@
 // The results summary "Zusammenstellung der Prüfergebnisse": a landscape table of the selected
 // measurements, one summary row each. The view hands in one row per measurement with its protocol
-// (the row keeps a reference to it, not a copy); BuildPages measures every row (wrapping and hyphenating cells too narrow for their
-// words) and assigns pages; PrintPage prints one page with the logo box (page 1), the page header,
-// a group header above every change of column scheme, and the rows.
+// (the row keeps a reference to it, not a copy); BuildPages measures every row (wrapping and
+// hyphenating cells too narrow for their words) and assigns pages; PrintPage prints one page with
+// the logo box (page 1), the page header, a group header above every change of column scheme, and
+// the page's rows.
 //
-// Paginating measures each distinct text once per rectangle width: what a run has measured is kept
+// A run of BuildPages measures each distinct text once per column: what it has measured is kept
 // until it ends (and dropped now and then, so that a large job does not hoard it).
 //
 // A row is measured as it is printed: the texts of the protocol-number, date and column-9 cells as
