@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -153,7 +157,68 @@ std::string KuerzeAufHoehe(CDC* dc, int breite, const std::string& text, int hoe
 
 long long Clamp64(long long v, long long lo, long long hi) { return std::min(std::max(v, lo), hi); }
 
+// What was measured of texts, each in a rectangle between two x positions. A job repeats its
+// soil, layer and date texts over and over; its numbers and stations mostly do not, so the table
+// is emptied when it has grown large and fills again with what comes up.
+template <class Wert>
+class Masstabelle {
+public:
+    // The value of the text in that rectangle; `messen()` gives it when it is not known yet.
+    template <class Messen>
+    const Wert& Hole(int links, int rechts, std::string_view text, Messen&& messen)
+    {
+        m_schluessel.resize(2 * sizeof(int));
+        std::memcpy(m_schluessel.data(), &links, sizeof(int));
+        std::memcpy(m_schluessel.data() + sizeof(int), &rechts, sizeof(int));
+        m_schluessel.append(text);
+        if (const auto it = m_werte.find(std::string_view(m_schluessel)); it != m_werte.end()) return it->second;
+        Wert wert = messen();
+        if (m_werte.size() >= kHoechstens) m_werte.clear();
+        return m_werte.emplace(m_schluessel, std::move(wert)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kHoechstens = 1 << 16;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::string m_schluessel; // edges and text of the latest look-up
+    std::unordered_map<std::string, Wert, Hash, std::equal_to<>> m_werte;
+};
+
+// Points `zeiger` at `ziel` until the end of the scope.
+template <class T>
+class ZeigtAuf {
+public:
+    ZeigtAuf(T*& zeiger, T* ziel) : m_zeiger(zeiger), m_vorher(zeiger) { zeiger = ziel; }
+    ~ZeigtAuf() { m_zeiger = m_vorher; }
+    ZeigtAuf(const ZeigtAuf&) = delete;
+    ZeigtAuf& operator=(const ZeigtAuf&) = delete;
+
+private:
+    T*& m_zeiger;
+    T* m_vorher;
+};
+
 } // namespace
+
+struct CEckdatenDruck::ZellMass {
+    int hoehe = 0;
+    bool umbrochen = false; // the text was too wide: `text` is its wrapped form
+    std::string text;
+};
+
+// Measurements on one device context in one font: the widths FitsWidth compares, the cells of
+// MeasureRow, and the extents of single characters that SplitAtWidth estimates its cuts with.
+struct CEckdatenDruck::Messungen {
+    Messungen(CDC* dc, const CFont& font) : dc(dc), font(font) {}
+    CDC* dc;
+    CFont font;
+    Masstabelle<long long> breiten;
+    Masstabelle<ZellMass> zellen;
+    Masstabelle<long long> zeichen;
+};
 
 CEckdatenDruck::CEckdatenDruck()
 {
@@ -173,11 +238,8 @@ CEckdatenDruck::CEckdatenDruck()
 
 void CEckdatenDruck::RemoveAllRows()
 {
-    m_protokolle.clear();
     m_zeilen.clear();
-    m_hoehen.clear();
-    m_seiten.clear();
-    m_zusaetze.clear();
+    m_ersteZeilen.clear();
 }
 
 void CEckdatenDruck::SetBezeichnung(std::string_view bezeichnung) { m_bezeichnung = bezeichnung; }
@@ -186,11 +248,11 @@ void CEckdatenDruck::SetProtNrPraefix(std::string_view praefix) { m_protNrPraefi
 
 void CEckdatenDruck::AddRow(std::string_view zeile, const CProtokoll& protokoll)
 {
-    m_protokolle.push_back(protokoll);
-    m_zeilen.emplace_back(zeile);
-    m_hoehen.push_back(-1);
-    m_seiten.push_back(-1);
-    m_zusaetze.emplace_back();
+    Zeile z;
+    z.text = zeile;
+    z.protokoll = &protokoll;
+    z.schema = protokoll.GetSpaltenSchema();
+    m_zeilen.push_back(std::move(z));
 }
 
 int CEckdatenDruck::GetColumnX(int c) const
@@ -263,11 +325,21 @@ std::string CEckdatenDruck::GetDruckText(const std::vector<std::string>& zellen,
     return zellen[static_cast<std::size_t>(s.zelle)];
 }
 
+CEckdatenDruck::Messungen* CEckdatenDruck::GetMessungen(CDC* dc) const
+{
+    if (m_messungen == nullptr || m_messungen->dc != dc || !(dc->GetCurrentFont() == m_messungen->font)) return nullptr;
+    return m_messungen;
+}
+
 bool CEckdatenDruck::FitsWidth(CDC* dc, int breite, std::string_view text)
 {
-    CRect r{0, 0, breite, kMesstiefe};
-    dc->DrawText(text, r, kMessFormat);
-    return static_cast<long long>(breite) >= static_cast<long long>(r.right) - r.left;
+    const auto weite = [&] {
+        CRect r{0, 0, breite, kMesstiefe};
+        dc->DrawText(text, r, kMessFormat);
+        return static_cast<long long>(r.right) - r.left;
+    };
+    Messungen* messungen = GetMessungen(dc);
+    return static_cast<long long>(breite) >= (messungen != nullptr ? messungen->breiten.Hole(0, breite, text, weite) : weite());
 }
 
 void CEckdatenDruck::WrapCell(CDC* dc, int breite, std::string& zelle)
@@ -359,23 +431,49 @@ void CEckdatenDruck::SplitAtWidth(CDC* dc, int breite, std::string& wort)
         return FitsWidth(dc, breite, std::string_view(wort).substr(grenzen[von], grenzen[von + n] - grenzen[von]));
     };
 
+    // The extents of the characters, added up, tell about where a piece ends. They are only an
+    // estimate (each is rounded, and a device may not measure a run as the sum of its
+    // characters), so every cut is confirmed by measuring the piece itself.
+    Messungen* messungen = GetMessungen(dc);
+    std::vector<long long> vorschub(zeichen + 1, 0);
+    for (std::size_t k = 0; k < zeichen; ++k) {
+        const std::string_view z = std::string_view(wort).substr(grenzen[k], grenzen[k + 1] - grenzen[k]);
+        const auto ausdehnung = [&] { return static_cast<long long>(dc->GetTextExtent(z).cx); };
+        vorschub[k + 1] = vorschub[k] + (messungen != nullptr ? messungen->zeichen.Hole(0, 0, z, ausdehnung) : ausdehnung());
+    }
+
     std::string ergebnis;
     std::size_t anfang = 0;
     while (anfang < zeichen) {
-        // The longest prefix of the rest that fits: widths grow with the prefix, so find a length
-        // that does not fit by doubling, then halve between the two. A piece thus costs a few
-        // layouts of about its own length, however long the word.
+        // The longest prefix of the rest that fits: widths grow with the prefix, so step from the
+        // estimate by doubling strides until one side of the cut is found, then halve between the
+        // two. A piece thus costs two layouts when the estimate is right, a few more when not.
         const std::size_t rest = zeichen - anfang;
+        const auto ende = std::upper_bound(vorschub.begin() + static_cast<std::ptrdiff_t>(anfang) + 1, vorschub.end(),
+                                           vorschub[anfang] + breite);
+        const std::size_t schaetzung =
+            std::clamp<std::size_t>(static_cast<std::size_t>(ende - vorschub.begin()) - 1 - anfang, 1, rest);
         std::size_t gut = 0;
         std::size_t schlecht = rest + 1;
-        for (std::size_t n = 1;; n *= 2) {
-            const std::size_t probe = std::min(n, rest);
-            if (passt(anfang, probe)) {
+        if (passt(anfang, schaetzung)) {
+            gut = schaetzung;
+            for (std::size_t schritt = 1; gut < rest; schritt *= 2) {
+                const std::size_t probe = std::min(gut + schritt, rest);
+                if (!passt(anfang, probe)) {
+                    schlecht = probe;
+                    break;
+                }
                 gut = probe;
-                if (probe == rest) break;
-            } else {
+            }
+        } else {
+            schlecht = schaetzung;
+            for (std::size_t schritt = 1; schlecht > schritt; schritt *= 2) {
+                const std::size_t probe = schlecht - schritt;
+                if (passt(anfang, probe)) {
+                    gut = probe;
+                    break;
+                }
                 schlecht = probe;
-                break;
             }
         }
         while (schlecht - gut > 1) {
@@ -400,6 +498,24 @@ int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema)
     return MeasureRow(dc, zeile, schema, nullptr);
 }
 
+const CEckdatenDruck::ZellMass& CEckdatenDruck::MeasureCell(CDC* dc, int links, int rechts, const std::string& text)
+{
+    return m_messungen->zellen.Hole(links, rechts, text, [&] {
+        ZellMass mass;
+        const int breite = rechts - links;
+        CRect r{links, 0, rechts, kMesstiefe};
+        mass.hoehe = dc->DrawText(text, r, kMessFormat);
+        if (static_cast<long long>(breite) < static_cast<long long>(r.right) - r.left) {
+            mass.umbrochen = true;
+            mass.text = text;
+            WrapCell(dc, breite, mass.text);
+            r = CRect{links, 0, rechts, kMesstiefe};
+            mass.hoehe = dc->DrawText(mass.text, r, kMessFormat);
+        }
+        return mass;
+    });
+}
+
 int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZusatz* zusatz)
 {
     std::vector<std::string> zellen = SplitZeile(zeile);
@@ -407,26 +523,25 @@ int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZu
     const CFont alt = dc->SelectObject(m_fonts[0]);
     const bool nummer = Einstellungen().GetProtokollnrDrucken();
     ZeilenZusatz neu;
+    // A row measured on its own, outside a run of BuildPages, keeps what it measures to itself.
+    std::optional<Messungen> eigene;
+    if (GetMessungen(dc) == nullptr) eigene.emplace(dc, m_fonts[0]);
+    const ZeigtAuf<Messungen> lauf(m_messungen, eigene ? &*eigene : m_messungen);
 
     int hoechste = 0;
     for (const DruckSpalte& s : GetDruckSpalten(schema, nummer)) {
-        std::string text = GetDruckText(zellen, s, nullptr);
+        const std::string text = GetDruckText(zellen, s, nullptr);
         if (text.empty()) continue;
-        const int breite = GetColumnX(s.bis) - GetColumnX(s.von);
-        CRect r{GetColumnX(s.von), 0, GetColumnX(s.bis), kMesstiefe};
-        int hoehe = dc->DrawText(text, r, kMessFormat);
-        if (static_cast<long long>(breite) < static_cast<long long>(r.right) - r.left) {
-            WrapCell(dc, breite, text);
+        const ZellMass& mass = MeasureCell(dc, GetColumnX(s.von), GetColumnX(s.bis), text);
+        if (mass.umbrochen) {
             if (s.art == DruckSpalte::Art::Zelle)
-                zellen[static_cast<std::size_t>(s.zelle)] = text;
+                zellen[static_cast<std::size_t>(s.zelle)] = mass.text;
             else
                 neu.umbrochen[static_cast<std::size_t>(s.art == DruckSpalte::Art::Nummer  ? 0
                                                        : s.art == DruckSpalte::Art::Datum ? 1
-                                                                                          : 2)] = text;
-            r = CRect{GetColumnX(s.von), 0, GetColumnX(s.bis), kMesstiefe};
-            hoehe = dc->DrawText(text, r, kMessFormat);
+                                                                                          : 2)] = mass.text;
         }
-        hoechste = std::max(hoechste, hoehe);
+        hoechste = std::max(hoechste, mass.hoehe);
     }
 
     dc->SelectObject(alt);
@@ -437,25 +552,30 @@ int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZu
 
 int CEckdatenDruck::BuildPages(CDC* dc, CFortschritt* fortschritt)
 {
-    if (m_protokolle.empty() || dc == nullptr) {
+    if (m_zeilen.empty() || dc == nullptr) {
         m_seitenzahl = 0;
         return 0;
     }
+    // Every distinct text is measured once in the run, in the cell font in which rows are measured.
+    Messungen messungen(dc, m_fonts[0]);
+    const ZeigtAuf<Messungen> lauf(m_messungen, &messungen);
+    m_ersteZeilen.assign(1, 0);
     int seite = 1;
     long long benutzt = 0;
     long long grenze = m_rumpfErste;
     bool seiteHatZeile = false;
-    int schemaVorher = m_protokolle.front().GetSpaltenSchema();
-    const long long zeilen = static_cast<long long>(m_protokolle.size());
-    for (std::size_t i = 0; i < m_protokolle.size(); ++i) {
+    int schemaVorher = m_zeilen.front().schema;
+    const long long zeilen = static_cast<long long>(m_zeilen.size());
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
         if (fortschritt != nullptr && !fortschritt->Weiter(static_cast<long long>(i), zeilen)) {
             RemoveAllRows();
             m_seitenzahl = 0;
             return 0;
         }
-        const int schema = m_protokolle[i].GetSpaltenSchema();
-        ZeilenZusatz& zusatz = m_zusaetze[i];
-        const long long hoehe = static_cast<long long>(MeasureRow(dc, m_zeilen[i], schema, &zusatz)) + 2 * kZeilenRand;
+        Zeile& zeile = m_zeilen[i];
+        const int schema = zeile.schema;
+        ZeilenZusatz& zusatz = zeile.zusatz;
+        const long long hoehe = static_cast<long long>(MeasureRow(dc, zeile.text, schema, &zusatz)) + 2 * kZeilenRand;
         // The group header above a change of scheme needs room too; the stored height is the row's.
         long long bedarf = hoehe;
         if (schema != schemaVorher) {
@@ -464,17 +584,19 @@ int CEckdatenDruck::BuildPages(CDC* dc, CFortschritt* fortschritt)
         }
         if (seiteHatZeile && benutzt + bedarf > grenze) {
             ++seite;
+            m_ersteZeilen.push_back(i);
             benutzt = 0;
             grenze = m_rumpfFolge;
             seiteHatZeile = false;
         }
         // A row taller than the page's body is cut at its lower edge.
         zusatz.gekuerzt = hoehe > grenze;
-        m_hoehen[i] = static_cast<int>(std::min(hoehe, grenze));
-        m_seiten[i] = seite;
+        zeile.hoehe = static_cast<int>(std::min(hoehe, grenze));
+        zeile.seite = seite;
         benutzt += bedarf;
         seiteHatZeile = true;
     }
+    m_ersteZeilen.push_back(m_zeilen.size());
     m_seitenzahl = seite;
     return m_seitenzahl;
 }
@@ -497,11 +619,17 @@ void CEckdatenDruck::PrintPage(int n, CDC* dc, const CRect& rect)
     DrawPageHeader(n, dc, CRect{links, y, rechts, y - m_seitenkopfHoehe});
     y -= m_seitenkopfHoehe;
 
+    // Only the page's own rows are looked at.
+    std::size_t von = 0;
+    std::size_t bis = 0;
+    if (n >= 1 && static_cast<std::size_t>(n) < m_ersteZeilen.size()) {
+        von = m_ersteZeilen[static_cast<std::size_t>(n) - 1];
+        bis = m_ersteZeilen[static_cast<std::size_t>(n)];
+    }
     int schemaVorher = -1;
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        if (m_seiten[i] != n) continue;
-        const CProtokoll& protokoll = m_protokolle[i];
-        const int schema = protokoll.GetSpaltenSchema();
+    for (std::size_t i = von; i < bis; ++i) {
+        const CProtokoll& protokoll = *m_zeilen[i].protokoll;
+        const int schema = m_zeilen[i].schema;
         if (schema != schemaVorher) {
             schemaVorher = schema;
             ECKDATENKOPF kopf;
@@ -509,7 +637,7 @@ void CEckdatenDruck::PrintPage(int n, CDC* dc, const CRect& rect)
             DrawGroupHeader(kopf, dc, CRect{links, y, rechts, y - m_gruppenkopfHoehe});
             y -= m_gruppenkopfHoehe;
         }
-        const int hoehe = std::clamp(m_hoehen[i], 0, m_rumpfFolge);
+        const int hoehe = std::clamp(m_zeilen[i].hoehe, 0, m_rumpfFolge);
         DrawRow(static_cast<int>(i), protokoll, dc, CRect{links, y, rechts, y - hoehe});
         y -= hoehe;
     }
@@ -762,8 +890,8 @@ void CEckdatenDruck::DrawRowCells(int zeile, const CProtokoll& protokoll, CDC* d
     if (zeile < 0 || zeile >= GetRowCount()) return;
 
     const std::size_t z = static_cast<std::size_t>(zeile);
-    const ZeilenZusatz& zusatz = m_zusaetze[z];
-    const std::vector<std::string> zellen = SplitZeile(m_zeilen[z]);
+    const ZeilenZusatz& zusatz = m_zeilen[z].zusatz;
+    const std::vector<std::string> zellen = SplitZeile(m_zeilen[z].text);
     // A row cut to its page prints only the lines that end inside it.
     const int textHoehe =
         static_cast<int>(Clamp64(static_cast<long long>(rect.top) - rect.bottom - 2 * kZeilenRand, 0, INT_MAX));

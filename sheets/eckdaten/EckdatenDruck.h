@@ -1,8 +1,12 @@
 // The results summary "Zusammenstellung der Prüfergebnisse": a landscape table of the selected
-// measurements, one summary row each. The view hands in one row per measurement with a copy of its
-// protocol; BuildPages measures every row (wrapping and hyphenating cells too narrow for their
-// words) and assigns pages; PrintPage prints one page with the logo box (page 1), the page header,
-// a group header above every change of column scheme, and the rows.
+// measurements, one summary row each. The view hands in one row per measurement with its protocol
+// (the row keeps a reference to it, not a copy); BuildPages measures every row (wrapping and
+// hyphenating cells too narrow for their words) and assigns pages; PrintPage prints one page with
+// the logo box (page 1), the page header, a group header above every change of column scheme, and
+// the page's rows.
+//
+// A run of BuildPages measures each distinct text once per column: what it has measured is kept
+// until it ends (and dropped now and then, so that a large job does not hoard it).
 //
 // A row is measured as it is printed: the texts of the protocol-number, date and column-9 cells as
 // they appear on the page, each in the rectangle it is printed in (merged cells included). Cells
@@ -40,9 +44,12 @@ public:
     void RemoveAllRows();
     void SetBezeichnung(std::string_view bezeichnung);
     void SetProtNrPraefix(std::string_view praefix);
-    // Appends a copy of the protocol and of the row; height and page of the row are -1 until
-    // BuildPages.
+    // Appends a copy of the row and a reference to its protocol, which belongs to the loaded project
+    // and must outlive the row: the job is emptied (RemoveAllRows) or dropped before the project
+    // goes. Height and page of the row are -1 until BuildPages.
     void AddRow(std::string_view zeile, const CProtokoll& protokoll);
+    // A temporary protocol would be gone before the row is printed.
+    void AddRow(std::string_view zeile, CProtokoll&& protokoll) = delete;
     // Measures every row and assigns the pages; returns and keeps the page count (0 without rows).
     // A page breaks only after it holds a row; a row taller than the body of its page is cut to
     // it (its stored height is the body's, and its cell texts print only the lines that fit).
@@ -74,9 +81,9 @@ public:
     void DrawCellText(CDC* dc, const CRect& rect, std::string_view text);
 
     int GetRowCount() const { return static_cast<int>(m_zeilen.size()); }
-    const std::string& GetRow(int i) const { return m_zeilen.at(static_cast<std::size_t>(i)); }
-    int GetRowHeight(int i) const { return m_hoehen.at(static_cast<std::size_t>(i)); }
-    int GetRowPage(int i) const { return m_seiten.at(static_cast<std::size_t>(i)); }
+    const std::string& GetRow(int i) const { return m_zeilen.at(static_cast<std::size_t>(i)).text; }
+    int GetRowHeight(int i) const { return m_zeilen.at(static_cast<std::size_t>(i)).hoehe; }
+    int GetRowPage(int i) const { return m_zeilen.at(static_cast<std::size_t>(i)).seite; }
     int GetPageCount() const { return m_seitenzahl; }
 
 private:
@@ -100,18 +107,36 @@ private:
         bool gekuerzt = false;
     };
 
+    // A summary row: what printing needs of it and of its protocol.
+    struct Zeile {
+        std::string text;
+        const CProtokoll* protokoll = nullptr; // never null
+        int schema = 0;                        // the protocol's column scheme
+        int hoehe = -1;
+        int seite = -1;
+        ZeilenZusatz zusatz;
+    };
+
+    // What one run of BuildPages or MeasureRow has measured; defined with the code.
+    struct Messungen;
+    struct ZellMass;
+
     int MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZusatz* zusatz);
+    // The height of a cell's text in its printed rectangle and, when the text is too wide for
+    // it, its wrapped form; measured once a run for each rectangle and text.
+    const ZellMass& MeasureCell(CDC* dc, int links, int rechts, const std::string& text);
+    // The run's measurements when they hold for what the device context has selected now.
+    Messungen* GetMessungen(CDC* dc) const;
     // The text printed in a column of the row (cells already split).
     std::string GetDruckText(const std::vector<std::string>& zellen, const DruckSpalte& s,
                              const ZeilenZusatz* zusatz) const;
 
     std::array<CFont, 5> m_fonts;
     std::array<CPen, 3> m_pens;
-    std::vector<CProtokoll> m_protokolle;
-    std::vector<std::string> m_zeilen;
-    std::vector<int> m_hoehen;
-    std::vector<int> m_seiten;
-    std::vector<ZeilenZusatz> m_zusaetze;
+    std::vector<Zeile> m_zeilen;
+    // The first row of every page, and after the last page's the number of rows paginated: page n
+    // prints rows m_ersteZeilen[n - 1] up to m_ersteZeilen[n].
+    std::vector<std::size_t> m_ersteZeilen;
     std::string m_bezeichnung;
     std::string m_protNrPraefix;
     int m_seitenzahl = 0;
@@ -124,4 +149,5 @@ private:
     int m_logoHoehe = 1800;        // logo band
     int m_tabellenBreite = 27500;
     CFormelText m_formel;
+    Messungen* m_messungen = nullptr; // set while a run measures
 };

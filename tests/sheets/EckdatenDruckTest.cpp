@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,14 @@ constexpr CRect kSeite{1000, -1000, 29700, -20900};
 constexpr int kBp = kSeite.bottom;
 
 // A protocol of a test type (its number chooses the column scheme): 1003 scheme 0, 1001 scheme 1,
-// 1009 scheme 2, 1010 scheme 3, 1015 scheme 6, 1020 scheme 11.
-CProtokoll Protokoll(const char* pruefart)
+// 1009 scheme 2, 1010 scheme 3, 1015 scheme 6, 1020 scheme 11. One of each type, kept for the
+// whole run as a project keeps its protocols while their rows print.
+const CProtokoll& Protokoll(const char* pruefart)
 {
-    CProtokoll p;
-    p.Create("P", "1", pruefart);
-    return p;
+    static std::map<std::string, CProtokoll> protokolle;
+    const auto [it, neu] = protokolle.try_emplace(pruefart);
+    if (neu) it->second.Create("P", "1", pruefart);
+    return it->second;
 }
 
 // A row of 25 cells; the cells not named are empty.
@@ -255,6 +258,32 @@ TEST(EckdatenSeiten, StoppedPaginationLeavesNoRows)
     EXPECT_EQ(nie.gemeldet, 1);
 }
 
+// A page prints its own rows and no others: pages outside the job print none, and rows added
+// after paginating print only once paginated with the rest.
+TEST(EckdatenSeiten, APagePrintsOnlyItsOwnRows)
+{
+    const DruckOptionen optionen(false);
+    HoehenDc dc;
+    CEckdatenDruck druck;
+    for (const char* text : {"#13000", "#13000", "#13000"})
+        druck.AddRow(Zeile({{2, text}, {3, "x"}}), Protokoll("1003"));
+    ASSERT_EQ(druck.BuildPages(&dc), 3);
+    druck.AddRow(Zeile({{3, "neu"}}), Protokoll("1003"));
+    const auto zellen = [&](int n) {
+        dc.Clear();
+        druck.PrintPage(n, &dc, kSeite);
+        return Zelltexte(dc).size();
+    };
+    for (const int n : {1, 2, 3})
+        EXPECT_EQ(zellen(n), 2u) << "page " << n;
+    for (const int n : {INT_MIN, -1, 0, 4, INT_MAX})
+        EXPECT_EQ(zellen(n), 0u) << "page " << n;
+    ASSERT_EQ(druck.BuildPages(&dc), 3);
+    EXPECT_EQ(zellen(3), 3u);
+    druck.RemoveAllRows();
+    EXPECT_EQ(zellen(1), 0u);
+}
+
 // A row taller than its page prints only the lines of its cells that end on the page.
 TEST(EckdatenSeiten, ARowCutToItsPagePrintsNoLineBelowIt)
 {
@@ -277,6 +306,316 @@ TEST(EckdatenSeiten, ARowCutToItsPagePrintsNoLineBelowIt)
     EXPECT_GE(texte[0].box.bottom, kBp);
     EXPECT_EQ(texte[0].box.top, zeilenOben);
     EXPECT_EQ(texte[1].text, "kurz");
+}
+
+// What pagination makes of a mix of rows: the page, stored height and stored text of every row,
+// and per page how many texts and lines print and the texts that take more than one line (each
+// text in a column once).
+struct UmbruchZeile {
+    const char* pruefart;
+    std::map<int, std::string> zellen;
+};
+
+struct UmbruchFall {
+    const char* name;
+    bool nummer;
+    std::vector<UmbruchZeile> zeilen;
+    const char* erwartet; // from a line break on
+};
+
+std::string Umbruchbild(const UmbruchFall& f)
+{
+    const DruckOptionen optionen(f.nummer);
+    RecordingDc dc;
+    CEckdatenDruck druck;
+    druck.SetProtNrPraefix("Ortsumgehung Nord");
+    for (const UmbruchZeile& z : f.zeilen)
+        druck.AddRow(Zeile(z.zellen), Protokoll(z.pruefart));
+    std::string bild = fmt::format("{} pages\n", druck.BuildPages(&dc));
+    std::set<std::pair<int, std::string>> gezeigt;
+    for (int i = 0; i < druck.GetRowCount(); ++i)
+        bild += fmt::format("{} p{} h{} {}\n", i, druck.GetRowPage(i), druck.GetRowHeight(i), druck.GetRow(i));
+    for (int n = 1; n <= druck.GetPageCount(); ++n) {
+        dc.Clear();
+        druck.PrintPage(n, &dc, kSeite);
+        const std::vector<RecordingDc::Call> texte = Zelltexte(dc);
+        bild += fmt::format("page {}: {} cell texts, {} headers, {} lines\n", n, texte.size(), Anzahl(dc, "Bodenart"),
+                            dc.Lines().size());
+        for (const RecordingDc::Call& c : texte)
+            if (c.lines.size() > 1 && gezeigt.emplace(c.rect.left, c.text).second)
+                bild += fmt::format("  [{}] {} ({} lines)\n", c.rect.left, c.text, c.lines.size());
+    }
+    return bild;
+}
+
+// Rows of several schemes, a group of each, with cells that wrap to differing heights.
+std::vector<UmbruchZeile> GruppenZeilen()
+{
+    constexpr const char* kArten[] = {"1003", "1001", "1009", "1010", "1015", "1020"};
+    constexpr const char* kBoeden[] = {"Kies", "Kiessand, schwach schluffig", "Frostschutzkiessand", "Ton-Schluff"};
+    std::vector<UmbruchZeile> zeilen;
+    for (int i = 0; i < 60; ++i) {
+        UmbruchZeile z{kArten[(i / 5) % 6], {}};
+        z.zellen[0] = fmt::format("{}", 100 + i);
+        z.zellen[1] = "20240305";
+        z.zellen[3] = fmt::format("{}+{:03}", i, i * 25 % 1000);
+        z.zellen[4] = i % 3 == 0 ? "Bodenverbesserungsschicht" : "Planum";
+        z.zellen[6] = kBoeden[i % 4];
+        z.zellen[10] = i % 7 == 0 ? "Nachverdichtung im Bereich der Leitungsgräben" : "PV 1";
+        z.zellen[11] = "12.5";
+        z.zellen[12] = i % 4 == 0 ? "Sieblinienbereich" : "3";
+        zeilen.push_back(std::move(z));
+    }
+    return zeilen;
+}
+
+std::string Woerter(std::string_view wort, int n)
+{
+    std::string text(wort);
+    for (int i = 1; i < n; ++i) {
+        text += ' ';
+        text += wort;
+    }
+    return text;
+}
+
+TEST(EckdatenSeiten, PaginationOfMixedRows)
+{
+    const std::vector<UmbruchFall> faelle = {
+        {"hyphens, word parts and plain width, with the number",
+         true,
+         {{"1003",
+           {{0, "2024/4711"}, {1, "20240305"}, {2, "Bauabschnitt Nord, Los 2"}, {3, "0+250-0+300"},
+            {4, "Bodenverbesserungsschicht"}, {5, "rechts 2,5 m"}, {6, "Frostschutzkiessand"}, {7, "Seitenentnahme"},
+            {8, "erdfeucht"}, {9, "LD"}, {10, "PV 12"}, {11, "2.105"}, {12, "Xylqwrtzpsdfghjklmn"}}},
+          {"1003", {{0, "7"}, {1, "2024"}, {4, "Straßenunterbauschüttung"}, {5, "Überbauungsfüllkörnigkeit"},
+                    {6, "Kiessand, schwach schluffig, steinig"}}},
+          {"1003", {{0, "123456789012345"}, {4, "Tragschicht-Unterbau"}, {6, "Ton-Schluff-Gemisch"},
+                    {7, "a Qwertzuiopasdfghjkl b"}}}},
+         R"(
+1 pages
+0 p1 h1200 2024/4711|20240305|Bauabschnitt Nord, Los 2|0+250- 0+300|Bodenverbesseru ngs- schicht|rechts 2,5 m|Frostschutz- kiessand|Seitenentnahm e|erdfeucht|LD|PV 12|2.105|Xylqwr tzpsdf ghjklm n
+1 p1 h1200 7|2024|||Straßenunter- bauschüttung|Über- bauungsfüll- körnigkeit|Kiessand, schwach schluffig, steinig
+2 p1 h1200 123456789012345||||Tragschicht- Unterbau||Ton- Schluff- Gemisch|a Qwertzuiopasd fghjkl b
+page 1: 24 cell texts, 1 headers, 126 lines
+  [1000] Ortsumgehung Nord- 2024/4711 (3 lines)
+  [2582] 05.03.202 4 (2 lines)
+  [3769] Bauabschnitt Nord, Los 2 (2 lines)
+  [5352] 0+250- 0+300 (2 lines)
+  [6242] Bodenverbesseru ngs- schicht (2 lines)
+  [10001] Frostschutz- kiessand (2 lines)
+  [11782] Seitenentnahm e (2 lines)
+  [18410] Xylqwr tzpsdf ghjklm n (4 lines)
+  [1000] Ortsumgehung Nord-7 (2 lines)
+  [6242] Straßenunter- bauschüttung (2 lines)
+  [8221] Über- bauungsfüll- körnigkeit (3 lines)
+  [10001] Kiessand, schwach schluffig, steinig (4 lines)
+  [1000] Ortsumgehung Nord- 123456789012 345 (4 lines)
+  [6242] Tragschicht- Unterbau (2 lines)
+  [10001] Ton- Schluff- Gemisch (2 lines)
+  [11782] a Qwertzuiopasd fghjkl b (3 lines)
+)"},
+        {"merged cells of schemes 2, 6 and 11, without the number",
+         false,
+         {{"1009", {{1, "20231231"}, {17, "Zement und Kalk je zur Hälfte gemischt"}, {20, "Bindemittelmenge"}}},
+          {"1015", {{11, "Kornverteilungskurve"}, {12, "Sieblinienbereichsgrenzen"}, {13, "Qwertzuiopasdfgh"}}},
+          {"1020", {{10, "Nachverdichtung im Bereich der Leitungsgräben nach Rücksprache mit der Bauleitung"}}},
+          {"1010", {{0, "5"}, {9, "Abcdefghijkl"}, {10, "Oberbodenabtrag"}}}},
+         R"(
+1 pages
+0 p1 h1200 |20231231||||||||||||||||Zement und Kalk je zur Hälfte gemischt|||Binde mitte lmeng e
+1 p1 h940 |||||||||||Kornverteilu ngskurve|Sieblinienbereichsgrenze n|Qwertz uiopas dfgh
+2 p1 h940 ||||||||||Nachverdichtung im Bereich der Leitungsgräben nach Rücksprache mit der Bauleitung
+3 p1 h680 5|||||||||Abcdefghijkl|Ober- bodenabtrag
+page 1: 9 cell texts, 4 headers, 226 lines
+  [23850] Zement und Kalk je zur Hälfte gemischt (2 lines)
+  [26224] Binde mitte lmeng e (4 lines)
+  [17618] Kornverteilu ngskurve (2 lines)
+  [18410] Sieblinienbereichsgrenze n (2 lines)
+  [19201] Qwertz uiopas dfgh (3 lines)
+  [16035] Nachverdichtung im Bereich der Leitungsgräben nach Rücksprache mit der Bauleitung (3 lines)
+  [16035] Ober- bodenabtrag (2 lines)
+)"},
+        {"repeated texts, in columns of different widths",
+         true,
+         {{"1003", {{3, "Kiessand schwach"}, {4, "Kiessand schwach"}, {6, "Frostschutzkiessand"}}},
+          {"1003", {{3, "Kiessand schwach"}, {4, "Kiessand schwach"}, {6, "Frostschutzkiessand"}}},
+          {"1001", {{3, "Frostschutzkiessand"}, {6, "Kiessand schwach"}, {11, "Kiessand"}}},
+          {"1003", {{3, "Kiessand schwach"}, {4, "Kiessand schwach"}, {6, "Frostschutzkiessand"}}}},
+         R"(
+1 pages
+0 p1 h1200 |||Kies- sand schwac h|Kiessand schwach||Frostschutz- kiessand
+1 p1 h1200 |||Kies- sand schwac h|Kiessand schwach||Frostschutz- kiessand
+2 p1 h1460 |||Frost- schutz - kies- sand|||Kiessand schwach|||||Kies- sand
+3 p1 h1200 |||Kies- sand schwac h|Kiessand schwach||Frostschutz- kiessand
+page 1: 16 cell texts, 3 headers, 226 lines
+  [1000] Ortsumgehung Nord- (2 lines)
+  [5352] Kies- sand schwac h (4 lines)
+  [6242] Kiessand schwach (2 lines)
+  [10001] Frostschutz- kiessand (2 lines)
+  [5352] Frost- schutz - kies- sand (5 lines)
+  [10001] Kiessand schwach (2 lines)
+  [17618] Kies- sand (2 lines)
+)"},
+        {"rows cut to page 1 and to a later page",
+         false,
+         {{"1003", {{3, Woerter("abcde", 60)}, {4, "kurz"}}},
+          {"1003", {{4, "kurz"}}},
+          {"1001", {{3, Woerter("Frostschutzkiessand", 13)}, {6, Woerter("Kies", 12)}}},
+          {"1001", {{4, "kurz"}}}},
+         R"(
+4 pages
+0 p1 h13500 |||abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde|kurz
+1 p2 h420 ||||kurz
+2 p3 h15300 |||Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand|||Kies Kies Kies Kies Kies Kies Kies Kies Kies Kies Kies Kies
+3 p4 h420 ||||kurz
+page 1: 2 cell texts, 1 headers, 70 lines
+  [5352] abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde (51 lines)
+page 2: 1 cell texts, 1 headers, 66 lines
+page 3: 2 cell texts, 1 headers, 67 lines
+  [5352] Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - kies- sand Frost- schutz - (58 lines)
+  [10001] Kies Kies Kies Kies Kies Kies Kies Kies Kies Kies Kies Kies (6 lines)
+page 4: 1 cell texts, 1 headers, 67 lines
+)"},
+        {"page breaks with group headers", true, GruppenZeilen(), R"(
+6 pages
+0 p1 h1720 100|20240305||0+000|Bodenverbesseru ngs- schicht||Kies||||Nachv- erdichtung im Bereich der Leitungsgräb en|12.5|Siebli nienbe reich
+1 p1 h940 101|20240305||1+025|Planum||Kiessand, schwach schluffig||||PV 1|12.5|3
+2 p1 h680 102|20240305||2+050|Planum||Frostschutz- kiessand||||PV 1|12.5|3
+3 p1 h680 103|20240305||3+075|Bodenverbesseru ngs- schicht||Ton-Schluff||||PV 1|12.5|3
+4 p1 h940 104|20240305||4+100|Planum||Kies||||PV 1|12.5|Siebli nienbe reich
+5 p1 h940 105|20240305||5+125|Planum||Kiessand, schwach schluffig||||PV 1|12.5|3
+6 p1 h680 106|20240305||6+150|Bodenverbesseru ngs- schicht||Frostschutz- kiessand||||PV 1|12.5|3
+7 p1 h1720 107|20240305||7+175|Planum||Ton-Schluff||||Nachv- erdichtung im Bereich der Leitungsgräb en|12.5|3
+8 p1 h940 108|20240305||8+200|Planum||Kies||||PV 1|12.5|Siebli nienbe reich
+9 p1 h940 109|20240305||9+225|Bodenverbesseru ngs- schicht||Kiessand, schwach schluffig||||PV 1|12.5|3
+10 p2 h680 110|20240305||10+250|Planum||Frostschutz- kiessand||||PV 1|12.5|3
+11 p2 h680 111|20240305||11+275|Planum||Ton-Schluff||||PV 1|12.5|3
+12 p2 h940 112|20240305||12+300|Bodenverbesseru ngs- schicht||Kies||||PV 1|12.5|Siebli nienbe reich
+13 p2 h940 113|20240305||13+325|Planum||Kiessand, schwach schluffig||||PV 1|12.5|3
+14 p2 h1720 114|20240305||14+350|Planum||Frostschutz- kiessand||||Nachv- erdichtung im Bereich der Leitungsgräb en|12.5|3
+15 p2 h680 115|20240305||15+375|Bodenverbesseru ngs- schicht||Ton-Schluff||||PV 1|12.5|3
+16 p2 h940 116|20240305||16+400|Planum||Kies||||PV 1|12.5|Siebli nienbe reich
+17 p2 h940 117|20240305||17+425|Planum||Kiessand, schwach schluffig||||PV 1|12.5|3
+18 p2 h680 118|20240305||18+450|Bodenverbesseru ngs- schicht||Frostschutz- kiessand||||PV 1|12.5|3
+19 p2 h680 119|20240305||19+475|Planum||Ton-Schluff||||PV 1|12.5|3
+20 p2 h680 120|20240305||20+500|Planum||Kies||||PV 1|12.5|Sieblinienbereich
+21 p3 h1720 121|20240305||21+525|Bodenverbesseru ngs- schicht||Kiessand, schwach schluffig||||Nachv- erdichtung im Bereich der Leitungsgräb en|12.5|3
+22 p3 h680 122|20240305||22+550|Planum||Frostschutz- kiessand||||PV 1|12.5|3
+23 p3 h680 123|20240305||23+575|Planum||Ton-Schluff||||PV 1|12.5|3
+24 p3 h680 124|20240305||24+600|Bodenverbesseru ngs- schicht||Kies||||PV 1|12.5|Sieblinienbereich
+25 p3 h940 125|20240305||25+625|Planum||Kiessand, schwach schluffig||||PV 1|12.5|3
+26 p3 h680 126|20240305||26+650|Planum||Frostschutz- kiessand||||PV 1|12.5|3
+27 p3 h680 127|20240305||27+675|Bodenverbesseru ngs- schicht||Ton-Schluff||||PV 1|12.5|3
+28 p3 h940 128|20240305||28+700|Planum||Kies||||Nachverdichtung im Bereich der Leitungsgräben|12.5|Siebli nienbe reich
+29 p3 h940 129|20240305||29+725|Planum||Kiessand, schwach schluffig||||PV 1|12.5|3
+30 p3 h680 130|20240305||30+750|Bodenverbesseru ngs- schicht||Frostschutz- kiessand||||PV 1|12.5|3
+31 p3 h680 131|20240305||31+775|Planum||Ton-Schluff||||PV 1|12.5|3
+32 p3 h940 132|20240305||32+800|Planum||Kies||||PV 1|12.5|Siebli nienbe reich
+33 p3 h940 133|20240305||33+825|Bodenverbesseru ngs- schicht||Kiessand, schwach schluffig||||PV 1|12.5|3
+34 p3 h680 134|20240305||34+850|Planum||Frostschutz- kiessand||||PV 1|12.5|3
+35 p4 h1720 135|20240305||35+875|Planum||Ton-Schluff||||Nachv- erdichtung im Bereich der Leitungsgräb en|12.5|3
+36 p4 h940 136|20240305||36+900|Bodenverbesseru ngs- schicht||Kies||||PV 1|12.5|Siebli nienbe reich
+37 p4 h940 137|20240305||37+925|Planum||Kiessand, schwach schluffig||||PV 1|12.5|3
+38 p4 h680 138|20240305||38+950|Planum||Frostschutz- kiessand||||PV 1|12.5|3
+39 p4 h680 139|20240305||39+975|Bodenverbesseru ngs- schicht||Ton-Schluff||||PV 1|12.5|3
+40 p4 h940 140|20240305||40+000|Planum||Kies||||PV 1|12.5|Siebli nienbe reich
+41 p4 h940 141|20240305||41+025|Planum||Kiessand, schwach schluffig||||PV 1|12.5|3
+42 p4 h1720 142|20240305||42+050|Bodenverbesseru ngs- schicht||Frostschutz- kiessand||||Nachv- erdichtung im Bereich der Leitungsgräb en|12.5|3
+43 p4 h680 143|20240305||43+075|Planum||Ton-Schluff||||PV 1|12.5|3
+44 p4 h940 144|20240305||44+100|Planum||Kies||||PV 1|12.5|Siebli nienbe reich
+45 p5 h940 145|20240305||45+125|Bodenverbesseru ngs- schicht||Kiessand, schwach schluffig||||PV 1|12.5|3
+46 p5 h680 146|20240305||46+150|Planum||Frostschutz- kiessand||||PV 1|12.5|3
+47 p5 h680 147|20240305||47+175|Planum||Ton-Schluff||||PV 1|12.5|3
+48 p5 h940 148|20240305||48+200|Bodenverbesseru ngs- schicht||Kies||||PV 1|12.5|Siebli nienbe reich
+49 p5 h1720 149|20240305||49+225|Planum||Kiessand, schwach schluffig||||Nachv- erdichtung im Bereich der Leitungsgräb en|12.5|3
+50 p5 h680 150|20240305||50+250|Planum||Frostschutz- kiessand||||PV 1|12.5|3
+51 p5 h680 151|20240305||51+275|Bodenverbesseru ngs- schicht||Ton-Schluff||||PV 1|12.5|3
+52 p5 h680 152|20240305||52+300|Planum||Kies||||PV 1|12.5|Sieblinienbereich
+53 p5 h940 153|20240305||53+325|Planum||Kiessand, schwach schluffig||||PV 1|12.5|3
+54 p5 h680 154|20240305||54+350|Bodenverbesseru ngs- schicht||Frostschutz- kiessand||||PV 1|12.5|3
+55 p5 h680 155|20240305||55+375|Planum||Ton-Schluff||||PV 1|12.5|3
+56 p5 h940 156|20240305||56+400|Planum||Kies||||Nachverdichtung im Bereich der Leitungsgräben|12.5|Siebli nienbe reich
+57 p6 h940 157|20240305||57+425|Bodenverbesseru ngs- schicht||Kiessand, schwach schluffig||||PV 1|12.5|3
+58 p6 h680 158|20240305||58+450|Planum||Frostschutz- kiessand||||PV 1|12.5|3
+59 p6 h680 159|20240305||59+475|Planum||Ton-Schluff||||PV 1|12.5|3
+page 1: 90 cell texts, 2 headers, 352 lines
+  [1000] Ortsumgehung Nord-100 (2 lines)
+  [2582] 05.03.202 4 (2 lines)
+  [6242] Bodenverbesseru ngs- schicht (2 lines)
+  [16035] Nachv- erdichtung im Bereich der Leitungsgräb en (6 lines)
+  [18410] Siebli nienbe reich (3 lines)
+  [1000] Ortsumgehung Nord-101 (2 lines)
+  [10001] Kiessand, schwach schluffig (3 lines)
+  [1000] Ortsumgehung Nord-102 (2 lines)
+  [10001] Frostschutz- kiessand (2 lines)
+  [1000] Ortsumgehung Nord-103 (2 lines)
+  [1000] Ortsumgehung Nord-104 (2 lines)
+  [1000] Ortsumgehung Nord-105 (2 lines)
+  [1000] Ortsumgehung Nord-106 (2 lines)
+  [1000] Ortsumgehung Nord-107 (2 lines)
+  [1000] Ortsumgehung Nord-108 (2 lines)
+  [1000] Ortsumgehung Nord-109 (2 lines)
+page 2: 99 cell texts, 3 headers, 373 lines
+  [1000] Ortsumgehung Nord-110 (2 lines)
+  [1000] Ortsumgehung Nord-111 (2 lines)
+  [1000] Ortsumgehung Nord-112 (2 lines)
+  [1000] Ortsumgehung Nord-113 (2 lines)
+  [1000] Ortsumgehung Nord-114 (2 lines)
+  [1000] Ortsumgehung Nord-115 (2 lines)
+  [1000] Ortsumgehung Nord-116 (2 lines)
+  [1000] Ortsumgehung Nord-117 (2 lines)
+  [1000] Ortsumgehung Nord-118 (2 lines)
+  [1000] Ortsumgehung Nord-119 (2 lines)
+  [1000] Ortsumgehung Nord-120 (2 lines)
+page 3: 126 cell texts, 3 headers, 462 lines
+  [1000] Ortsumgehung Nord-121 (2 lines)
+  [1000] Ortsumgehung Nord-122 (2 lines)
+  [1000] Ortsumgehung Nord-123 (2 lines)
+  [1000] Ortsumgehung Nord-124 (2 lines)
+  [1000] Ortsumgehung Nord-125 (2 lines)
+  [1000] Ortsumgehung Nord-126 (2 lines)
+  [1000] Ortsumgehung Nord-127 (2 lines)
+  [1000] Ortsumgehung Nord-128 (2 lines)
+  [16035] Nachverdichtung im Bereich der Leitungsgräben (2 lines)
+  [1000] Ortsumgehung Nord-129 (2 lines)
+  [1000] Ortsumgehung Nord-130 (2 lines)
+  [1000] Ortsumgehung Nord-131 (2 lines)
+  [1000] Ortsumgehung Nord-132 (2 lines)
+  [1000] Ortsumgehung Nord-133 (2 lines)
+  [1000] Ortsumgehung Nord-134 (2 lines)
+page 4: 90 cell texts, 2 headers, 316 lines
+  [1000] Ortsumgehung Nord-135 (2 lines)
+  [1000] Ortsumgehung Nord-136 (2 lines)
+  [1000] Ortsumgehung Nord-137 (2 lines)
+  [1000] Ortsumgehung Nord-138 (2 lines)
+  [1000] Ortsumgehung Nord-139 (2 lines)
+  [1000] Ortsumgehung Nord-140 (2 lines)
+  [1000] Ortsumgehung Nord-141 (2 lines)
+  [1000] Ortsumgehung Nord-142 (2 lines)
+  [1000] Ortsumgehung Nord-143 (2 lines)
+  [1000] Ortsumgehung Nord-144 (2 lines)
+page 5: 108 cell texts, 3 headers, 412 lines
+  [1000] Ortsumgehung Nord-145 (2 lines)
+  [1000] Ortsumgehung Nord-146 (2 lines)
+  [1000] Ortsumgehung Nord-147 (2 lines)
+  [1000] Ortsumgehung Nord-148 (2 lines)
+  [1000] Ortsumgehung Nord-149 (2 lines)
+  [1000] Ortsumgehung Nord-150 (2 lines)
+  [1000] Ortsumgehung Nord-151 (2 lines)
+  [1000] Ortsumgehung Nord-152 (2 lines)
+  [1000] Ortsumgehung Nord-153 (2 lines)
+  [1000] Ortsumgehung Nord-154 (2 lines)
+  [1000] Ortsumgehung Nord-155 (2 lines)
+  [1000] Ortsumgehung Nord-156 (2 lines)
+page 6: 27 cell texts, 1 headers, 108 lines
+  [1000] Ortsumgehung Nord-157 (2 lines)
+  [1000] Ortsumgehung Nord-158 (2 lines)
+  [1000] Ortsumgehung Nord-159 (2 lines)
+)"},
+    };
+    for (const UmbruchFall& f : faelle)
+        EXPECT_EQ("\n" + Umbruchbild(f), f.erwartet) << f.name;
 }
 
 // ---- Hyphenation ----
@@ -373,6 +712,55 @@ TEST_F(Silben, ALongWordIsCutWithFewLayoutsPerPiece)
     EXPECT_EQ(ReplaceAllCopy(wort, " ", ""), vorher);
 }
 
+// The cut of a word is estimated from its characters' extents and then measured, so a device
+// whose extents of single characters say nothing about the width of a run cuts as any other;
+// with extents that add up to the run's width, a piece costs two layouts.
+TEST(Silbenschaetzung, CutsDoNotDependOnTheEstimate)
+{
+    // Reports every character as `prozent` percent of its width (every other one as 0 and 400
+    // percent with a negative value), and counts the layouts made to measure texts.
+    class SchaetzDc : public ZaehlDc {
+    public:
+        CSize GetTextExtent(std::string_view text) const override
+        {
+            const CSize echt = RecordingDc::GetTextExtent(text);
+            const int prozent = this->prozent >= 0 ? this->prozent : (++m_wechsel % 2 == 0 ? 0 : 400);
+            return CSize{echt.cx * prozent / 100, echt.cy};
+        }
+        int prozent = 100;
+
+    private:
+        mutable int m_wechsel = 0;
+    };
+    std::string wort;
+    while (wort.size() < 600)
+        wort += "abcdefghijklmnopqrstuvwxyzäöüß";
+    for (const int prozent : {100, 0, 1, 60, 140, 1000, -1}) {
+        for (const int zeichen : {1, 7, 12}) {
+            SCOPED_TRACE(fmt::format("{} % of the width, {} characters a piece", prozent, zeichen));
+            SchaetzDc dc;
+            dc.prozent = prozent;
+            dc.SelectObject(Zellschrift());
+            CEckdatenDruck druck;
+            std::string geteilt = wort;
+            druck.SplitAtWidth(&dc, zeichen * kZeichen + 60, geteilt);
+            std::vector<std::string> teile(1);
+            for (const char c : geteilt) {
+                if (c == ' ')
+                    teile.emplace_back();
+                else
+                    teile.back() += c;
+            }
+            for (std::size_t i = 0; i + 1 < teile.size(); ++i)
+                EXPECT_EQ(Utf8Length(teile[i]), static_cast<std::size_t>(zeichen)) << teile[i];
+            EXPECT_EQ(ReplaceAllCopy(geteilt, " ", ""), wort);
+            if (prozent == 100) {
+                EXPECT_LE(dc.messungen, 2 * static_cast<long long>(teile.size()));
+            }
+        }
+    }
+}
+
 // ---- Rows measured as printed ----
 
 struct MessFall {
@@ -452,6 +840,25 @@ TEST(EckdatenMessen, WrappedCellsStayInTheRowAndTheNumberStaysWhole)
     // The printed number is broken after its hyphen.
     ASSERT_NE(DrawTextVon(dc, "Labor Nord- 2024/4711"), nullptr);
     EXPECT_EQ(DrawTextVon(dc, "Labor Nord- 2024/4711")->lines.size(), 2u);
+}
+
+// Paginating lays out each distinct text once per column, however many rows repeat it.
+TEST(EckdatenMessen, RepeatedRowsAreLaidOutOnce)
+{
+    const DruckOptionen optionen(true);
+    const auto layouts = [](int zeilen) {
+        ZaehlDc dc;
+        CEckdatenDruck druck;
+        druck.SetProtNrPraefix("Labor Nord");
+        for (int i = 0; i < zeilen; ++i)
+            druck.AddRow(Zeile({{0, "2024/4711"}, {1, "20240312"}, {4, "Unterbodenschicht"}, {6, "Kiessand, schwach schluffig"},
+                                {12, "Frostschutzkiessand"}}),
+                         Protokoll("1003"));
+        EXPECT_GE(druck.BuildPages(&dc), 1);
+        EXPECT_EQ(druck.GetRow(zeilen - 1), druck.GetRow(0));
+        return dc.messungen;
+    };
+    EXPECT_EQ(layouts(200), layouts(1));
 }
 
 // ---- Rows with more or fewer cells ----
