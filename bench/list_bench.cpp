@@ -1,5 +1,5 @@
-// Filling the two overview lists from a loaded project of about 100 MB, sorting the measurement
-// list on a header click, and exporting all its rows (Ctrl+C, Ctrl+E), against the load itself.
+// Filling the two overview lists from a loaded project of about 100 MB, and sorting the
+// measurement list on a header click, against the load itself.
 //
 // The file is generated once per run into a private temporary folder, or taken from
 // KUV_BENCH_FILE. The lists run in a QApplication on the offscreen platform (unless another one
@@ -8,7 +8,6 @@
 
 #include <QApplication>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +16,6 @@
 
 #include <unistd.h>
 
-#include "app/Export.h"
 #include "app/Listen.h"
 #include "app/MessungsListCtrl.h"
 #include "app/Page1.h"
@@ -71,14 +69,6 @@ struct Fenster {
 };
 
 Fenster* g_fenster = nullptr;
-// The mean time of a load in this run (BM_Load runs first), in seconds.
-double g_ladeZeit = 0;
-
-double Sekunden(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 int Messungen(const CProtokolle& protokolle)
 {
     int n = 0;
@@ -91,23 +81,17 @@ int Messungen(const CProtokolle& protokolle)
 // The reference: loading the project.
 void BM_Load(benchmark::State& state)
 {
-    double summe = 0;
-    int laeufe = 0;
     for (auto _ : state) {
-        const auto anfang = std::chrono::steady_clock::now();
         auto protokolle = std::make_unique<CProtokolle>();
         if (!protokolle->Load(g_path)) {
             state.SkipWithError("CProtokolle::Load failed");
             break;
         }
         benchmark::DoNotOptimize(protokolle->GetCount());
-        summe += Sekunden(std::chrono::steady_clock::now() - anfang);
-        ++laeufe;
         state.PauseTiming();
         protokolle.reset();
         state.ResumeTiming();
     }
-    if (laeufe > 0) g_ladeZeit = summe / laeufe;
 }
 
 // Everything the view does with the lists after the first load: columns, both lists filled, both
@@ -189,34 +173,6 @@ void BM_SortMessungsListeAllesMarkiert(benchmark::State& state)
     liste.clearSelection();
 }
 
-// Ctrl+C (argument 1) and Ctrl+E (argument 0, the save dialog answered) of every row of the
-// measurement list: the export lines, the clipboard text or the file's bytes, the clipboard or the
-// file. x_load: the time of one export over the time of one load.
-void BM_ExportAlle(benchmark::State& state)
-{
-    Fenster& f = *g_fenster;
-    CMessungsListCtrl& liste = f.page3->GetList();
-    if (liste.GetItemCount() != Messungen(f.protokolle)) FillMessungsListe(liste, std::string(), nullptr);
-    f.page3->AllesMarkieren();
-    const bool zwischenablage = state.range(0) != 0;
-    const QString pfad = QString::fromStdString((g_tempDir / "alle.messungen").string());
-    const ExportDialogHook vorher = SetExportDialogHook([&pfad](QWidget*, const QString&) { return pfad; });
-    double summe = 0;
-    int laeufe = 0;
-    for (auto _ : state) {
-        const auto anfang = std::chrono::steady_clock::now();
-        ExportMessungen(liste, f.protokolle, zwischenablage, nullptr);
-        summe += Sekunden(std::chrono::steady_clock::now() - anfang);
-        ++laeufe;
-    }
-    SetExportDialogHook(vorher);
-    state.counters["rows"] = liste.GetSelectedCount();
-    if (g_ladeZeit > 0 && laeufe > 0) state.counters["x_load"] = summe / laeufe / g_ladeZeit;
-    state.counters["peak_MiB"] = static_cast<double>(ReadVmHwmKb()) / 1024.0;
-    liste.clearSelection();
-    std::filesystem::remove(g_tempDir / "alle.messungen");
-}
-
 } // namespace
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -226,7 +182,6 @@ BENCHMARK(BM_FillProtokollListe)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FillMessungsListe)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortMessungsListe)->Arg(1)->Arg(4)->Arg(18)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_SortMessungsListeAllesMarkiert)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_ExportAlle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
