@@ -574,7 +574,7 @@ int CEckdatenDruck::BuildPages(CDC* dc, CFortschritt* fortschritt)
         }
         Zeile& zeile = m_zeilen[i];
         const int schema = zeile.schema;
-        ZeilenZusatz& zusatz = zeile.zusatz;
+        ZeilenZusatz zusatz;
         const long long hoehe = static_cast<long long>(MeasureRow(dc, zeile.text, schema, &zusatz)) + 2 * kZeilenRand;
         // The group header above a change of scheme needs room too; the stored height is the row's.
         long long bedarf = hoehe;
@@ -591,6 +591,12 @@ int CEckdatenDruck::BuildPages(CDC* dc, CFortschritt* fortschritt)
         }
         // A row taller than the page's body is cut at its lower edge.
         zusatz.gekuerzt = hoehe > grenze;
+        const bool umbrochen =
+            std::any_of(zusatz.umbrochen.begin(), zusatz.umbrochen.end(), [](const std::string& u) { return !u.empty(); });
+        if (zusatz.gekuerzt || umbrochen)
+            zeile.zusatz = std::make_unique<ZeilenZusatz>(std::move(zusatz));
+        else
+            zeile.zusatz.reset();
         zeile.hoehe = static_cast<int>(std::min(hoehe, grenze));
         zeile.seite = seite;
         benutzt += bedarf;
@@ -890,16 +896,16 @@ void CEckdatenDruck::DrawRowCells(int zeile, const CProtokoll& protokoll, CDC* d
     if (zeile < 0 || zeile >= GetRowCount()) return;
 
     const std::size_t z = static_cast<std::size_t>(zeile);
-    const ZeilenZusatz& zusatz = m_zeilen[z].zusatz;
+    const ZeilenZusatz* zusatz = m_zeilen[z].zusatz.get();
     const std::vector<std::string> zellen = SplitZeile(m_zeilen[z].text);
     // A row cut to its page prints only the lines that end inside it.
     const int textHoehe =
         static_cast<int>(Clamp64(static_cast<long long>(rect.top) - rect.bottom - 2 * kZeilenRand, 0, INT_MAX));
     for (const DruckSpalte& s : GetDruckSpalten(protokoll.GetSpaltenSchema(), Einstellungen().GetProtokollnrDrucken())) {
-        std::string text = GetDruckText(zellen, s, &zusatz);
+        std::string text = GetDruckText(zellen, s, zusatz);
         if (text.empty()) continue;
         const CRect r{GetColumnX(s.von), rect.top - kZeilenRand, GetColumnX(s.bis), rect.bottom - kZeilenRand};
-        if (zusatz.gekuerzt) text = KuerzeAufHoehe(dc, r.right - r.left, text, textHoehe);
+        if (zusatz != nullptr && zusatz->gekuerzt) text = KuerzeAufHoehe(dc, r.right - r.left, text, textHoehe);
         DrawCellText(dc, r, text);
     }
 }

@@ -24,6 +24,8 @@
 #include "platform/gdi/Gdi.h"
 
 #include <array>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,7 +116,8 @@ private:
         int schema = 0;                        // the protocol's column scheme
         int hoehe = -1;
         int seite = -1;
-        ZeilenZusatz zusatz;
+        // Only the few rows wrapped or cut have one: a summary may hold hundreds of thousands of rows.
+        std::unique_ptr<ZeilenZusatz> zusatz;
     };
 
     // What one run of BuildPages or MeasureRow has measured; defined with the code.
@@ -133,7 +136,8 @@ private:
 
     std::array<CFont, 5> m_fonts;
     std::array<CPen, 3> m_pens;
-    std::vector<Zeile> m_zeilen;
+    // A deque: appending never moves the rows already held, nor holds them twice while it grows.
+    std::deque<Zeile> m_zeilen;
     // The first row of every page, and after the last page's the number of rows paginated: page n
     // prints rows m_ersteZeilen[n - 1] up to m_ersteZeilen[n].
     std::vector<std::size_t> m_ersteZeilen;
