@@ -372,13 +372,26 @@ int CDruckRaster::DrawMarkupText(int code, double x, double y, std::string_view 
     if (code == Platz::FormelMitteUnten) pen = p->x - GetMarkupTextWidth(m_dc, text, m_formel.normalFont, m_formel.symbolFont) / 2;
     pen = Clamp(pen);
 
+    // Characters of one style are drawn as one text from the first one's place, so that a PDF
+    // reader finds the words. Each character still stands where the widths of those before it
+    // put it, which holds while the run's width stays the sum of its characters' widths; a
+    // character that would break that (a device that kerns) starts a run of its own.
+    long long currentY = baseLine;
+    std::string run;
+    long long runX = 0;
+    const auto flush = [&] {
+        if (!run.empty()) m_dc->TextOut(Clamp(runX), Clamp(currentY), run);
+        run.clear();
+    };
+
     // Tags are read where they stand rather than rewritten into escapes first, so that an
     // underscore in a stored value is drawn and nothing after it is lost.
-    long long currentY = baseLine;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t length = 0;
-        switch (MatchTag(text, pos, length)) {
+        const Tag tag = MatchTag(text, pos, length);
+        if (tag != Tag::None) flush();
+        switch (tag) {
         case Tag::BaseLine:
             currentY = baseLine;
             break;
@@ -400,13 +413,17 @@ int CDruckRaster::DrawMarkupText(int code, double x, double y, std::string_view 
             const std::size_t start = pos;
             Utf8Next(text, pos);
             const std::string_view character = text.substr(start, pos - start);
-            m_dc->TextOut(Clamp(pen), Clamp(currentY), character);
-            pen = Clamp(pen + Width(m_dc, character));
+            const int width = Width(m_dc, character);
+            if (!run.empty() && runX + Width(m_dc, run + std::string(character)) != pen + width) flush();
+            if (run.empty()) runX = pen;
+            run.append(character);
+            pen = Clamp(pen + width);
             continue;
         }
         }
         pos += length;
     }
+    flush();
 
     m_dc->SelectObject(kept);
     return 1;

@@ -119,8 +119,9 @@ public:
     // holds one, otherwise ','. A number without a separator ends half a separator's width left
     // of the point. Code 12 is bottom-aligned 50 above the point, any other top-aligned 50 below.
     void DrawDecimalText(int code, double x, double y, std::string_view text);
-    // Mark-up text, one character per TextOut, bottom-aligned (codes 21, 22, 32, 33; see
-    // DrawTextAt). Sub- and superscripts move 25 units right and `drop` down or `rise` up; they
+    // Mark-up text, bottom-aligned (codes 21, 22, 32, 33; see DrawTextAt). Each character stands
+    // where the widths of those before it put it; the characters between two tags are drawn as
+    // one TextOut where the device's width of them is the sum of theirs. Sub- and superscripts move 25 units right and `drop` down or `rise` up; they
     // last until "<n>". Restores the font selected before. Returns 1.
     int DrawMarkupText(int code, double x, double y, std::string_view text);
     // Horizontal lines from x1 to x2 at each of the rows, in order.

@@ -135,7 +135,10 @@ const CQtDc::FontSetup& CQtDc::Font() const
     FontSetup setup;
     setup.logFont = lf;
     setup.mapSymbols = face.mapSymbols;
-    setup.thicken = face.synthesizeBold && lf.weight >= FW_SEMIBOLD;
+    const bool bold = lf.weight >= FW_SEMIBOLD;
+    // Bold in a stand-in without a heavy bold: its heavier copy, or thickened where there is none.
+    const bool heavierCopy = bold && face.synthesizeBold && !face.boldFamily.isEmpty();
+    setup.thicken = bold && face.synthesizeBold && !heavierCopy;
     const double cellPerEm = face.ascent + face.descent;
     // In doubles: a height of INT_MIN has no int negation.
     const double height = lf.height == 0 ? 300.0 : static_cast<double>(lf.height);
@@ -144,7 +147,7 @@ const CQtDc::FontSetup& CQtDc::Font() const
     setup.descent = setup.em * face.descent;
     setup.unitsPerPixel = setup.em / kLayoutPixels;
 
-    QFont font(face.family);
+    QFont font(heavierCopy ? face.boldFamily : face.family);
     font.setPixelSize(static_cast<int>(kLayoutPixels));
     font.setWeight(static_cast<QFont::Weight>(lf.weight <= 0 ? FW_NORMAL : std::min(lf.weight, 1000)));
     font.setItalic(lf.italic);

@@ -1,5 +1,7 @@
 #include "platform/qt/QtFonts.h"
 
+#include "platform/qt/QtFettSchrift.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -132,6 +134,21 @@ bool BoldIsHeavier(const QString& family)
     return InkOf(family, kBoldWeight) > InkOf(family, kRegularWeight) * 1.2;
 }
 
+// The family of a heavier copy of the family's bold, made in memory and added to the
+// application's fonts; empty when no copy could be made. The copy's stems are as thick as the
+// stand-in's bold drawn with its copies 0.0225 em to either side, as bold was drawn before.
+QString HeavierBold(const QString& family)
+{
+    constexpr double kWidening = 2 * 0.0225; // per em
+    QFont bold = MeasuringFont(family);
+    bold.setWeight(QFont::Bold);
+    const QByteArray data = EmboldenedTrueType(QRawFont::fromFont(bold), family + QStringLiteral(" KUV-Fett"), kWidening);
+    if (data.isEmpty()) return {};
+    const int id = QFontDatabase::addApplicationFontFromData(data);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.front();
+}
+
 class FontRegistry {
 public:
     void SetUp()
@@ -174,6 +191,7 @@ private:
             face.descent = standIn.descent / kDesignUnits;
             if (std::string_view(standIn.face) == "Symbol") face.mapSymbols = NeedsSymbolMapping(face.family);
             face.synthesizeBold = !BoldIsHeavier(face.family);
+            if (face.synthesizeBold) face.boldFamily = HeavierBold(face.family);
             m_faces.emplace(Lower(standIn.face), face);
         }
     }

@@ -34,9 +34,11 @@ struct QtFace {
     // text must be mapped (see MapSymbolText).
     bool mapSymbols = false;
     // The stand-in's bold is no heavier than its regular (Wine's tahomabd.ttf has the widths of
-    // a bold face but thin strokes; the Symbol stand-in has no bold at all): bold texts are
-    // thickened when drawn.
+    // a bold face but thin strokes; the Symbol stand-in has no bold at all): bold texts are drawn
+    // in `boldFamily`, a heavier copy of the stand-in's bold made in memory, or thickened when
+    // drawn where no such copy could be made (a font without TrueType outlines).
     bool synthesizeBold = false;
+    QString boldFamily;
 };
 
 // Finds and loads the fonts. Needs a QGuiApplication; call it once at start-up. Later calls

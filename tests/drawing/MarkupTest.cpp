@@ -80,23 +80,25 @@ protected:
     CFont before;
 };
 
-TEST_F(Markup, GridLabelsDrawCharacterByCharacter)
+TEST_F(Markup, GridLabelsDrawRunsOfOneStyle)
 {
     const std::vector<MarkupCase> cases = {
         // Base line 50 above the point (22) or below it (21); a subscript moves 25 right, 50 down.
         {22, "S<t>r", {{"S", 100, 50, 'N'}, {"r", 275, 0, 'N'}}},
         {21, "S<t>r", {{"S", 100, -50, 'N'}, {"r", 275, -100, 'N'}}},
         // Rho in the symbol font, then the subscript Pr in the normal font.
-        {22, "<fs>r<fn><t>Pr", {{"r", 100, 50, 'S'}, {"P", 292, 0, 'N'}, {"r", 442, 0, 'N'}}},
+        {22, "<fs>r<fn><t>Pr", {{"r", 100, 50, 'S'}, {"Pr", 292, 0, 'N'}}},
         // A superscript rises by 50; "<n>" returns without moving the pen.
         {22, "m<h>2<n>x", {{"m", 100, 50, 'N'}, {"2", 275, 100, 'N'}, {"x", 425, 50, 'N'}}},
         // Right-aligned by estimate: six characters, the tag counting two, 47 each.
-        {32, "w<t>opt", {{"w", -182, 50, 'N'}, {"o", -7, 0, 'N'}, {"p", 143, 0, 'N'}, {"t", 293, 0, 'N'}}},
+        {32, "w<t>opt", {{"w", -182, 50, 'N'}, {"opt", -7, 0, 'N'}}},
         // Centred on the measured width 167 + 300 (the 25 of the subscript not counted).
-        {33, "<fs>r<fn><t>Pr", {{"r", -233, 50, 'S'}, {"P", -41, 0, 'N'}, {"r", 109, 0, 'N'}}},
-        {33, "abc", {{"a", -225, 50, 'N'}, {"b", -75, 50, 'N'}, {"c", 75, 50, 'N'}}},
-        // Characters, not bytes: each is drawn whole, and counts once for the estimate.
-        {22, "\u03C1" "1", {{"\u03C1", 100, 50, 'N'}, {"1", 250, 50, 'N'}}},
+        {33, "<fs>r<fn><t>Pr", {{"r", -233, 50, 'S'}, {"Pr", -41, 0, 'N'}}},
+        {33, "abc", {{"abc", -225, 50, 'N'}}},
+        // Characters, not bytes: each counts once for the estimate.
+        {22, "\u03C1" "1", {{"\u03C1" "1", 100, 50, 'N'}}},
+        // Every tag ends a run, also one that changes nothing.
+        {22, "ab<n>cd<fn>e", {{"ab", 100, 50, 'N'}, {"cd", 400, 50, 'N'}, {"e", 700, 50, 'N'}}},
         {32, "\u00E4<t>b", {{"\u00E4", -88, 50, 'N'}, {"b", 87, 0, 'N'}}},
         // An empty text draws nothing.
         {22, "", {}},
@@ -107,21 +109,21 @@ TEST_F(Markup, GridLabelsDrawCharacterByCharacter)
 TEST_F(Markup, TextThatIsNoMarkupIsDrawnAsItStands)
 {
     const std::vector<MarkupCase> cases = {
-        {22, "a<=b", {{"a", 100, 50, 'N'}, {"<", 250, 50, 'N'}, {"=", 400, 50, 'N'}, {"b", 550, 50, 'N'}}},
-        {22, "x>=5", {{"x", 100, 50, 'N'}, {">", 250, 50, 'N'}, {"=", 400, 50, 'N'}, {"5", 550, 50, 'N'}}},
-        {22, "a<b", {{"a", 100, 50, 'N'}, {"<", 250, 50, 'N'}, {"b", 400, 50, 'N'}}},
-        {22, "<f>", {{"<", 100, 50, 'N'}, {"f", 250, 50, 'N'}, {">", 400, 50, 'N'}}},
+        {22, "a<=b", {{"a<=b", 100, 50, 'N'}}},
+        {22, "x>=5", {{"x>=5", 100, 50, 'N'}}},
+        {22, "a<b", {{"a<b", 100, 50, 'N'}}},
+        {22, "<f>", {{"<f>", 100, 50, 'N'}}},
         // Underscores of stored values are drawn and swallow nothing.
-        {22, "a_b", {{"a", 100, 50, 'N'}, {"_", 250, 50, 'N'}, {"b", 400, 50, 'N'}}},
-        {22, "x_t", {{"x", 100, 50, 'N'}, {"_", 250, 50, 'N'}, {"t", 400, 50, 'N'}}},
+        {22, "a_b", {{"a_b", 100, 50, 'N'}}},
+        {22, "x_t", {{"x_t", 100, 50, 'N'}}},
         {22, "_<t>1", {{"_", 100, 50, 'N'}, {"1", 275, 0, 'N'}}},
         // A lone '<' or '_' at the end.
-        {22, "a<", {{"a", 100, 50, 'N'}, {"<", 250, 50, 'N'}}},
-        {22, "a_", {{"a", 100, 50, 'N'}, {"_", 250, 50, 'N'}}},
+        {22, "a<", {{"a<", 100, 50, 'N'}}},
+        {22, "a_", {{"a_", 100, 50, 'N'}}},
         // The estimate counts them as characters; the centring measures them.
-        {32, "a_b", {{"a", -41, 50, 'N'}, {"_", 109, 50, 'N'}, {"b", 259, 50, 'N'}}},
-        {33, "a<=b", {{"a", -300, 50, 'N'}, {"<", -150, 50, 'N'}, {"=", 0, 50, 'N'}, {"b", 150, 50, 'N'}}},
-        {33, "<fs", {{"<", -225, 50, 'N'}, {"f", -75, 50, 'N'}, {"s", 75, 50, 'N'}}},
+        {32, "a_b", {{"a_b", -41, 50, 'N'}}},
+        {33, "a<=b", {{"a<=b", -300, 50, 'N'}}},
+        {33, "<fs", {{"<fs", -225, 50, 'N'}}},
     };
     RunCases(cases);
 }
@@ -133,6 +135,44 @@ TEST_F(Markup, WithoutFontsTheCurrentFontDraws)
     EXPECT_EQ(grid.DrawMarkupText(22, 0, 0, "a<fs><t>b"), 1);
     ExpectGlyphs(p, {{"a", 100, 50, 'B'}, {"b", 387, 50, 'B'}}, TA_BOTTOM);
     EXPECT_EQ(dc.GetCurrentFont(), before);
+}
+
+// A device that kerns "AV" measures that pair narrower than its letters: a run stops before the
+// letter it would misplace, and every letter stays where the widths of those before it put it.
+class KerningDc : public RecordingDc {
+public:
+    CSize GetTextExtent(std::string_view text) const override
+    {
+        CSize size = RecordingDc::GetTextExtent(text);
+        for (std::size_t p = text.find("AV"); p != std::string_view::npos; p = text.find("AV", p + 1)) size.cx -= 20;
+        return size;
+    }
+};
+
+TEST_F(Markup, RunsStopWhereWidthsDoNotAdd)
+{
+    KerningDc kerning;
+    kerning.SelectObject(before);
+    grid.SetDC(&kerning);
+    const CPoint p = grid.GetDevicePoint(10, 20);
+    const std::vector<MarkupCase> cases = {
+        {22, "WAVE", {{"WA", 100, 50, 'N'}, {"VE", 400, 50, 'N'}}},
+        {22, "AVAV<t>AV", {{"A", 100, 50, 'N'}, {"VA", 250, 50, 'N'}, {"V", 550, 50, 'N'}, {"A", 725, 0, 'N'},
+                           {"V", 875, 0, 'N'}}},
+        {22, "VA", {{"VA", 100, 50, 'N'}}},
+    };
+    for (const MarkupCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        kerning.Clear();
+        grid.DrawTextAt(c.code, 10, 20, c.text);
+        const auto texts = kerning.TextOuts();
+        ASSERT_EQ(texts.size(), c.glyphs.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].text, c.glyphs[i].text);
+            EXPECT_EQ(texts[i].points[0], (CPoint{p.x + c.glyphs[i].dx, p.y + c.glyphs[i].dy}));
+            EXPECT_EQ(FontOf(texts[i].font), c.glyphs[i].font);
+        }
+    }
 }
 
 TEST_F(Markup, MeasuredWidth)

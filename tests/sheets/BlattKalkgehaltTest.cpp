@@ -118,8 +118,8 @@ TEST_F(Kalkgehalt, MeanCentredAcrossTheFiveTestColumns)
     Drucke(Block1(5, "8,7@9,9@7,7") + "|f13s0@f13s1");
     EXPECT_EQ(GezeichnetIn({0, kOY, kE[3], kE[8], 14, true, "8,7"}), "8,7");
     for (const char* nie : {"9,9", "7,7", "f13s0", "f13s1"}) EXPECT_FALSE(HasText(dc, nie)) << nie;
-    // Nothing else in the last row's test columns: three characters, all from the mean.
-    EXPECT_EQ(TexteIn(0, kOY, kE[3], kE[8], 14), 3u);
+    // Nothing else in the last row's test columns: the mean is one text.
+    EXPECT_EQ(TexteIn(0, kOY, kE[3], kE[8], 14), 1u);
     EXPECT_EQ(versuch.GetTabelle().GetText(13, 3), "8,7");
     for (int c = 4; c < 8; ++c) EXPECT_EQ(versuch.GetTabelle().GetText(13, c), "") << c;
 }
@@ -161,7 +161,7 @@ TEST_F(Kalkgehalt, NumberOfPartialTests)
             for (int j = 0; j < 5; ++j) {
                 const std::string wert = j < f.gedruckt ? Teil(r - 1, j) : "";
                 EXPECT_EQ(v.GetTabelle().GetText(r, 3 + j), wert) << r << "/" << j;
-                EXPECT_EQ(TexteIn(0, kOY, kE[3 + j], kE[4 + j], r + 1.0), wert.size()) << r << "/" << j;
+                EXPECT_EQ(TexteIn(0, kOY, kE[3 + j], kE[4 + j], r + 1.0), wert.empty() ? 0u : 1u) << r << "/" << j;
             }
             // The label, symbol and unit cells keep their captions.
             EXPECT_NE(v.GetTabelle().GetText(r, 0), "");
@@ -185,11 +185,10 @@ TEST_F(Kalkgehalt, CaptionMarkUp)
     // The "2" after "CO" stands lower on the page (y grows upwards) than the letters.
     const auto texte = dc.TextOuts();
     bool gefunden = false;
-    for (std::size_t i = 0; i + 2 < texte.size() && !gefunden; ++i) {
-        if (texte[i].text != "C" || texte[i + 1].text != "O" || texte[i + 2].text != "2") continue;
+    for (std::size_t i = 0; i + 1 < texte.size() && !gefunden; ++i) {
+        if (!texte[i].text.ends_with("CO") || texte[i + 1].text != "2") continue;
         gefunden = true;
-        EXPECT_EQ(texte[i].points[0].y, texte[i + 1].points[0].y);
-        EXPECT_LT(texte[i + 2].points[0].y, texte[i + 1].points[0].y);
+        EXPECT_LT(texte[i + 1].points[0].y, texte[i].points[0].y);
     }
     EXPECT_TRUE(gefunden);
     EXPECT_EQ(GezeichnetIn({0, kOY, kE[1], kE[2], 8, true, "m <t>Ca"}), "m Ca");

@@ -92,11 +92,11 @@ TEST_F(Korndichte, RowLabelsUnitsAndTheFixedTestLiquid)
 TEST_F(Korndichte, SymbolsAreCaptionMarkUpInTheSheetFonts)
 {
     Zeichne("");
-    // "m1" of the flask mass: drawn character by character from one unit right of column 9.
+    // "m1" of the flask mass: one run of mark-up from one unit right of column 9.
     const CPoint m1 = Device(9, 3, 0, kBlock1);
     bool gefunden = false;
     for (const auto& c : dc.TextOuts())
-        if (c.text == "m" && c.points[0] == CPoint{m1.x + 100, m1.y + 50}) {
+        if (c.text == "m1" && c.points[0] == CPoint{m1.x + 100, m1.y + 50}) {
             gefunden = true;
             EXPECT_TRUE(SameFont(c.logFont, "Tahoma", 300, 400));
         }
@@ -109,7 +109,7 @@ TEST_F(Korndichte, SymbolsAreCaptionMarkUpInTheSheetFonts)
     const RecordingDc::Call* w = nullptr;
     for (const auto& c : texte) {
         if (c.text == "r" && c.points[0] == CPoint{rho.x + 100, rho.y + 50}) r = &c;
-        if (r && !w && c.text == "w") w = &c;
+        if (r && !w && c.text == "wc") w = &c;
     }
     ASSERT_NE(r, nullptr);
     ASSERT_NE(w, nullptr);

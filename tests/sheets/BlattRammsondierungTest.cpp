@@ -145,7 +145,7 @@ TEST_F(Rammsondierung, StepsRunThroughBlocksAndGroupsWithDepthCountAndRemark)
         const struct {
             const char* text;
             CPoint punkt;
-        } kopf[] = {{"N", {p.x - 135, p.y + 50}}, {"1", {p.x + 40, p.y}}, {"0", {p.x + 190, p.y}}};
+        } kopf[] = {{"N", {p.x - 135, p.y + 50}}, {"10", {p.x + 40, p.y}}};
         for (const auto& z : kopf) {
             bool gefunden = false;
             for (const auto& c : dc.TextOuts()) gefunden |= c.text == z.text && c.points[0] == z.punkt;

@@ -347,7 +347,7 @@ inline std::string OhneMarkup(std::string text)
     return text;
 }
 
-// Its number of characters (UTF-8 code points): the table renderer draws one at a time.
+// Its number of characters (UTF-8 code points).
 inline std::size_t Zeichen(const std::string& text)
 {
     std::size_t n = 0;
@@ -368,7 +368,8 @@ class TabellenBlattTest : public BlattTest {
 protected:
     void SetUp() override { schriften.Init(nullptr); }
 
-    // The text drawn character by character from the cell's pen start, or "<none>".
+    // The text drawn from the cell's pen start on, as many characters as the cell's text has
+    // without its mark-up, or "<none>".
     std::string GezeichnetIn(const Zelle& z, LOGFONT* schrift = nullptr) const
     {
         const CPoint p = Device(z.mitte ? (z.x1 + z.x2) * 0.5 : z.x1, z.y, z.ox, z.oy);
@@ -379,11 +380,11 @@ protected:
         }
         const auto texte = dc.TextOuts();
         const std::size_t n = Zeichen(OhneMarkup(z.text));
-        for (std::size_t i = 0; i + n <= texte.size(); ++i) {
+        for (std::size_t i = 0; i < texte.size(); ++i) {
             if (texte[i].points.size() != 1 || texte[i].points[0] != start) continue;
             if (schrift != nullptr) *schrift = texte[i].logFont;
             std::string s;
-            for (std::size_t k = i; k < i + n; ++k) s += texte[k].text;
+            for (std::size_t k = i; k < texte.size() && Zeichen(s) < n; ++k) s += texte[k].text;
             return s;
         }
         return "<none>";

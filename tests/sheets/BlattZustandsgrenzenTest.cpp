@@ -124,8 +124,8 @@ TEST_F(Zustandsgrenzen, LabelsAndHeadingsInTheirFonts)
     };
     for (const auto& f : formeln)
         EXPECT_TRUE(MarkupAn(f.code, f.x, f.y, f.ox, f.oy, f.text, /*mitSchrift=*/true)) << f.text << " at " << f.oy;
-    // Mark-up is drawn character by character, never as one plain text.
-    EXPECT_FALSE(HasText(dc, "Fließgrenze wl"));
+    // A caption without tags is one run of mark-up, drawn where the mark-up places it (above).
+    EXPECT_TRUE(HasText(dc, "Fließgrenze wl"));
     // Symbols of the results.
     PruefeTexte(dc, kEX, kEY, {{6, 6, 3.25, "wl"}, {6, 6, 4.25, "wp"}, {6, 6, 5.25, "Ip"}, {6, 6, 6.25, "Ic"}, {6, 6, 7.25, "IL"}});
     // Fields the sheet does not print.
