@@ -876,13 +876,12 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
 void CEckdatenDruck::DrawRow(int zeile, const CProtokoll& protokoll, CDC* dc, const CRect& rect)
 {
     dc->SelectObject(m_fonts[0]);
-    const int schema = protokoll.GetSpaltenSchema();
-    const bool nummer = Einstellungen().GetProtokollnrDrucken();
+    // No line runs through a cell that spans several columns.
+    std::array<bool, kZellen + 1> verdeckt{};
+    for (const DruckSpalte& s : GetDruckSpalten(protokoll.GetSpaltenSchema(), Einstellungen().GetProtokollnrDrucken()))
+        for (int i = s.von + 1; i < s.bis; ++i) verdeckt[static_cast<std::size_t>(i)] = true;
     for (int i = 0; i <= kZellen; ++i) {
-        if (schema == 2 && i >= 20 && i <= 24) continue;
-        if (schema == 6 && (i == 12 || i == 14)) continue;
-        if (schema == 11 && (i == 11 || i == 12)) continue;
-        if (i == 1 && !nummer) continue;
+        if (verdeckt[static_cast<std::size_t>(i)]) continue;
         dc->SelectObject(m_pens[kDickeLinien[static_cast<std::size_t>(i)] == 1 ? 1 : 0]);
         DrawVerticalLine(dc, GetColumnX(i), rect.top, rect.bottom);
     }

@@ -427,7 +427,7 @@ page 1: 24 cell texts, 1 headers, 126 lines
 1 p1 h940 |||||||||||Kornverteilu ngskurve|Sieblinienbereichsgrenze n|Qwertz uiopas dfgh
 2 p1 h940 ||||||||||Nachverdichtung im Bereich der Leitungsgräben nach Rücksprache mit der Bauleitung
 3 p1 h680 5|||||||||Abcdefghijkl|Ober- bodenabtrag
-page 1: 9 cell texts, 4 headers, 226 lines
+page 1: 9 cell texts, 4 headers, 223 lines
   [23850] Zement und Kalk je zur Hälfte gemischt (2 lines)
   [26224] Binde mitte lmeng e (4 lines)
   [17618] Kornverteilu ngskurve (2 lines)
@@ -556,7 +556,7 @@ page 1: 90 cell texts, 2 headers, 352 lines
   [1000] Ortsumgehung Nord-107 (2 lines)
   [1000] Ortsumgehung Nord-108 (2 lines)
   [1000] Ortsumgehung Nord-109 (2 lines)
-page 2: 99 cell texts, 3 headers, 373 lines
+page 2: 99 cell texts, 3 headers, 371 lines
   [1000] Ortsumgehung Nord-110 (2 lines)
   [1000] Ortsumgehung Nord-111 (2 lines)
   [1000] Ortsumgehung Nord-112 (2 lines)
@@ -568,7 +568,7 @@ page 2: 99 cell texts, 3 headers, 373 lines
   [1000] Ortsumgehung Nord-118 (2 lines)
   [1000] Ortsumgehung Nord-119 (2 lines)
   [1000] Ortsumgehung Nord-120 (2 lines)
-page 3: 126 cell texts, 3 headers, 462 lines
+page 3: 126 cell texts, 3 headers, 449 lines
   [1000] Ortsumgehung Nord-121 (2 lines)
   [1000] Ortsumgehung Nord-122 (2 lines)
   [1000] Ortsumgehung Nord-123 (2 lines)
@@ -595,7 +595,7 @@ page 4: 90 cell texts, 2 headers, 316 lines
   [1000] Ortsumgehung Nord-142 (2 lines)
   [1000] Ortsumgehung Nord-143 (2 lines)
   [1000] Ortsumgehung Nord-144 (2 lines)
-page 5: 108 cell texts, 3 headers, 412 lines
+page 5: 108 cell texts, 3 headers, 400 lines
   [1000] Ortsumgehung Nord-145 (2 lines)
   [1000] Ortsumgehung Nord-146 (2 lines)
   [1000] Ortsumgehung Nord-147 (2 lines)
@@ -608,7 +608,7 @@ page 5: 108 cell texts, 3 headers, 412 lines
   [1000] Ortsumgehung Nord-154 (2 lines)
   [1000] Ortsumgehung Nord-155 (2 lines)
   [1000] Ortsumgehung Nord-156 (2 lines)
-page 6: 27 cell texts, 1 headers, 108 lines
+page 6: 27 cell texts, 1 headers, 105 lines
   [1000] Ortsumgehung Nord-157 (2 lines)
   [1000] Ortsumgehung Nord-158 (2 lines)
   [1000] Ortsumgehung Nord-159 (2 lines)
@@ -1265,7 +1265,9 @@ TEST(EckdatenZeile, VerticalLinesOfARowByScheme)
         const char* pruefart;
         std::vector<int> ohne; // lines left out
     };
-    const Fall faelle[] = {{"1003", {}}, {"1009", {20, 21, 22, 23, 24}}, {"1015", {12, 14}}, {"1020", {11, 12}}};
+    // No line runs through a cell that spans several columns (schemes 2, 6 and 11).
+    const Fall faelle[] = {
+        {"1003", {}}, {"1009", {20, 21, 22, 23, 24}}, {"1015", {12, 13, 14, 15}}, {"1020", {11, 12, 13}}};
     for (const Fall& f : faelle) {
         const DruckOptionen optionen(true);
         RecordingDc dc;
