@@ -175,7 +175,7 @@ bool RecordingDc::TextOut(int x, int y, std::string_view text)
     const CPoint ref = updateCp ? GetCurrentPosition() : CPoint{x, y};
     call.points = {ref};
     call.text = std::string(text);
-    call.extent = MeasureText(text, CellHeight());
+    call.extent = Extent(text);
     call.box = TextBox(ref, align, call.extent);
     if (updateCp) {
         const unsigned horz = align & TA_HORZ_MASK;
@@ -188,10 +188,12 @@ bool RecordingDc::TextOut(int x, int y, std::string_view text)
     return true;
 }
 
-CSize RecordingDc::GetTextExtent(std::string_view text) const
+CSize RecordingDc::Extent(std::string_view text) const
 {
-    return MeasureText(text, CellHeight());
+    return m_metrik != nullptr ? m_metrik->Extent(GetEffectiveFont(), text) : MeasureText(text, CellHeight());
 }
+
+CSize RecordingDc::GetTextExtent(std::string_view text) const { return Extent(text); }
 
 int RecordingDc::DrawText(std::string_view text, CRect& rect, unsigned format)
 {
@@ -205,8 +207,8 @@ int RecordingDc::DrawText(std::string_view text, CRect& rect, unsigned format)
     private:
         int m_h;
     };
-    const Measure measure(CellHeight());
-    const LaidOutText layout = LayOutText(measure, text, rect, format);
+    const LaidOutText layout = m_metrik != nullptr ? m_metrik->LayOut(GetEffectiveFont(), text, rect, format)
+                                                   : LayOutText(Measure(CellHeight()), text, rect, format);
     if (format & DT_CALCRECT) {
         rect = layout.CalcRect(rect);
         return layout.Result();

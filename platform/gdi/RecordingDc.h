@@ -28,6 +28,7 @@
 #pragma once
 
 #include "platform/gdi/DcBase.h"
+#include "platform/gdi/TextLayout.h"
 
 #include <cstddef>
 #include <string>
@@ -104,6 +105,18 @@ public:
         LOGPEN pen;
     };
 
+    // Another device's text metric, which a recording can take over so that its extents and
+    // DrawText lines are those the other device prints (kuvrender's trace measures as the PDF does).
+    class Textmetrik {
+    public:
+        virtual ~Textmetrik() = default;
+        virtual CSize Extent(const LOGFONT& font, std::string_view text) = 0;
+        virtual LaidOutText LayOut(const LOGFONT& font, std::string_view text, const CRect& rect, unsigned format) = 0;
+    };
+    // From now on texts are measured with `metrik` (not owned; it must outlive the drawing);
+    // null: the fixed metric above again.
+    void SetTextmetrik(Textmetrik* metrik) { m_metrik = metrik; }
+
     // The metric above, for tests that compute positions.
     static int CharWidth(int cellHeight);
     static CSize MeasureText(std::string_view text, int cellHeight);
@@ -142,6 +155,9 @@ public:
 
 private:
     Call NewCall(Kind kind) const;
+    // The extent of a text in the metric in use.
+    CSize Extent(std::string_view text) const;
 
     std::vector<Call> m_calls;
+    Textmetrik* m_metrik = nullptr;
 };

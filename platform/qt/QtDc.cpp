@@ -284,7 +284,7 @@ bool CQtDc::TextOut(int x, int y, std::string_view text)
     return true;
 }
 
-int CQtDc::DrawText(std::string_view text, CRect& rect, unsigned format)
+LaidOutText CQtDc::LayOut(std::string_view text, const CRect& rect, unsigned format) const
 {
     // The selected font as the shared layout asks for it.
     class Measure : public TextMeasure {
@@ -297,8 +297,13 @@ int CQtDc::DrawText(std::string_view text, CRect& rect, unsigned format)
         const CQtDc& m_dc;
         const FontSetup& m_font;
     };
+    return LayOutText(Measure(*this, Font()), text, rect, format);
+}
+
+int CQtDc::DrawText(std::string_view text, CRect& rect, unsigned format)
+{
     const FontSetup& font = Font();
-    const LaidOutText layout = LayOutText(Measure(*this, font), text, rect, format);
+    const LaidOutText layout = LayOut(text, rect, format);
     if (format & DT_CALCRECT) {
         rect = layout.CalcRect(rect);
         return layout.Result();
@@ -552,4 +557,21 @@ int CQtDc::SetDIBitsToDevice(int xDest, int yDest, int w, int h, int xSrc, int y
     const QPointF corner = ToDevice(xDest, yDest);
     const QRectF target(corner, QSizeF(source.width(), source.height()));
     return DrawDibPart(band, bandTop, source, target);
+}
+
+// ---- The printer's metric for recordings --------------------------------------------------------
+
+// Texts are laid out independently of the resolution, so measuring needs no painter.
+CQtTextmetrik::CQtTextmetrik() : m_dc(nullptr, 1200.0) {}
+
+CSize CQtTextmetrik::Extent(const LOGFONT& font, std::string_view text)
+{
+    m_dc.SelectObject(CFont(font));
+    return m_dc.GetTextExtent(text);
+}
+
+LaidOutText CQtTextmetrik::LayOut(const LOGFONT& font, std::string_view text, const CRect& rect, unsigned format)
+{
+    m_dc.SelectObject(CFont(font));
+    return m_dc.LayOut(text, rect, format);
 }

@@ -22,6 +22,8 @@
 #pragma once
 
 #include "platform/gdi/DcBase.h"
+#include "platform/gdi/RecordingDc.h"
+#include "platform/gdi/TextLayout.h"
 
 #include <QFont>
 #include <QPointF>
@@ -56,6 +58,8 @@ public:
     bool TextOut(int x, int y, std::string_view text) override;
     CSize GetTextExtent(std::string_view text) const override;
     int DrawText(std::string_view text, CRect& rect, unsigned format) override;
+    // The lines DrawText draws, laid out in the selected font; draws nothing.
+    LaidOutText LayOut(std::string_view text, const CRect& rect, unsigned format) const;
 
     int StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                       const DibView& dib, unsigned usage, std::uint32_t rop) override;
@@ -113,4 +117,16 @@ private:
     QPointF m_origin;
     mutable std::optional<FontSetup> m_font;
     CQtDibCache* m_dibCache = nullptr;
+};
+
+// The printer's text metric for a recording device context: texts measured and laid out as CQtDc
+// prints them (independently of the resolution), so that a recording shows the lines of the PDF.
+class CQtTextmetrik : public RecordingDc::Textmetrik {
+public:
+    CQtTextmetrik();
+    CSize Extent(const LOGFONT& font, std::string_view text) override;
+    LaidOutText LayOut(const LOGFONT& font, std::string_view text, const CRect& rect, unsigned format) override;
+
+private:
+    CQtDc m_dc;
 };

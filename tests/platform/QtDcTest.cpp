@@ -728,3 +728,66 @@ TEST_F(QtDcTest, NothingIsDrawnWithoutAnActivePainter)
 }
 
 } // namespace
+
+// A recording that takes over the printer's metric records the extents and the DrawText lines the
+// printer lays out, not those of the fixed test metric.
+TEST(QtTextmetrik, ARecordingMeasuresAndBreaksAsThePrinterDoes)
+{
+    CQtTextmetrik metrik;
+    CQtDc drucker(nullptr, 1200);
+    RecordingDc aufnahme;
+    aufnahme.SetTextmetrik(&metrik);
+    struct Fall {
+        const char* schrift;
+        int hoehe;
+        std::string text;
+        int breite;
+        unsigned format;
+    };
+    const Fall faelle[] = {
+        // Narrow letters in a cell just wide enough for the printer: the fixed metric wraps them.
+        {"Tahoma", 180, "lila Linie illiquid", 0, DT_WORDBREAK | DT_CENTER},
+        {"Tahoma", 180, "Kiessand, schwach schluffig", 1000, DT_WORDBREAK | DT_CENTER},
+        {"Arial", 300, "Frostschutzkiessand über Planum", 1500, DT_WORDBREAK},
+        {"Tahoma", 200, "eine Zeile\nzwei Zeilen", 5000, DT_WORDBREAK | DT_RIGHT},
+    };
+    bool andersAlsFest = false;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        CFont font;
+        font.CreateFont(f.hoehe, 0, 0, 0, 400, false, false, false, f.schrift);
+        drucker.SelectObject(font);
+        aufnahme.SelectObject(font);
+        aufnahme.Clear();
+        EXPECT_EQ(aufnahme.GetTextExtent(f.text), drucker.GetTextExtent(f.text));
+
+        const int breite = f.breite > 0 ? f.breite : drucker.GetTextExtent(f.text).cx + 10;
+        const CRect rect{1000, -2000, 1000 + breite, -9000};
+        CRect r = rect;
+        aufnahme.DrawText(f.text, r, f.format | DT_NOPREFIX);
+        const LaidOutText soll = drucker.LayOut(f.text, rect, f.format | DT_NOPREFIX);
+        const auto zeilen = aufnahme.CallsOf(RecordingDc::Kind::DrawText).at(0).lines;
+        ASSERT_EQ(zeilen.size(), soll.lines.size());
+        for (std::size_t i = 0; i < zeilen.size(); ++i) {
+            EXPECT_EQ(zeilen[i].text, soll.lines[i].text);
+            EXPECT_EQ(zeilen[i].topLeft, (CPoint{RoundToInt(soll.lines[i].left), RoundToInt(soll.lines[i].top)}));
+        }
+        const LaidOutText fest = LayOutText(
+            [&] {
+                struct Fest : TextMeasure {
+                    int h;
+                    explicit Fest(int hh) : h(hh) {}
+                    double Width(std::string_view s) const override { return RecordingDc::MeasureText(s, h).cx; }
+                    double LineHeight() const override { return h; }
+                };
+                return Fest(f.hoehe);
+            }(),
+            f.text, rect, f.format | DT_NOPREFIX);
+        if (fest.lines.size() != soll.lines.size()) andersAlsFest = true;
+    }
+    // The cases show the difference: at least one breaks differently in the fixed metric.
+    EXPECT_TRUE(andersAlsFest);
+    // Without it, the fixed metric again.
+    aufnahme.SetTextmetrik(nullptr);
+    EXPECT_EQ(aufnahme.GetTextExtent("abc"), RecordingDc::MeasureText("abc", 200));
+}

@@ -211,14 +211,17 @@ std::optional<Druckauftrag> LiesAufruf(const QStringList& args)
 }
 
 // Every page of the job on the recording device context, written as one JSON document as the
-// pages are drawn.
+// pages are drawn. Texts are measured and laid out as the PDF's device does, so that the trace
+// records the lines and positions the PDF shows.
 bool SchreibeTrace(CQtDruckjob& job, const std::string& pfad, const std::string& datei,
                    const std::function<bool(int, RecordingDc&, std::string&, int&)>& zeichne)
 {
     CTraceDatei trace(pfad, datei);
     if (!trace.Offen()) return false;
+    CQtTextmetrik metrik;
     const bool gezeichnet = job.FuerJedeSeite([&](int n) {
         RecordingDc dc;
+        dc.SetTextmetrik(&metrik);
         std::string protokoll;
         int seiteImProtokoll = 0;
         const bool ok = zeichne(n, dc, protokoll, seiteImProtokoll);
