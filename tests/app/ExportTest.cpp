@@ -11,11 +11,13 @@
 #include "foundation/TextUtil.h"
 #include "tests/TestFiles.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -248,6 +250,35 @@ private slots:
         const QStringList reste = QFileInfo(pfad).dir().entryList({QFileInfo(pfad).fileName() + QStringLiteral(".*")},
                                                                   QDir::Files | QDir::Hidden);
         QVERIFY2(reste.isEmpty(), qPrintable(reste.join(QLatin1Char(' '))));
+    }
+
+    // The buttons over the list give the focus back to it: Ctrl+C right after one copies.
+    void knopfGibtDenFokusZurueck_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::newRow("Alles markieren") << QStringLiteral("1060");
+        QTest::newRow("alle Filter entfernen") << QStringLiteral("1059");
+    }
+
+    void knopfGibtDenFokusZurueck()
+    {
+        QFETCH(QString, knopf);
+        QWidget* fenster = Liste().window();
+        fenster->show();
+        fenster->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenster));
+        Auswahl({{"P-1", 0}});
+        auto* button = View().GetPage3()->findChild<QPushButton*>(knopf);
+        QVERIFY(button != nullptr);
+        button->setFocus();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&Liste()));
+        if (!Liste().selectionModel()->hasSelection()) Auswahl({{"P-1", 0}});
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        apptest::MessageCatcher messages;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(messages.Messages().empty());
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("LP-")));
     }
 
     void startOrdner()
