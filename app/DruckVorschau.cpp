@@ -274,6 +274,10 @@ CDruckVorschau::CDruckVorschau(int seiten, const QPageLayout& layout, CQtDruckjo
             [this] { m_seitenAnsicht->SetAnpassung(CVorschauSeiten::Anpassung::Seitenbreite); UpdateKnoepfe(); });
     connect(m_seitenAnsicht, &CVorschauSeiten::aktuelleSeiteGeaendert, this, &CDruckVorschau::UpdateSeitenText);
 
+    // Room for the job's longest counter, so that no page number is cut off while scrolling.
+    const QString laengster = QStringLiteral("Seite %1 von %1").arg(seiten);
+    m_seitenText->setMinimumWidth(m_seitenText->fontMetrics().horizontalAdvance(laengster) +
+                                  2 * m_seitenText->margin() + 2 * m_seitenText->frameWidth());
     UpdateSeitenText(std::min(1, seiten));
     UpdateKnoepfe();
     m_seitenAnsicht->setFocus();

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -344,6 +345,28 @@ private slots:
         View().m_actFilePrint->trigger();
         QCOMPARE(m_messages->Messages(),
                  std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."});
+    }
+
+    // The page counter of a long job holds its longest text, at the window's start size too.
+    void vorschauZaehlerPasst()
+    {
+        const int seiten = 12345;
+        CDruckVorschau vorschau(seiten, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+                                [](CDC*, int) { return true; });
+        vorschau.resize(800, 700);
+        vorschau.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&vorschau));
+        auto* zaehler = vorschau.findChild<QLabel*>(QStringLiteral("seite"));
+        QVERIFY(zaehler != nullptr);
+        for (const int n : {1, 1274, seiten - 1, seiten}) {
+            vorschau.GetSeiten().ZeigeSeite(n);
+            QCoreApplication::processEvents();
+            QCOMPARE(vorschau.GetSeitenText(), QStringLiteral("Seite %1 von %2").arg(n).arg(seiten));
+            QVERIFY2(zaehler->contentsRect().width() >= zaehler->fontMetrics().horizontalAdvance(zaehler->text()),
+                     qPrintable(QStringLiteral("%1 < %2").arg(zaehler->contentsRect().width())
+                                    .arg(zaehler->fontMetrics().horizontalAdvance(zaehler->text()))));
+            QVERIFY(zaehler->geometry().right() < vorschau.width());
+        }
     }
 
     // Print setup opens on the printer settings that the last job left: landscape after the summary.
