@@ -369,6 +369,32 @@ private slots:
         }
     }
 
+    // A folder that refuses the temporary file: a PDF in it that may be written is printed in place.
+    void pdfInFremdemOrdner()
+    {
+        const QString ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("fremd"));
+        m_pdf = ordner + QStringLiteral("/druck.pdf");
+        apptest::WriteFuerAlle(m_pdf, "alt");
+        Waehle(Protokolle(), {0});
+        {
+            apptest::FremderOrdner fremd(ordner);
+            View().m_actFilePrint->trigger();
+        }
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
+        QCOMPARE(LiesPdf(m_pdf).seiten, View().GetDruckseiten().GetDruckseitenCount());
+        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("druck.pdf")});
+
+        // A new file cannot be made there: the job says so.
+        m_pdf = ordner + QStringLiteral("/neu.pdf");
+        {
+            apptest::FremderOrdner fremd(ordner);
+            View().m_actFilePrint->trigger();
+        }
+        QCOMPARE(m_messages->Messages(),
+                 std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."});
+        QVERIFY(!QFile::exists(m_pdf));
+    }
+
     // Print setup opens on the printer settings that the last job left: landscape after the summary.
     void druckereinrichtung()
     {
