@@ -39,6 +39,8 @@ CVorschauSeiten::CVorschauSeiten(int seiten, const QPageLayout& layout, CQtDruck
     , m_zeichne(std::move(zeichne))
     , m_job(m_seiten)
 {
+    // The pages come smaller, as the printer gets them, when the printable area is too small.
+    m_job.SetMassstab(CQtDruckjob::GetSeitenabbildung(layout).massstab);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(40);
     horizontalScrollBar()->setSingleStep(40);

@@ -151,7 +151,8 @@ bool CVersucheView::OnBeginPrinting(QPrinter& printer, CPrintInfo* info, CFortsc
     // A preview still open shows the job that is about to be replaced; closing it lets go of it.
     delete m_vorschau;
 
-    const DRUCKBEREICH bereich = CQtDruckjob::GetDruckbereich(printer);
+    // A printable area too small for the page gets it laid out on one that is and drawn smaller.
+    const DRUCKBEREICH bereich = CQtDruckjob::GetSeitenabbildung(printer.pageLayout()).bereich;
     m_druckRect = ::GetDruckRect(bereich.offsetX, bereich.offsetY, bereich.horzSize, bereich.vertSize);
     m_druckProtokolle = GetCurSel() == 0;
     int seiten = 0;
