@@ -39,6 +39,8 @@ CVorschauSeiten::CVorschauSeiten(int seiten, const QPageLayout& layout, CQtDruck
     , m_zeichne(std::move(zeichne))
     , m_job(m_seiten)
 {
+    // The pages come smaller, as the printer gets them, when the printable area is too small.
+    m_job.SetMassstab(CQtDruckjob::GetSeitenabbildung(layout).massstab);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(40);
     horizontalScrollBar()->setSingleStep(40);
@@ -274,6 +276,10 @@ CDruckVorschau::CDruckVorschau(int seiten, const QPageLayout& layout, CQtDruckjo
             [this] { m_seitenAnsicht->SetAnpassung(CVorschauSeiten::Anpassung::Seitenbreite); UpdateKnoepfe(); });
     connect(m_seitenAnsicht, &CVorschauSeiten::aktuelleSeiteGeaendert, this, &CDruckVorschau::UpdateSeitenText);
 
+    // Room for the job's longest counter, so that no page number is cut off while scrolling.
+    const QString laengster = QStringLiteral("Seite %1 von %1").arg(seiten);
+    m_seitenText->setMinimumWidth(m_seitenText->fontMetrics().horizontalAdvance(laengster) +
+                                  2 * m_seitenText->margin() + 2 * m_seitenText->frameWidth());
     UpdateSeitenText(std::min(1, seiten));
     UpdateKnoepfe();
     m_seitenAnsicht->setFocus();

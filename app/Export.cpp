@@ -143,6 +143,10 @@ QString ExportStartOrdner(const QString& programmOrdner)
 bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler, CFortschritt* fortschritt)
 {
     QSaveFile datei(pfad);
+    // A folder that refuses the temporary file may still hold a file that may be written: it is
+    // then written in place (a new file cannot be made there), and a failure or cancel can no
+    // longer keep its old content.
+    datei.setDirectWriteFallback(true);
     // Unbuffered: a buffered write that the disk takes only in part (a full disk, a size limit)
     // is dropped at commit without an error, and the shortened file would replace the old one.
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -37,5 +37,7 @@ QString ExportStartOrdner(const QString& programmOrdner);
 // written, so a failure never leaves a half-written or emptied file. False and the reason in
 // `fehler` when it fails. The bytes written are reported to `fortschritt`; when it asks to stop,
 // the temporary file goes, the target stays as it was and the result is false with `fehler` empty.
+// Where the folder refuses the temporary file, a file in it that may be written is written in
+// place: a failure or cancel then leaves it with what was written so far.
 bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler,
                          CFortschritt* fortschritt = nullptr);

@@ -61,6 +61,9 @@ CPage3::CPage3(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* pare
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this] { RefillMessungen(); });
     connect(m_filterEntfernen, &QPushButton::clicked, this, &CPage3::AlleFilterEntfernen);
     connect(m_allesMarkieren, &QPushButton::clicked, this, &CPage3::AllesMarkieren);
+    // Both buttons work on the list: the focus goes back to it, so that Ctrl+C and Ctrl+E reach it.
+    for (QPushButton* knopf : {m_filterEntfernen, m_allesMarkieren})
+        connect(knopf, &QPushButton::clicked, m_list, [this] { m_list->setFocus(Qt::OtherFocusReason); });
     // The counters follow every change of the selection, whether by mouse, keys or "Alles markieren".
     connect(m_list, &CAppListCtrl::auswahlGeaendert, this, &CPage3::UpdateCounters);
     connect(m_list, &CMessungsListCtrl::filterAngefordert, this, &CPage3::EditColumnFilter);

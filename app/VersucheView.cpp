@@ -59,6 +59,13 @@ QSize CVersucheView::sizeHint() const
     return DluRect(0, 0, 519, 335).size();
 }
 
+QSize CVersucheView::minimumSizeHint() const
+{
+    // The controls stand at fixed places across the form's whole width; below the protocol page's
+    // start a list keeps room for a few rows.
+    return DluRect(0, 0, 519, 133 + 60).size();
+}
+
 void CVersucheView::CreateControls()
 {
     m_tab = new QTabWidget(this);

@@ -114,6 +114,8 @@ public:
     CDruckVorschau* GetVorschau() const;
 
     QSize sizeHint() const override;
+    // Every control of the form stays in the window.
+    QSize minimumSizeHint() const override;
 
     CVersucheDoc* GetDocument() const { return m_pDocument; }
     CPage1* GetPage1() const { return m_page1; }

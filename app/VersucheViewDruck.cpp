@@ -68,7 +68,7 @@ private:
 
 // Prints the job on the printer. A PDF is written to a temporary file beside the chosen one, which
 // takes its place only once every page is in it: a cancelled or failed job leaves the chosen file
-// as it was.
+// as it was. Only where the folder refuses the temporary file is an existing file written in place.
 bool DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::SeiteZeichnen& zeichne,
                    CFortschritt& fortschritt)
 {
@@ -82,7 +82,13 @@ bool DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Seite
     if (vorhanden.exists() && !vorhanden.isWritable()) return false;
     const QString pfad = vorhanden.exists() ? vorhanden.canonicalFilePath() : ziel;
     QTemporaryFile datei(pfad + QStringLiteral(".XXXXXX"));
-    if (!datei.open()) return false;
+    if (!datei.open()) {
+        // A folder that refuses the temporary file may still hold a file that may be written: it
+        // is written in place, and a cancelled or failed job can no longer keep its old content.
+        if (!vorhanden.exists()) return false;
+        CDruckerFortschritt drucker(printer, fortschritt);
+        return job.Drucke(&printer, zeichne, &drucker);
+    }
     datei.close();
     printer.setOutputFileName(datei.fileName());
     const bool ok = job.Drucke(&printer, zeichne, &fortschritt);
@@ -145,7 +151,8 @@ bool CVersucheView::OnBeginPrinting(QPrinter& printer, CPrintInfo* info, CFortsc
     // A preview still open shows the job that is about to be replaced; closing it lets go of it.
     delete m_vorschau;
 
-    const DRUCKBEREICH bereich = CQtDruckjob::GetDruckbereich(printer);
+    // A printable area too small for the page gets it laid out on one that is and drawn smaller.
+    const DRUCKBEREICH bereich = CQtDruckjob::GetSeitenabbildung(printer.pageLayout()).bereich;
     m_druckRect = ::GetDruckRect(bereich.offsetX, bereich.offsetY, bereich.horzSize, bereich.vertSize);
     m_druckProtokolle = GetCurSel() == 0;
     int seiten = 0;

@@ -16,6 +16,12 @@ namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 
+// The printable area the pages are made for, in mm: A4 less 10 mm at the right and the bottom;
+// its left edge lies at most 10 mm from the paper's.
+constexpr int kSeiteBreite = 200;
+constexpr int kSeiteHoehe = 287;
+constexpr int kRandLinksMax = 1000; // 0.01 mm
+
 // The hints every device is drawn with: smooth lines, texts and scaled pictures on screen and on
 // images alike; a PDF or printer keeps its vectors either way.
 void SetRenderHints(QPainter& painter)
@@ -62,6 +68,18 @@ DRUCKBEREICH CQtDruckjob::GetDruckbereich(const QImage& bild)
     return {0, 0, qRound(bild.width() * 1000.0 / dpmx), qRound(bild.height() * 1000.0 / dpmy)};
 }
 
+SEITENABBILDUNG CQtDruckjob::GetSeitenabbildung(const QPageLayout& layout)
+{
+    const DRUCKBEREICH eigener = GetDruckbereich(layout);
+    const bool quer = layout.orientation() == QPageLayout::Landscape;
+    const int breite = quer ? kSeiteHoehe : kSeiteBreite;
+    const int hoehe = quer ? kSeiteBreite : kSeiteHoehe;
+    if (eigener.offsetX <= kRandLinksMax && eigener.horzSize >= breite && eigener.vertSize >= hoehe) return {eigener, 1.0};
+    const double massstab = std::min(static_cast<double>(std::max(eigener.horzSize, 0)) / breite,
+                                     static_cast<double>(std::max(eigener.vertSize, 0)) / hoehe);
+    return {DRUCKBEREICH{0, 0, breite, hoehe}, std::min(massstab, 1.0)};
+}
+
 bool CQtDruckjob::FuerJedeSeite(const std::function<bool(int)>& seite) const
 {
     const int erste = GetErsteSeite();
@@ -75,12 +93,14 @@ bool CQtDruckjob::FuerJedeSeite(const std::function<bool(int)>& seite) const
     return true;
 }
 
-bool CQtDruckjob::ZeichneSeite(QPainter& painter, double dpi, int n, const SeiteZeichnen& zeichne)
+bool CQtDruckjob::ZeichneSeite(QPainter& painter, double dpi, double massstab, int n, const SeiteZeichnen& zeichne)
 {
     // Nothing a page leaves in the painter reaches the next one.
     painter.save();
     SetRenderHints(painter);
-    CQtDc dc(&painter, dpi);
+    // A page drawn smaller is drawn as on a device of a lower resolution: texts, lines and
+    // pictures alike.
+    CQtDc dc(&painter, dpi * massstab);
     dc.SetDibCache(&m_bilder);
     const bool ok = zeichne(&dc, n);
     painter.restore();
@@ -94,6 +114,7 @@ bool CQtDruckjob::Drucke(QPagedPaintDevice* device, const SeiteZeichnen& zeichne
     if (!painter.begin(device)) return false;
     // The device's resolution, not the screen's: a PDF writer or printer reports its own.
     const double dpi = device->logicalDpiX();
+    const double massstab = GetSeitenabbildung(device->pageLayout()).massstab;
     bool erste = true;
     const int von = GetErsteSeite();
     const long long seiten = GetLetzteSeite() - von + 1;
@@ -101,7 +122,7 @@ bool CQtDruckjob::Drucke(QPagedPaintDevice* device, const SeiteZeichnen& zeichne
         if (fortschritt != nullptr && !fortschritt->Weiter(n - von, seiten)) return false;
         if (!erste && !device->newPage()) return false;
         erste = false;
-        return ZeichneSeite(painter, dpi, n, zeichne);
+        return ZeichneSeite(painter, dpi, massstab, n, zeichne);
     });
     // A job that failed still ends the painter, so that the device is left complete.
     return painter.end() && ok;
@@ -119,7 +140,7 @@ bool CQtDruckjob::DruckeBilder(const QImage& leer, const SeiteZeichnen& zeichne,
         {
             QPainter painter;
             if (!painter.begin(&bild)) return false;
-            if (!ZeichneSeite(painter, dpi, n, zeichne)) return false;
+            if (!ZeichneSeite(painter, dpi, m_massstab, n, zeichne)) return false;
         }
         return fertig(n, bild);
     });

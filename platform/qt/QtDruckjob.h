@@ -31,6 +31,16 @@ struct DRUCKBEREICH {
     friend bool operator==(const DRUCKBEREICH&, const DRUCKBEREICH&) = default;
 };
 
+// Where a page is laid out and how it is put on the device. The pages are made for A4, on a
+// printable area that reaches to 10 mm before the paper's right and bottom edges and starts at
+// most 10 mm from its left edge. A device whose printable area is smaller gets every page laid out
+// on such an area and drawn smaller by `massstab`, the same across and down, so that nothing falls
+// off; on any other the page is laid out on its own area and drawn as it is.
+struct SEITENABBILDUNG {
+    DRUCKBEREICH bereich; // what the page is laid out on
+    double massstab = 1.0;
+};
+
 class CQtDruckjob {
 public:
     // Draws page n of the job (from 1) on the device context; false stops the job.
@@ -58,6 +68,11 @@ public:
     static DRUCKBEREICH GetDruckbereich(const QPagedPaintDevice& device);
     static DRUCKBEREICH GetDruckbereich(const QPageLayout& layout);
     static DRUCKBEREICH GetDruckbereich(const QImage& bild);
+    // How pages are put on paper of this layout.
+    static SEITENABBILDUNG GetSeitenabbildung(const QPageLayout& layout);
+    // The scale of the pages that DruckeBilder draws (1: as they are); Drucke takes it from the
+    // device's page layout.
+    void SetMassstab(double massstab) { m_massstab = massstab; }
 
     // The pages of the range on one painter over the device, a new device page between pages.
     // False when the range is empty (the device is not touched), when the painter cannot begin
@@ -75,12 +90,13 @@ public:
     bool FuerJedeSeite(const std::function<bool(int seite)>& seite) const;
 
 private:
-    // Draws page n with `painter` active on a device of `dpi`.
-    bool ZeichneSeite(QPainter& painter, double dpi, int n, const SeiteZeichnen& zeichne);
+    // Draws page n with `painter` active on a device of `dpi`, smaller by `massstab`.
+    bool ZeichneSeite(QPainter& painter, double dpi, double massstab, int n, const SeiteZeichnen& zeichne);
 
     int m_seiten = 0;
     int m_von = 0;
     int m_bis = 0;
+    double m_massstab = 1.0;
     // The job's decoded bitmaps: the company logo is decoded once per job, and a PDF stores it
     // once for all pages.
     CQtDibCache m_bilder;

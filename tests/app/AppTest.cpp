@@ -7,6 +7,7 @@
 #include "app/ProtokollListCtrl.h"
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -369,4 +373,48 @@ private slots:
 };
 
 KUV_APP_TEST(AppStartTest);
+namespace apptest {
+
+QString OrdnerFuerAlle(const QString& eltern, const QString& name)
+{
+    const QString ordner = QDir(eltern).filePath(name);
+    QDir().mkpath(ordner);
+    const QFileDevice::Permissions offen = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadOther | QFileDevice::ExeOther;
+    for (const QString& pfad : {eltern, ordner})
+        QFile::setPermissions(pfad, offen);
+    return ordner;
+}
+
+void WriteFuerAlle(const QString& pfad, const std::string& inhalt)
+{
+    WriteFileBytes(QFile::encodeName(pfad).toStdString(), inhalt);
+    QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                    QFileDevice::WriteOther);
+}
+
+FremderOrdner::FremderOrdner(const QString& ordner) : m_ordner(ordner), m_root(::geteuid() == 0)
+{
+    if (m_root) {
+        // The raw calls change this thread alone. 65534 is "nobody" and "nogroup"; the group
+        // goes too, or root's group rights would count for files of root's group.
+        ::syscall(SYS_setfsgid, 65534);
+        ::syscall(SYS_setfsuid, 65534);
+    } else {
+        QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+}
+
+FremderOrdner::~FremderOrdner()
+{
+    if (m_root) {
+        ::syscall(SYS_setfsuid, 0);
+        ::syscall(SYS_setfsgid, 0);
+    } else {
+        QFile::setPermissions(m_ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+} // namespace apptest
+
 #include "AppTest.moc"

@@ -95,6 +95,29 @@ private:
     std::function<void(const QString&)> m_previousHook;
 };
 
+// A new folder `name` in `eltern` that anyone may enter and read, as `eltern` too; its path. With a
+// file in it that anyone may write (WriteFuerAlle), and FremderOrdner, it is a folder of another
+// user with a file the user may write.
+QString OrdnerFuerAlle(const QString& eltern, const QString& name);
+void WriteFuerAlle(const QString& pfad, const std::string& inhalt);
+
+// A folder in which the program may not create files, while it lives: its files that anyone may
+// write stay writable. The tests run as root, whom no folder rights stop; so the main thread's
+// file-system user becomes an ordinary one meanwhile (other threads keep theirs). Otherwise the
+// folder loses its write right.
+class FremderOrdner {
+public:
+    // `ordner` must exist; its files that are to stay writable must be writable by anyone.
+    explicit FremderOrdner(const QString& ordner);
+    ~FremderOrdner();
+    FremderOrdner(const FremderOrdner&) = delete;
+    FremderOrdner& operator=(const FremderOrdner&) = delete;
+
+private:
+    QString m_ordner;
+    bool m_root = false;
+};
+
 } // namespace apptest
 
 #define KUV_APP_TEST(Class)                                                                       \

@@ -8,14 +8,17 @@
 #include "app/Page3.h"
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
+#include "foundation/Fortschritt.h"
 #include "foundation/TextUtil.h"
 #include "tests/TestFiles.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -248,6 +251,104 @@ private slots:
         const QStringList reste = QFileInfo(pfad).dir().entryList({QFileInfo(pfad).fileName() + QStringLiteral(".*")},
                                                                   QDir::Files | QDir::Hidden);
         QVERIFY2(reste.isEmpty(), qPrintable(reste.join(QLatin1Char(' '))));
+    }
+
+    // A folder that refuses the temporary file: a file in it that may be written is written in
+    // place; a new file cannot be made and the message names it and the reason.
+    void ordnerOhneSchreibrecht_data()
+    {
+        QTest::addColumn<bool>("vorhanden");
+        QTest::newRow("Datei darf geschrieben werden") << true;
+        QTest::newRow("neue Datei") << false;
+    }
+
+    void ordnerOhneSchreibrecht()
+    {
+        QFETCH(bool, vorhanden);
+        const QString ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("fremd"));
+        const QString pfad = ordner + QStringLiteral("/liste.messungen");
+        QFile::remove(pfad);
+        if (vorhanden) apptest::WriteFuerAlle(pfad, std::string(3u << 20, 'x'));
+
+        Auswahl({{"P-1", 2}});
+        DialogAntwort antwort(pfad);
+        apptest::MessageCatcher messages;
+        {
+            apptest::FremderOrdner fremd(ordner);
+            Taste(Qt::Key_E);
+        }
+        QCOMPARE(antwort.aufrufe, 1);
+        if (vorhanden) {
+            QCOMPARE(messages.Messages(), std::vector<std::string>{});
+            // The whole new content, nothing of the longer old one.
+            const std::string bytes = ReadFileBytes(QFile::encodeName(pfad).toStdString());
+            QVERIFY2(bytes.starts_with("\"LP-17|20260312|Damm|0+300|"), bytes.substr(0, 80).c_str());
+            QVERIFY2(bytes.ends_with("|52.7||\"\r\n"), bytes.substr(0, 80).c_str());
+        } else {
+            QCOMPARE(static_cast<int>(messages.Messages().size()), 1);
+            const QString meldung = QString::fromStdString(messages.Messages().front());
+            QVERIFY2(meldung.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:").arg(pfad)),
+                     qPrintable(meldung));
+            QVERIFY2(meldung.contains(QStringLiteral("Permission denied")) ||
+                         meldung.contains(QStringLiteral("Zugriff verweigert")),
+                     qPrintable(meldung));
+            QVERIFY(!QFile::exists(pfad));
+        }
+        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden),
+                 vorhanden ? QStringList{QStringLiteral("liste.messungen")} : QStringList{});
+    }
+
+    // Written in place, a cancelled export leaves the file with what was written so far: its old
+    // content cannot be kept without a temporary file.
+    void direktAbgebrochen()
+    {
+        const QString ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("fremd2"));
+        const QString pfad = ordner + QStringLiteral("/abbruch.messungen");
+        apptest::WriteFuerAlle(pfad, "alt");
+        // Stops before the second megabyte.
+        struct Stopp : CFortschritt {
+            bool Weiter(long long erledigt, long long) override { return erledigt == 0; }
+        } stopp;
+        const QByteArray bytes(3 << 20, 'y');
+        QString fehler;
+        bool ok = true;
+        {
+            apptest::FremderOrdner fremd(ordner);
+            ok = SchreibeExportDatei(pfad, bytes, fehler, &stopp);
+        }
+        QVERIFY(!ok);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("abbruch.messungen")});
+        QCOMPARE(QFileInfo(pfad).size(), qint64{1} << 20);
+    }
+
+    // The buttons over the list give the focus back to it: Ctrl+C right after one copies.
+    void knopfGibtDenFokusZurueck_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::newRow("Alles markieren") << QStringLiteral("1060");
+        QTest::newRow("alle Filter entfernen") << QStringLiteral("1059");
+    }
+
+    void knopfGibtDenFokusZurueck()
+    {
+        QFETCH(QString, knopf);
+        QWidget* fenster = Liste().window();
+        fenster->show();
+        fenster->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenster));
+        Auswahl({{"P-1", 0}});
+        auto* button = View().GetPage3()->findChild<QPushButton*>(knopf);
+        QVERIFY(button != nullptr);
+        button->setFocus();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&Liste()));
+        if (!Liste().selectionModel()->hasSelection()) Auswahl({{"P-1", 0}});
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        apptest::MessageCatcher messages;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(messages.Messages().empty());
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("LP-")));
     }
 
     void startOrdner()

@@ -11,7 +11,9 @@
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -19,6 +21,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -89,6 +93,39 @@ private slots:
     }
 
     void cleanup() { m_app.reset(); }
+
+    // However small the window is made, every control of both tabs stays within it.
+    void kleinstesFenster()
+    {
+        QMainWindow* fenster = m_app->GetMainFrame();
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster));
+        fenster->resize(200, 150);
+        for (int tab : {0, 1}) {
+            View().GetTab()->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            const QRect innen = fenster->rect();
+            QList<QWidget*> geprueft;
+            for (QWidget* w : fenster->findChildren<QWidget*>()) {
+                if (!w->isVisible()) continue;
+                if (!qobject_cast<QPushButton*>(w) && !qobject_cast<QTabWidget*>(w) &&
+                    !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QLineEdit*>(w) &&
+                    !qobject_cast<QComboBox*>(w))
+                    continue;
+                // The list's own scroll bars and header are parts of the list.
+                if (qobject_cast<QAbstractItemView*>(w->parentWidget()) != nullptr) continue;
+                const QRect lage(w->mapTo(fenster, QPoint(0, 0)), w->size());
+                QVERIFY2(innen.contains(lage), qPrintable(QStringLiteral("%1 %2 at %3,%4 %5x%6 outside %7x%8")
+                                                             .arg(QString::fromLatin1(w->metaObject()->className()),
+                                                                  w->objectName())
+                                                             .arg(lage.x()).arg(lage.y()).arg(lage.width())
+                                                             .arg(lage.height()).arg(innen.width()).arg(innen.height())));
+                if (qobject_cast<QAbstractItemView*>(w) != nullptr) QVERIFY(lage.height() > 40);
+                geprueft << w;
+            }
+            QVERIFY(geprueft.size() >= 5);
+        }
+    }
 
     // Opening the menu removes "Neu", "Löschen", "Zuordnung ändern" and "Importieren" from it.
     void menuOhneBearbeitung()

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,7 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -346,6 +349,125 @@ private slots:
                  std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."});
     }
 
+    // Margins that leave too little room for the page: its first page, as the printer and the
+    // preview get it, lies wholly in the printable area and is the page laid out unscaled, made
+    // smaller the same across and down. With the printer's own margins the page is not scaled.
+    void grosseRaender_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Protokolle") << 0;
+        QTest::newRow("Messungen") << 1;
+    }
+
+    void grosseRaender()
+    {
+        QFETCH(int, tab);
+        QPrinter& printer = m_app->GetPrinter();
+        const QPageLayout vorher = printer.pageLayout();
+        View().GetTab()->setCurrentIndex(tab);
+        m_app->SetQuerformat(tab == 1);
+        const SEITENABBILDUNG standard = CQtDruckjob::GetSeitenabbildung(printer.pageLayout());
+        QCOMPARE(standard.massstab, 1.0);
+        QCOMPARE(standard.bereich, CQtDruckjob::GetDruckbereich(printer));
+
+        printer.setPageMargins(QMarginsF(30, 30, 30, 30), QPageLayout::Millimeter);
+        if (tab == 0)
+            Waehle(Protokolle(), {0});
+        else
+            Waehle(Messungen(), {0, 1, 2, 3, 4, 5});
+        // The preview builds the job and holds it while it is open.
+        View().m_actFilePreview->trigger();
+        QVERIFY(View().GetVorschau() != nullptr);
+        const SEITENABBILDUNG abbildung = CQtDruckjob::GetSeitenabbildung(printer.pageLayout());
+        const DRUCKBEREICH echt = CQtDruckjob::GetDruckbereich(printer);
+        printer.setPageLayout(vorher);
+        const DRUCKBEREICH& b = abbildung.bereich;
+        QCOMPARE(View().GetDruckRect(), GetDruckRect(b.offsetX, b.offsetY, b.horzSize, b.vertSize));
+        QVERIFY(abbildung.massstab < 1.0);
+
+        // Page 1 at 100 dpi on a white image twice the printable area; the box of what was drawn.
+        const auto pixel = [](int mm) { return qRound(mm / 25.4 * 100); };
+        const QRect druckbar(0, 0, pixel(echt.horzSize), pixel(echt.vertSize));
+        const auto gezeichnet = [&](double massstab) {
+            QImage leer(2 * druckbar.size(), QImage::Format_RGB32);
+            leer.setDotsPerMeterX(qRound(100 / 0.0254));
+            leer.setDotsPerMeterY(qRound(100 / 0.0254));
+            leer.fill(Qt::white);
+            CQtDruckjob job(1);
+            job.SetMassstab(massstab);
+            QRect box;
+            job.DruckeBilder(leer, [this](CDC* dc, int seite) { return View().OnPrint(dc, seite); },
+                             [&box](int, const QImage& bild) {
+                                 for (int y = 0; y < bild.height(); ++y) {
+                                     const auto* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+                                     for (int x = 0; x < bild.width(); ++x)
+                                         if (qGray(zeile[x]) < 250) box |= QRect(x, y, 1, 1);
+                                 }
+                                 return true;
+                             });
+            return box;
+        };
+        const QRect gross = gezeichnet(1.0);
+        const QRect klein = gezeichnet(abbildung.massstab);
+        // Unscaled, the page would run off the printable area; nothing of it lies left of or above it.
+        QVERIFY(!druckbar.contains(gross));
+        QVERIFY(gross.left() > 0 && gross.top() > 0);
+        QVERIFY2(druckbar.contains(klein), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(klein.x()).arg(klein.y())
+                                                          .arg(klein.width()).arg(klein.height())));
+        const double s = abbildung.massstab;
+        for (const auto& [ist, soll] : {std::pair{klein.left(), gross.left() * s}, {klein.top(), gross.top() * s},
+                                        {klein.right(), gross.right() * s}, {klein.bottom(), gross.bottom() * s}})
+            QVERIFY2(std::abs(ist - soll) <= 2.0, qPrintable(QStringLiteral("%1 statt %2").arg(ist).arg(soll)));
+    }
+
+    // The page counter of a long job holds its longest text, at the window's start size too.
+    void vorschauZaehlerPasst()
+    {
+        const int seiten = 12345;
+        CDruckVorschau vorschau(seiten, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+                                [](CDC*, int) { return true; });
+        vorschau.resize(800, 700);
+        vorschau.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&vorschau));
+        auto* zaehler = vorschau.findChild<QLabel*>(QStringLiteral("seite"));
+        QVERIFY(zaehler != nullptr);
+        for (const int n : {1, 1274, seiten - 1, seiten}) {
+            vorschau.GetSeiten().ZeigeSeite(n);
+            QCoreApplication::processEvents();
+            QCOMPARE(vorschau.GetSeitenText(), QStringLiteral("Seite %1 von %2").arg(n).arg(seiten));
+            QVERIFY2(zaehler->contentsRect().width() >= zaehler->fontMetrics().horizontalAdvance(zaehler->text()),
+                     qPrintable(QStringLiteral("%1 < %2").arg(zaehler->contentsRect().width())
+                                    .arg(zaehler->fontMetrics().horizontalAdvance(zaehler->text()))));
+            QVERIFY(zaehler->geometry().right() < vorschau.width());
+        }
+    }
+
+    // A folder that refuses the temporary file: a PDF in it that may be written is printed in place.
+    void pdfInFremdemOrdner()
+    {
+        const QString ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("fremd"));
+        m_pdf = ordner + QStringLiteral("/druck.pdf");
+        apptest::WriteFuerAlle(m_pdf, "alt");
+        Waehle(Protokolle(), {0});
+        {
+            apptest::FremderOrdner fremd(ordner);
+            View().m_actFilePrint->trigger();
+        }
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
+        QCOMPARE(LiesPdf(m_pdf).seiten, View().GetDruckseiten().GetDruckseitenCount());
+        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("druck.pdf")});
+
+        // A new file cannot be made there: the job says so.
+        m_pdf = ordner + QStringLiteral("/neu.pdf");
+        {
+            apptest::FremderOrdner fremd(ordner);
+            View().m_actFilePrint->trigger();
+        }
+        QCOMPARE(m_messages->Messages(),
+                 std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."});
+        QVERIFY(!QFile::exists(m_pdf));
+    }
+
     // Print setup opens on the printer settings that the last job left: landscape after the summary.
     void druckereinrichtung()
     {
@@ -413,12 +535,17 @@ private slots:
         QVERIFY(m_app->OpenDocumentFile(apptest::SampleProject()));
     }
 
-    // With KUV_SCREENSHOT_DIR set: pictures of the preview of either tab.
+    // With KUV_SCREENSHOT_DIR set: pictures of the preview of either tab, with the printer's own
+    // margins and with 30 mm margins.
     void bilder()
     {
         const QByteArray ziel = qgetenv("KUV_SCREENSHOT_DIR");
         if (ziel.isEmpty()) QSKIP("KUV_SCREENSHOT_DIR not set");
-        for (const int tab : {0, 1}) {
+        QPrinter& printer = m_app->GetPrinter();
+        const QPageLayout vorher = printer.pageLayout();
+        for (const int fall : {0, 1, 2, 3}) {
+            const int tab = fall % 2;
+            if (fall == 2) printer.setPageMargins(QMarginsF(30, 30, 30, 30), QPageLayout::Millimeter);
             View().GetTab()->setCurrentIndex(tab);
             Waehle(tab == 0 ? static_cast<CAppListCtrl&>(Protokolle()) : Messungen(), {0, 1, 2, 3});
             View().m_actFilePreview->trigger();
@@ -427,10 +554,13 @@ private slots:
             vorschau->resize(1000, 800);
             QVERIFY(QTest::qWaitForWindowExposed(vorschau));
             QTest::qWait(200);
-            const QString name = tab == 0 ? QStringLiteral("vorschau-protokolle.png") : QStringLiteral("vorschau-messungen.png");
+            const QString name = QStringLiteral("vorschau-%1%2.png")
+                                     .arg(tab == 0 ? QStringLiteral("protokolle") : QStringLiteral("messungen"),
+                                          fall >= 2 ? QStringLiteral("-30mm") : QString());
             QVERIFY(vorschau->grab().save(QDir(QString::fromLocal8Bit(ziel)).filePath(name)));
             SchliesseVorschau();
         }
+        printer.setPageLayout(vorher);
     }
 
     void keineSeitenOhneProtokollblatt()

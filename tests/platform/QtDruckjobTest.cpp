@@ -191,3 +191,35 @@ TEST(QtDruckjobTest, ThePrintableAreaOfTheDevice)
     a4.setDotsPerMeterY(qRound(150 / 0.0254));
     EXPECT_EQ(CQtDruckjob::GetDruckbereich(a4), (DRUCKBEREICH{0, 0, 210, 297}));
 }
+
+TEST(QtDruckjobTest, APrintableAreaTooSmallForThePageGetsItSmaller)
+{
+    struct Case {
+        const char* name;
+        QPageSize::PageSizeId papier;
+        QPageLayout::Orientation lage;
+        QMarginsF margins; // mm: left, top, right, bottom
+        DRUCKBEREICH bereich;
+        double massstab;
+    };
+    const Case cases[] = {
+        {"PDF ohne Rand", QPageSize::A4, QPageLayout::Portrait, QMarginsF(), {0, 0, 210, 297}, 1.0},
+        {"10 mm", QPageSize::A4, QPageLayout::Portrait, QMarginsF(10, 10, 0, 0), {1000, 1000, 200, 287}, 1.0},
+        {"quer ohne Rand", QPageSize::A4, QPageLayout::Landscape, QMarginsF(), {0, 0, 297, 210}, 1.0},
+        // The area a page is made for, and drawn smaller by the narrower of the two sides.
+        {"30 mm", QPageSize::A4, QPageLayout::Portrait, QMarginsF(30, 30, 30, 30), {0, 0, 200, 287}, 150.0 / 200},
+        {"quer 30 mm", QPageSize::A4, QPageLayout::Landscape, QMarginsF(30, 30, 30, 30), {0, 0, 287, 200},
+         150.0 / 200},
+        {"unten 30 mm", QPageSize::A4, QPageLayout::Portrait, QMarginsF(0, 0, 0, 30), {0, 0, 200, 287}, 267.0 / 287},
+        // Room enough, but the page would begin left of the printable area: it is laid out on it.
+        {"A3, links 30 mm", QPageSize::A3, QPageLayout::Portrait, QMarginsF(30, 0, 0, 0), {0, 0, 200, 287}, 1.0},
+        {"Letter", QPageSize::Letter, QPageLayout::Portrait, QMarginsF(), {0, 0, 200, 287}, 279.0 / 287},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPageLayout layout(QPageSize(c.papier), c.lage, c.margins, QPageLayout::Millimeter);
+        const SEITENABBILDUNG abbildung = CQtDruckjob::GetSeitenabbildung(layout);
+        EXPECT_EQ(abbildung.bereich, c.bereich);
+        EXPECT_NEAR(abbildung.massstab, c.massstab, 0.005);
+    }
+}
