@@ -264,7 +264,21 @@ int CEckdatenDruck::GetColumnX(int c) const
     return m_tabellenBreite * summe / kBreitenSumme + m_links;
 }
 
-std::vector<CEckdatenDruck::DruckSpalte> CEckdatenDruck::GetDruckSpalten(int schema, bool protokollnrDrucken)
+const std::vector<CEckdatenDruck::DruckSpalte>& CEckdatenDruck::GetDruckSpalten(int schema, bool protokollnrDrucken)
+{
+    // Every row asks for them: the columns depend only on schemes 2, 6 and 11, on whether the
+    // scheme is below 3, and on the option, so each form is laid down once.
+    const int art = schema == 2 || schema == 6 || schema == 11 ? schema : schema < 3 ? 0 : 3;
+    static const auto formen = [] {
+        std::array<std::array<std::vector<DruckSpalte>, 2>, 12> f;
+        for (const int a : {0, 2, 3, 6, 11})
+            for (const bool nummer : {false, true}) f[static_cast<std::size_t>(a)][nummer ? 1 : 0] = MakeDruckSpalten(a, nummer);
+        return f;
+    }();
+    return formen[static_cast<std::size_t>(art)][protokollnrDrucken ? 1 : 0];
+}
+
+std::vector<CEckdatenDruck::DruckSpalte> CEckdatenDruck::MakeDruckSpalten(int schema, bool protokollnrDrucken)
 {
     std::vector<DruckSpalte> spalten;
     spalten.reserve(kZellen);
@@ -529,14 +543,16 @@ int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZu
     const ZeigtAuf<Messungen> lauf(m_messungen, eigene ? &*eigene : m_messungen);
 
     int hoechste = 0;
+    bool geaendert = false;
     for (const DruckSpalte& s : GetDruckSpalten(schema, nummer)) {
         const std::string text = GetDruckText(zellen, s, nullptr);
         if (text.empty()) continue;
         const ZellMass& mass = MeasureCell(dc, GetColumnX(s.von), GetColumnX(s.bis), text);
         if (mass.umbrochen) {
-            if (s.art == DruckSpalte::Art::Zelle)
+            if (s.art == DruckSpalte::Art::Zelle) {
                 zellen[static_cast<std::size_t>(s.zelle)] = mass.text;
-            else
+                geaendert = true;
+            } else
                 neu.umbrochen[static_cast<std::size_t>(s.art == DruckSpalte::Art::Nummer  ? 0
                                                        : s.art == DruckSpalte::Art::Datum ? 1
                                                                                           : 2)] = mass.text;
@@ -545,7 +561,11 @@ int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZu
     }
 
     dc->SelectObject(alt);
-    zeile = JoinZeile(zellen);
+    // Kept as JoinZeile would give it back: without trailing separators.
+    if (geaendert)
+        zeile = JoinZeile(zellen);
+    else
+        while (!zeile.empty() && zeile.back() == '|') zeile.pop_back();
     if (zusatz != nullptr) zusatz->umbrochen = std::move(neu.umbrochen);
     return hoechste;
 }

@@ -100,7 +100,8 @@ private:
     };
     // The printed columns of a row of that scheme, in column order; columns that print nothing
     // are left out.
-    static std::vector<DruckSpalte> GetDruckSpalten(int schema, bool protokollnrDrucken);
+    static const std::vector<DruckSpalte>& GetDruckSpalten(int schema, bool protokollnrDrucken);
+    static std::vector<DruckSpalte> MakeDruckSpalten(int schema, bool protokollnrDrucken);
 
     // What is kept beside a row: the wrapped printed forms of the protocol number, the date and
     // the column-9 text (empty when they print unwrapped), and whether the row was cut to its page.
