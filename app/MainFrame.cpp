@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "app/Befehle.h"
+
 #include "app/Nachricht.h"
 #include "app/SperrTasten.h"
 #include "app/VersucheApp.h"
@@ -50,7 +52,7 @@ void CMainFrame::SetView(CVersucheView* view)
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&?"));
     QAction* info = hilfe->addAction(QStringLiteral("&Info über KUV Reader..."));
-    info->setProperty("kuvCommand", 57664);
+    info->setProperty("kuvCommand", ID_APP_ABOUT);
     connect(info, &QAction::triggered, this, [] {
         if (CVersucheApp* app = GetVersucheApp()) app->OnAppAbout();
     });
@@ -63,6 +65,7 @@ void CMainFrame::SetView(CVersucheView* view)
         addAction(action);
 }
 
+// Commands that a menu never shows are removed whenever a menu opens.
 void CMainFrame::OnInitMenuPopup(QMenu* menu)
 {
     for (QAction* action : menu->actions()) {

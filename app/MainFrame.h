@@ -17,9 +17,6 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Command ids that a menu never shows: they are removed whenever a menu opens.
-    enum : int { ID_FILE_NEW = 57600, ID_LOESCHEN = 32784, ID_ZUORDNUNG = 32785, ID_IMPORTIEREN = 32794 };
-
     CMainFrame();
     ~CMainFrame() override;
 

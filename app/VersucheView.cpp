@@ -6,6 +6,7 @@
 #include "app/Export.h"
 #include "app/Label.h"
 #include "app/Listen.h"
+#include "app/Befehle.h"
 #include "app/MainFrame.h"
 #include "app/MessungsListCtrl.h"
 #include "app/Page1.h"
@@ -123,18 +124,18 @@ void CVersucheView::CreateControls()
 
 void CVersucheView::CreateActions()
 {
-    m_actFileNew = MakeAction(this, QStringLiteral("&Neu\tStrg+N"), 57600, QKeySequence(Qt::CTRL | Qt::Key_N));
-    m_actFileOpen = MakeAction(this, QStringLiteral("&Öffnen...\tStrg+O"), 57601, QKeySequence(Qt::CTRL | Qt::Key_O));
-    m_actFileSave = MakeAction(this, QStringLiteral("&Speichern\tStrg+S"), 57603, QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_actFilePrint = MakeAction(this, QStringLiteral("&Drucken...\tStrg+P"), 57607, QKeySequence(Qt::CTRL | Qt::Key_P));
-    m_actFilePreview = MakeAction(this, QStringLiteral("Seitenansicht"), 57609);
-    m_actPrintSetup = MakeAction(this, QStringLiteral("Druckereinrichtung..."), 57606);
-    m_actLoeschen = MakeAction(this, QStringLiteral("Löschen"), 32784);
-    m_actZuordnung = MakeAction(this, QStringLiteral("Zuordnung ändern"), 32785);
-    m_actImportieren = MakeAction(this, QStringLiteral("&Importieren"), 32794);
-    m_actProtNrMerken = MakeAction(this, QStringLiteral("Protokollnummern merken"), 32790);
-    m_actSpaltenReset = MakeAction(this, QStringLiteral("Spaltenanodnung zurücksetzen"), 32797);
-    m_actGeheZu = MakeAction(this, QStringLiteral("    Gehe zu...    "), 32788);
+    m_actFileNew = MakeAction(this, QStringLiteral("&Neu\tStrg+N"), ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_actFileOpen = MakeAction(this, QStringLiteral("&Öffnen...\tStrg+O"), ID_FILE_OPEN, QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_actFileSave = MakeAction(this, QStringLiteral("&Speichern\tStrg+S"), ID_FILE_SAVE, QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_actFilePrint = MakeAction(this, QStringLiteral("&Drucken...\tStrg+P"), ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_actFilePreview = MakeAction(this, QStringLiteral("Seitenansicht"), ID_FILE_PRINT_PREVIEW);
+    m_actPrintSetup = MakeAction(this, QStringLiteral("Druckereinrichtung..."), ID_FILE_PRINT_SETUP);
+    m_actLoeschen = MakeAction(this, QStringLiteral("Löschen"), ID_LOESCHEN);
+    m_actZuordnung = MakeAction(this, QStringLiteral("Zuordnung ändern"), ID_ZUORDNUNG);
+    m_actImportieren = MakeAction(this, QStringLiteral("&Importieren"), ID_IMPORTIEREN);
+    m_actProtNrMerken = MakeAction(this, QStringLiteral("Protokollnummern merken"), ID_PROTNR_MERKEN);
+    m_actSpaltenReset = MakeAction(this, QStringLiteral("Spaltenanodnung zurücksetzen"), ID_SPALTEN_ZURUECKSETZEN);
+    m_actGeheZu = MakeAction(this, QStringLiteral("    Gehe zu...    "), ID_GEHE_ZU);
 
     connect(m_actFileNew, &QAction::triggered, this, [] {
         if (CVersucheApp* app = GetVersucheApp()) app->OnFileNew();

@@ -4,6 +4,7 @@
 #include "AppTest.h"
 
 #include "app/AboutDlg.h"
+#include "app/Befehle.h"
 #include "app/MainFrame.h"
 #include "app/Page1.h"
 #include "app/ProtokollListCtrl.h"
@@ -134,9 +135,9 @@ private slots:
         QCOMPARE(menu->title(), QStringLiteral("&Prüfprotokolle"));
         emit menu->aboutToShow();
         const QList<int> ids = Befehle(menu->actions());
-        for (int removed : {57600, 32784, 32785, 32794})
+        for (int removed : {ID_FILE_NEW, ID_LOESCHEN, ID_ZUORDNUNG, ID_IMPORTIEREN})
             QVERIFY2(!ids.contains(removed), qPrintable(QString::number(removed)));
-        for (int kept : {57601, 32797, 57607, 57609})
+        for (int kept : {ID_FILE_OPEN, ID_SPALTEN_ZURUECKSETZEN, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
             QVERIFY2(ids.contains(kept), qPrintable(QString::number(kept)));
         // The top-level "Gehe zu" is there and enabled, and does nothing.
         QVERIFY(m_app->GetMainFrame()->menuBar()->actions().contains(View().m_actGeheZu));
