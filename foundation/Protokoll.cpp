@@ -194,23 +194,24 @@ bool CProtokoll::ReadDocument(CXmlCursor& doc)
     return true;
 }
 
-std::string CProtokoll::BuildXml() const
+std::string WriteProtokollXml(const PROTOKOLLKOPF& kopf, std::string_view allgemein, std::string_view speziell,
+                              const std::vector<MESSUNG>& messungen)
 {
     CXmlCursor doc;
     doc.AddElem("protokoll");
-    doc.SetAttrib("version", version);
-    doc.SetAttrib("ID", ID);
-    doc.SetAttrib("titel_ID", titel_ID);
-    doc.SetAttrib("pruefart_ID", pruefart_ID);
-    doc.SetAttrib("pruefart_VER", pruefart_VER);
-    doc.SetAttrib("pruefunterartKuerzel", pruefunterartKuerzel);
+    doc.SetAttrib("version", kopf.version);
+    doc.SetAttrib("ID", kopf.id);
+    doc.SetAttrib("titel_ID", kopf.titelId);
+    doc.SetAttrib("pruefart_ID", kopf.pruefartId);
+    doc.SetAttrib("pruefart_VER", kopf.pruefartVer);
+    doc.SetAttrib("pruefunterartKuerzel", kopf.kuerzel);
     doc.AddChildElem("daten");
     doc.IntoElem();
-    doc.AddChildElem("daten_allgemein", daten_allgemein);
-    doc.AddChildElem("daten_speziell", daten_speziell);
+    doc.AddChildElem("daten_allgemein", allgemein);
+    doc.AddChildElem("daten_speziell", speziell);
     doc.AddChildElem("daten_messungen");
     doc.IntoElem();
-    for (const MESSUNG& m : m_messungen) {
+    for (const MESSUNG& m : messungen) {
         doc.AddChildElem("messung", m.text);
         doc.SetChildAttrib("lfdNr", m.lfdNr);
         doc.SetChildAttrib("station", m.station);
@@ -218,6 +219,12 @@ std::string CProtokoll::BuildXml() const
         doc.SetChildAttrib("lage", m.lage);
     }
     return doc.GetDoc();
+}
+
+std::string CProtokoll::BuildXml() const
+{
+    return WriteProtokollXml({version, ID, titel_ID, pruefart_ID, pruefart_VER, pruefunterartKuerzel}, daten_allgemein,
+                             daten_speziell, m_messungen);
 }
 
 bool CProtokoll::GetMessung(int i, MESSUNG& out) const

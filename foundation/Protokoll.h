@@ -20,6 +20,22 @@ struct MESSUNG {
     std::string text;    // measurement value run: [key|value][key|value]...
 };
 
+// The head attributes of a protokoll document.
+struct PROTOKOLLKOPF {
+    std::string_view version;
+    std::string_view id;
+    std::string_view titelId;
+    std::string_view pruefartId;
+    int pruefartVer = 0;
+    std::string_view kuerzel;
+};
+
+// The one writer of a protokoll document: its head, the two data blocks and the measurements, in
+// the order and form the store keeps them. A loaded protocol and a test of the sheets both write
+// through it.
+std::string WriteProtokollXml(const PROTOKOLLKOPF& kopf, std::string_view allgemein, std::string_view speziell,
+                              const std::vector<MESSUNG>& messungen);
+
 // The two data blocks of a test; base of the protocol and of the test types of the sheets.
 class CVersuchData {
 public:

@@ -166,40 +166,29 @@ void TrimRight(std::string& text)
 
 std::string CVirtVersuch::BuildXml()
 {
-    CXmlCursor doc;
-    doc.AddElem("protokoll");
-    doc.SetAttrib("version", m_version);
-    doc.SetAttrib("ID", m_ID);
-    doc.SetAttrib("titel_ID", m_titelID);
-    doc.SetAttrib("pruefart_ID", m_pruefartID);
-    doc.SetAttrib("pruefart_VER", m_pruefartVER);
-    doc.SetAttrib("pruefunterartKuerzel", m_kuerzel);
-    doc.AddChildElem("daten");
-    doc.IntoElem();
-    doc.AddChildElem("daten_allgemein", daten_allgemein);
-    doc.AddChildElem("daten_speziell", daten_speziell);
-    doc.AddChildElem("daten_messungen");
-    doc.IntoElem();
-    if (m_stationen.empty()) {
-        doc.AddChildElem("messung", GetMessungText(0));
-        doc.SetChildAttrib("lfdNr", "0");
-        doc.SetChildAttrib("station", GetAllgemeinField(1, 1));
-        doc.SetChildAttrib("schicht", GetAllgemeinField(1, 2));
-        doc.SetChildAttrib("lage", GetAllgemeinField(1, 3));
-    }
+    std::vector<MESSUNG> messungen;
+    const auto messung = [&](std::string lfdNr, std::string text, std::string station, std::string schicht,
+                             std::string lage) {
+        MESSUNG m;
+        m.lfdNr = std::move(lfdNr);
+        m.text = std::move(text);
+        m.station = std::move(station);
+        m.schicht = std::move(schicht);
+        m.lage = std::move(lage);
+        messungen.push_back(std::move(m));
+    };
+    if (m_stationen.empty())
+        messung("0", GetMessungText(0), GetAllgemeinField(1, 1), GetAllgemeinField(1, 2), GetAllgemeinField(1, 3));
     for (std::size_t i = 0; i < m_stationen.size(); ++i) {
         // The three lists grow together (SetMessungPosition).
         TrimRight(m_stationen[i]);
         TrimRight(m_schichten[i]);
         TrimRight(m_lagen[i]);
         if (m_stationen[i].empty() && m_schichten[i].empty() && m_lagen[i].empty()) continue;
-        doc.AddChildElem("messung", GetMessungText(static_cast<int>(i)));
-        doc.SetChildAttrib("lfdNr", static_cast<int>(i));
-        doc.SetChildAttrib("station", m_stationen[i]);
-        doc.SetChildAttrib("schicht", m_schichten[i]);
-        doc.SetChildAttrib("lage", m_lagen[i]);
+        messung(std::to_string(i), GetMessungText(static_cast<int>(i)), m_stationen[i], m_schichten[i], m_lagen[i]);
     }
-    return doc.GetDoc();
+    return WriteProtokollXml({m_version, m_ID, m_titelID, m_pruefartID, m_pruefartVER, m_kuerzel}, daten_allgemein,
+                             daten_speziell, messungen);
 }
 
 void CVirtVersuch::DrawAltRahmen(int seite, CDC* dc, const CRect& rect)
