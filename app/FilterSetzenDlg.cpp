@@ -60,7 +60,7 @@ CFilterSetzenDlg::CFilterSetzenDlg(const QString& spaltenTitel, const CSpaltenFi
     setWindowTitle(QStringLiteral("Filter"));
 
     m_spalte = new QLineEdit(spaltenTitel, this);
-    m_spalte->setObjectName(QStringLiteral("1038"));
+    m_spalte->setObjectName(QString::number(IDC_SPALTE));
     m_spalte->setReadOnly(true);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
@@ -69,19 +69,19 @@ CFilterSetzenDlg::CFilterSetzenDlg(const QString& spaltenTitel, const CSpaltenFi
     connect(abbrechen, &QPushButton::clicked, this, &CFilterSetzenDlg::reject);
 
     m_operator1 = OperatorCombo(this, filter.operator1);
-    m_operator1->setObjectName(QStringLiteral("1056"));
+    m_operator1->setObjectName(QString::number(IDC_OPERATOR1));
     m_operator2 = OperatorCombo(this, filter.operator2);
-    m_operator2->setObjectName(QStringLiteral("1057"));
+    m_operator2->setObjectName(QString::number(IDC_OPERATOR2));
     m_wert1 = WertCombo(this, werte, filter.wert1);
-    m_wert1->setObjectName(QStringLiteral("1060"));
+    m_wert1->setObjectName(QString::number(IDC_WERT1));
     m_wert2 = WertCombo(this, werte, filter.wert2);
-    m_wert2->setObjectName(QStringLiteral("1061"));
+    m_wert2->setObjectName(QString::number(IDC_WERT2));
     m_wert1->setMinimumWidth(DluX(287));
     m_wert2->setMinimumWidth(DluX(287));
     m_und = new QRadioButton(QStringLiteral("und"), this);
-    m_und->setObjectName(QStringLiteral("1058"));
+    m_und->setObjectName(QString::number(IDC_UND));
     m_oder = new QRadioButton(QStringLiteral("oder"), this);
-    m_oder->setObjectName(QStringLiteral("1059"));
+    m_oder->setObjectName(QString::number(IDC_ODER));
     auto* gruppe = new QButtonGroup(this);
     gruppe->addButton(m_und, 0);
     gruppe->addButton(m_oder, 1);

@@ -21,6 +21,17 @@ class CFilterSetzenDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // Control ids of the dialog, kept as object names ("1038", ...) so that tests find them.
+    enum : int {
+        IDC_SPALTE = 1038,
+        IDC_OPERATOR1 = 1056,
+        IDC_OPERATOR2 = 1057,
+        IDC_UND = 1058,
+        IDC_ODER = 1059,
+        IDC_WERT1 = 1060,
+        IDC_WERT2 = 1061,
+    };
+
     // `werte`: the candidate values offered in both value boxes; `punkt`: the screen point it
     // opens at (the cursor).
     CFilterSetzenDlg(const QString& spaltenTitel, const CSpaltenFilter& filter, const std::vector<std::string>& werte,

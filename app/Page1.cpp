@@ -8,7 +8,7 @@ CPage1::CPage1(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* pare
     : QWidget(parent)
     , m_list(new CProtokollListCtrl(protokolle, katalog, this))
 {
-    m_list->setObjectName(QStringLiteral("1034"));
+    m_list->setObjectName(QString::number(IDC_LISTE));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);

@@ -12,6 +12,9 @@ class CPage1 : public QWidget {
     Q_OBJECT
 
 public:
+    // The page's one control, its list, kept as object name "1034".
+    enum : int { IDC_LISTE = 1034 };
+
     CPage1(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* parent = nullptr);
     ~CPage1() override;
 

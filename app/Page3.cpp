@@ -27,28 +27,28 @@ CPage3::CPage3(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* pare
     // list takes the rest of the page (resizeEvent).
     auto* combo = new CSchemeComboBox(this);
     m_combo = combo;
-    m_combo->setObjectName(QStringLiteral("1051"));
+    m_combo->setObjectName(QString::number(IDC_PRUEFART));
     m_combo->setGeometry(0, 0, DluX(250), m_combo->sizeHint().height());
     m_filterEntfernen = new QPushButton(QStringLiteral("alle Filter entfernen"), this);
-    m_filterEntfernen->setObjectName(QStringLiteral("1059"));
+    m_filterEntfernen->setObjectName(QString::number(IDC_FILTER_ENTFERNEN));
     m_filterEntfernen->setGeometry(DluRect(253, 0, 72, 16));
     m_allesMarkieren = new QPushButton(QStringLiteral("Alles markieren"), this);
-    m_allesMarkieren->setObjectName(QStringLiteral("1060"));
+    m_allesMarkieren->setObjectName(QString::number(IDC_ALLES_MARKIEREN));
     m_allesMarkieren->setGeometry(DluRect(329, 0, 62, 16));
     auto* aufgelistet = new QLabel(QStringLiteral("Aufgelistete Messungen:"), this);
     aufgelistet->setGeometry(DluRect(395, 1, 81, 10));
     auto* markiert = new QLabel(QStringLiteral("Markierte Messungen:"), this);
     markiert->setGeometry(DluRect(395, 13, 81, 10));
     m_aufgelistet = new QLineEdit(this);
-    m_aufgelistet->setObjectName(QStringLiteral("1068"));
+    m_aufgelistet->setObjectName(QString::number(IDC_AUFGELISTET));
     m_aufgelistet->setGeometry(DluRect(478, 0, 32, 12));
     m_markiert = new QLineEdit(this);
-    m_markiert->setObjectName(QStringLiteral("1069"));
+    m_markiert->setObjectName(QString::number(IDC_MARKIERT));
     m_markiert->setGeometry(DluRect(478, 12, 32, 12));
     for (QLineEdit* zaehler : {m_aufgelistet, m_markiert})
         zaehler->setReadOnly(true);
     m_list = new CMessungsListCtrl(protokolle, katalog, this);
-    m_list->setObjectName(QStringLiteral("1034"));
+    m_list->setObjectName(QString::number(IDC_LISTE));
 
     m_combo->addItem(QStringLiteral("Alle Versuchsarten"));
     m_pruefarten.emplace_back();

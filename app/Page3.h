@@ -20,6 +20,16 @@ class CPage3 : public QWidget {
     Q_OBJECT
 
 public:
+    // Control ids of the page, kept as object names ("1060", ...) so that tests find them.
+    enum : int {
+        IDC_LISTE = 1034,
+        IDC_PRUEFART = 1051,
+        IDC_FILTER_ENTFERNEN = 1059,
+        IDC_ALLES_MARKIEREN = 1060,
+        IDC_AUFGELISTET = 1068,
+        IDC_MARKIERT = 1069,
+    };
+
     // Fills the test-type choice from the catalogue: "Alle Versuchsarten", then "<code> <title>"
     // of every catalogue row.
     CPage3(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* parent = nullptr);

@@ -326,8 +326,8 @@ private slots:
     void knopfGibtDenFokusZurueck_data()
     {
         QTest::addColumn<QString>("knopf");
-        QTest::newRow("Alles markieren") << QStringLiteral("1060");
-        QTest::newRow("alle Filter entfernen") << QStringLiteral("1059");
+        QTest::newRow("Alles markieren") << QString::number(CPage3::IDC_ALLES_MARKIEREN);
+        QTest::newRow("alle Filter entfernen") << QString::number(CPage3::IDC_FILTER_ENTFERNEN);
     }
 
     void knopfGibtDenFokusZurueck()

@@ -330,7 +330,7 @@ private slots:
     void schliessen()
     {
         QVERIFY(m_app->GetMainFrame()->isVisible());
-        QTest::mouseClick(View().findChild<QPushButton*>(QStringLiteral("104")), Qt::LeftButton);
+        QTest::mouseClick(View().findChild<QPushButton*>(QString::number(CVersucheView::IDC_SCHLIESSEN)), Qt::LeftButton);
         QVERIFY(!m_app->GetMainFrame()->isVisible());
     }
 };

@@ -256,7 +256,7 @@ private slots:
         f.WaehlePruefart("1003");
         QCOMPARE(f.page3->GetAufgelistet(), 1);
         QCOMPARE(f.page3->GetMarkiert(), 0);
-        QCOMPARE(f.page3->findChild<QLineEdit*>(QStringLiteral("1068"))->text(), QStringLiteral("1"));
+        QCOMPARE(f.page3->findChild<QLineEdit*>(QString::number(CPage3::IDC_AUFGELISTET))->text(), QStringLiteral("1"));
     }
 
     // A reload applies the kept test type and filters to the new project's list.

@@ -201,7 +201,7 @@ private slots:
         View().GetTab()->setCurrentIndex(tab);
         Waehle(tab == 0 ? static_cast<CAppListCtrl&>(Protokolle()) : Messungen(), {0, 1});
         if (knopf)
-            View().findChild<QPushButton*>(QStringLiteral("103"))->click();
+            View().findChild<QPushButton*>(QString::number(CVersucheView::IDC_VORSCHAU))->click();
         else
             View().m_actFilePreview->trigger();
         QCOMPARE(m_messages->Messages(), std::vector<std::string>{});

@@ -101,11 +101,12 @@ private slots:
         // The top row, then the visible controls of the tab: on "Protokolle" the key data and the
         // page, on "Messungen" each control of the page.
         QList<QWidget*> controls;
-        for (const char* id : {"111", "112", "101", "102", "103", "104"})
-            controls << View().findChild<QWidget*>(QLatin1String(id), Qt::FindDirectChildrenOnly);
+        for (const int id : {CVersucheView::IDC_NOTIZ_CAPTION, CVersucheView::IDC_NOTIZ, CVersucheView::IDC_NEU,
+                             CVersucheView::IDC_DRUCKEN, CVersucheView::IDC_VORSCHAU, CVersucheView::IDC_SCHLIESSEN})
+            controls << View().findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
         if (tab == 0) {
-            for (const char* id : {"1036", "1049", "213"})
-                controls << View().findChild<QWidget*>(QLatin1String(id), Qt::FindDirectChildrenOnly);
+            for (const int id : {CVersucheView::IDC_TABELLE, CVersucheView::IDC_ECKDATEN, CVersucheView::IDC_TITEL})
+                controls << View().findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
             controls << View().GetPage1();
         } else {
             for (QWidget* child : View().GetPage3()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
