@@ -222,16 +222,16 @@ struct CEckdatenDruck::Messungen {
 
 CEckdatenDruck::CEckdatenDruck()
 {
-    m_fonts[0].CreateFont(260, 0, 0, 0, FW_NORMAL, false, false, false, "Tahoma");
-    m_fonts[1].CreateFont(260, 0, 0, 0, FW_BOLD, false, false, false, "Tahoma");
-    m_fonts[2].CreateFont(190, 0, 0, 0, FW_NORMAL, false, false, false, "Tahoma");
-    m_fonts[3].CreateFont(360, 0, 0, 0, FW_SEMIBOLD, false, false, false, "Tahoma");
-    m_fonts[4].CreateFont(335, 0, 1, 1, FW_NORMAL, false, false, false, "Symbol");
-    m_pens[0].CreatePen(PS_SOLID, 10, RGB(0, 0, 0));
-    m_pens[1].CreatePen(PS_SOLID, 20, RGB(0, 0, 0));
-    m_pens[2].CreatePen(PS_SOLID, 40, RGB(0, 0, 0));
-    m_formel.normalFont = &m_fonts[0];
-    m_formel.symbolFont = &m_fonts[4];
+    m_fonts[kText].CreateFont(260, 0, 0, 0, FW_NORMAL, false, false, false, "Tahoma");
+    m_fonts[kFett].CreateFont(260, 0, 0, 0, FW_BOLD, false, false, false, "Tahoma");
+    m_fonts[kEinheit].CreateFont(190, 0, 0, 0, FW_NORMAL, false, false, false, "Tahoma");
+    m_fonts[kTitel].CreateFont(360, 0, 0, 0, FW_SEMIBOLD, false, false, false, "Tahoma");
+    m_fonts[kSymbol].CreateFont(335, 0, 1, 1, FW_NORMAL, false, false, false, "Symbol");
+    m_pens[kDuenn].CreatePen(PS_SOLID, 10, RGB(0, 0, 0));
+    m_pens[kMittel].CreatePen(PS_SOLID, 20, RGB(0, 0, 0));
+    m_pens[kDick].CreatePen(PS_SOLID, 40, RGB(0, 0, 0));
+    m_formel.normalFont = &m_fonts[kText];
+    m_formel.symbolFont = &m_fonts[kSymbol];
     m_formel.rise = 50;
     m_formel.drop = 50;
 }
@@ -534,12 +534,12 @@ int CEckdatenDruck::MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZu
 {
     std::vector<std::string> zellen = SplitZeile(zeile);
     m_links = 0;
-    const CFont alt = dc->SelectObject(m_fonts[0]);
+    const CFont alt = dc->SelectObject(m_fonts[kText]);
     const bool nummer = Einstellungen().GetProtokollnrDrucken();
     ZeilenZusatz neu;
     // A row measured on its own, outside a run of BuildPages, keeps what it measures to itself.
     std::optional<Messungen> eigene;
-    if (GetMessungen(dc) == nullptr) eigene.emplace(dc, m_fonts[0]);
+    if (GetMessungen(dc) == nullptr) eigene.emplace(dc, m_fonts[kText]);
     const ZeigtAuf<Messungen> lauf(m_messungen, eigene ? &*eigene : m_messungen);
 
     int hoechste = 0;
@@ -577,7 +577,7 @@ int CEckdatenDruck::BuildPages(CDC* dc, CFortschritt* fortschritt)
         return 0;
     }
     // Every distinct text is measured once in the run, in the cell font in which rows are measured.
-    Messungen messungen(dc, m_fonts[0]);
+    Messungen messungen(dc, m_fonts[kText]);
     const ZeigtAuf<Messungen> lauf(m_messungen, &messungen);
     m_ersteZeilen.assign(1, 0);
     int seite = 1;
@@ -675,12 +675,12 @@ void CEckdatenDruck::DrawLogoBox(CDC* dc, const CRect& rect)
 {
     const int t = rect.top;
     const int b = rect.bottom;
-    dc->SelectObject(m_pens[2]);
+    dc->SelectObject(m_pens[kDick]);
     dc->MoveTo(GetColumnX(0), b);
     dc->LineTo(GetColumnX(0), t);
     dc->LineTo(GetColumnX(25), t);
     dc->LineTo(GetColumnX(25), b);
-    dc->SelectObject(m_pens[1]);
+    dc->SelectObject(m_pens[kMittel]);
     DrawVerticalLine(dc, GetColumnX(0) + 17500, t, b);
     if (CDib* logo = GetFirmenlogo())
         logo->Draw(dc, CRect{rect.left + 50, t - 50, rect.left + 17450, b + 50},
@@ -695,15 +695,15 @@ void CEckdatenDruck::DrawPageHeader(int n, CDC* dc, const CRect& rect)
     const int x0 = GetColumnX(0);
     const int x25 = GetColumnX(25);
 
-    dc->SelectObject(m_pens[n == 1 ? 1 : 2]);
+    dc->SelectObject(m_pens[n == 1 ? kMittel : kDick]);
     DrawHorizontalLine(dc, x0, t, x25);
-    dc->SelectObject(m_pens[2]);
+    dc->SelectObject(m_pens[kDick]);
     DrawHorizontalLine(dc, x0, d, x25);
     DrawHorizontalLine(dc, x0, e, x25);
     DrawVerticalLine(dc, x0, t, e);
     DrawVerticalLine(dc, x25, t, e);
 
-    dc->SelectObject(m_fonts[3]);
+    dc->SelectObject(m_fonts[kTitel]);
     const auto text = [&](std::string_view s, CRect r, unsigned extra) { dc->DrawText(s, r, kSeitenkopfFormat | extra); };
     text("Baustelle:", CRect{x0 + 200, t, x25, d}, DT_LEFT);
     text(m_bezeichnung, CRect{x0 + 2000, t, x25, d}, DT_LEFT);
@@ -722,118 +722,118 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
     const int y2 = band(0.5);
     const int y3 = band(0.75);
     const auto X = [this](int c) { return GetColumnX(c); };
-    const auto stift = [&](int p) { dc->SelectObject(m_pens[static_cast<std::size_t>(p)]); };
+    const auto stift = [&](StiftNr p) { dc->SelectObject(m_pens[p]); };
     const auto senkrecht = [&](int c, int von, int bis) { DrawVerticalLine(dc, X(c), von, bis); };
     const int schema = kopf.schema;
     const bool nummer = Einstellungen().GetProtokollnrDrucken();
 
     // Horizontal lines.
-    stift(1);
+    stift(kMittel);
     DrawHorizontalLine(dc, X(0), T, X(25));
-    stift(0);
+    stift(kDuenn);
     DrawHorizontalLine(dc, X(0), y1, X(9));
     DrawHorizontalLine(dc, X(0), y2, X(9));
-    stift(1);
+    stift(kMittel);
     DrawHorizontalLine(dc, X(0), y3, X(9));
-    stift(0);
+    stift(kDuenn);
     DrawHorizontalLine(dc, X(10), y1, X(25));
     DrawHorizontalLine(dc, X(10), y2, X(25));
-    stift(1);
+    stift(kMittel);
     DrawHorizontalLine(dc, X(10), y3, X(25));
     DrawHorizontalLine(dc, X(0), B, X(25));
 
     // Vertical lines of the left part.
-    stift(1);
+    stift(kMittel);
     senkrecht(0, T, B);
     if (nummer) {
-        stift(0);
+        stift(kDuenn);
         senkrecht(1, y1, B);
     }
-    stift(1);
+    stift(kMittel);
     senkrecht(2, T, B);
-    stift(0);
+    stift(kDuenn);
     for (int c : {3, 4, 5})
         senkrecht(c, y1, B);
-    stift(1);
+    stift(kMittel);
     senkrecht(6, T, B);
-    stift(0);
+    stift(kDuenn);
     senkrecht(7, y1, B);
     senkrecht(8, y1, B);
-    stift(1);
+    stift(kMittel);
     senkrecht(9, T, B);
     senkrecht(10, T, B);
 
     // Vertical lines at X(11) to X(20), by scheme.
     if (schema == 1) {
-        stift(0);
+        stift(kDuenn);
         senkrecht(11, y2, B);
         senkrecht(12, y2, B);
-        stift(1);
+        stift(kMittel);
         senkrecht(13, y1, B);
-        stift(0);
+        stift(kDuenn);
         senkrecht(14, y2, B);
         senkrecht(15, y2, B);
-        stift(1);
+        stift(kMittel);
         senkrecht(16, y1, B);
-        stift(0);
+        stift(kDuenn);
         for (int c : {17, 18, 19})
             senkrecht(c, y2, B);
-        stift(1);
+        stift(kMittel);
         senkrecht(20, T, B);
     } else if (schema == 6) {
-        stift(0);
+        stift(kDuenn);
         senkrecht(11, y2, B);
         senkrecht(13, y2, B);
-        stift(1);
+        stift(kMittel);
         senkrecht(15, y1, B);
         senkrecht(17, y1, B);
-        stift(0);
+        stift(kDuenn);
         senkrecht(18, y2, B);
-        stift(1);
+        stift(kMittel);
         senkrecht(19, T, B);
     } else if (schema == 11) {
-        stift(0);
+        stift(kDuenn);
         senkrecht(13, y1, B);
     } else {
-        stift(0);
+        stift(kDuenn);
         senkrecht(11, y2, B);
         senkrecht(12, y2, B);
-        stift(1);
+        stift(kMittel);
         senkrecht(13, y1, B);
-        stift(0);
+        stift(kDuenn);
         for (int c : {14, 15, 16})
             senkrecht(c, y2, B);
-        stift(1);
+        stift(kMittel);
         senkrecht(17, y1, B);
-        stift(0);
+        stift(kDuenn);
         senkrecht(18, y2, B);
-        stift(1);
+        stift(kMittel);
         senkrecht(19, T, B);
     }
 
     // Vertical lines at X(20) to X(25).
     if (schema == 2) {
-        stift(1);
+        stift(kMittel);
         senkrecht(25, T, B);
     } else {
-        stift(0);
+        stift(kDuenn);
         senkrecht(20, y2, B);
         senkrecht(21, schema == 1 ? y2 : y1, y3);
-        stift(1);
+        stift(kMittel);
         senkrecht(21, y3, B);
-        stift(0);
+        stift(kDuenn);
         senkrecht(22, y2, B);
         senkrecht(23, y1, y3);
-        stift(1);
+        stift(kMittel);
         senkrecht(23, y3, B);
-        stift(0);
+        stift(kDuenn);
         senkrecht(24, y2, B);
-        stift(1);
+        stift(kMittel);
         senkrecht(25, T, B);
     }
 
-    m_formel.normalFont = &m_fonts[0];
-    m_formel.symbolFont = &m_fonts[4];
+    m_formel.normalFont = &m_fonts[kText];
+    m_formel.symbolFont = &m_fonts[kSymbol];
     m_formel.rise = 50;
     m_formel.drop = 50;
 
@@ -842,7 +842,7 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
     };
 
     // Band 1.
-    dc->SelectObject(m_fonts[1]);
+    dc->SelectObject(m_fonts[kFett]);
     zelle("Protokoll", 0, 2, T, y1, false);
     zelle("Prüfpunkt", 2, 6, T, y1, false);
     zelle("Bodenansprache", 6, 9, T, y1, false);
@@ -851,7 +851,7 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
     zelle(kopf.gruppe[1], 19, 25, T, y1, false);
 
     // Band 2.
-    dc->SelectObject(m_fonts[0]);
+    dc->SelectObject(m_fonts[kText]);
     if (nummer) zelle("Protokoll-Nr.", 0, 1, y1, y2, false);
     zelle("Prüfdatum", nummer ? 1 : 0, 2, y1, y2, false);
     zelle("Bereich", 2, 3, y1, y2, false);
@@ -861,7 +861,7 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
     zelle("Bodenart", 6, 7, y1, y2, false);
     zelle("Bodenherkunft", 7, 8, y1, y2, false);
     zelle("Bodenzustand", 8, 9, y1, y2, false);
-    dc->SelectObject(m_fonts[1]);
+    dc->SelectObject(m_fonts[kFett]);
     zelle("art", 9, 10, y1, y2, false);
     zelle(kopf.untergruppe[0], 10, schema == 6 ? 15 : 13, y1, y2, false);
     zelle(kopf.untergruppe[1], 14, 15, y1, y2, false);
@@ -883,26 +883,26 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
             bis = 16;
         }
         const std::size_t i = static_cast<std::size_t>(k - 1);
-        m_formel.normalFont = &m_fonts[0];
-        dc->SelectObject(m_fonts[0]);
+        m_formel.normalFont = &m_fonts[kText];
+        dc->SelectObject(m_fonts[kText]);
         zelle(kopf.spalte[i], von, bis, y2, y3, true);
-        m_formel.normalFont = &m_fonts[2];
-        dc->SelectObject(m_fonts[2]);
+        m_formel.normalFont = &m_fonts[kEinheit];
+        dc->SelectObject(m_fonts[kEinheit]);
         zelle(kopf.einheit[i], von, bis, y3, B, true);
     }
-    m_formel.normalFont = &m_fonts[0];
+    m_formel.normalFont = &m_fonts[kText];
 }
 
 void CEckdatenDruck::DrawRow(int zeile, const CProtokoll& protokoll, CDC* dc, const CRect& rect)
 {
-    dc->SelectObject(m_fonts[0]);
+    dc->SelectObject(m_fonts[kText]);
     // No line runs through a cell that spans several columns.
     std::array<bool, kZellen + 1> verdeckt{};
     for (const DruckSpalte& s : GetDruckSpalten(protokoll.GetSpaltenSchema(), Einstellungen().GetProtokollnrDrucken()))
         for (int i = s.von + 1; i < s.bis; ++i) verdeckt[static_cast<std::size_t>(i)] = true;
     for (int i = 0; i <= kZellen; ++i) {
         if (verdeckt[static_cast<std::size_t>(i)]) continue;
-        dc->SelectObject(m_pens[kDickeLinien[static_cast<std::size_t>(i)] == 1 ? 1 : 0]);
+        dc->SelectObject(m_pens[kDickeLinien[static_cast<std::size_t>(i)] == 1 ? kMittel : kDuenn]);
         DrawVerticalLine(dc, GetColumnX(i), rect.top, rect.bottom);
     }
     DrawRowCells(zeile, protokoll, dc, rect);
@@ -910,7 +910,7 @@ void CEckdatenDruck::DrawRow(int zeile, const CProtokoll& protokoll, CDC* dc, co
 
 void CEckdatenDruck::DrawRowCells(int zeile, const CProtokoll& protokoll, CDC* dc, const CRect& rect)
 {
-    dc->SelectObject(m_pens[0]);
+    dc->SelectObject(m_pens[kDuenn]);
     DrawHorizontalLine(dc, rect.left, rect.bottom, rect.right);
     if (zeile < 0 || zeile >= GetRowCount()) return;
 
