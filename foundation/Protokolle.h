@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Protokoll.h"
+#include "foundation/TextUtil.h"
 
 class CMassnahme;
 
@@ -65,11 +66,6 @@ public:
     bool SetTitelID(std::string_view id, std::string_view titelId);
 
 private:
-    // Hash of texts that also finds a key by a string_view.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-    };
     // What the title lookups need of one title ID, so that they do not walk the list.
     struct TitelInfo {
         std::string text;   // of the first entry with the ID

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ std::string GetDelimitedField(std::string_view text, std::string_view separator,
 int CountFields(std::string_view text, char separator);
 // Number of non-overlapping occurrences of the separator + 1.
 int CountDelimitedFields(std::string_view text, std::string_view separator);
+// Hash of texts for unordered containers keyed by std::string that also find a key by a
+// string_view, without making a string of it.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 // Sub-value k ('@') of field n ('|'); never runs into the next field.
 std::string GetSubField(std::string_view text, int n, int k);
 // Field n ('|') of item m ("{" ... "}").

@@ -179,12 +179,8 @@ public:
 
 private:
     static constexpr std::size_t kHoechstens = 1 << 16;
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     std::string m_schluessel; // edges and text of the latest look-up
-    std::unordered_map<std::string, Wert, Hash, std::equal_to<>> m_werte;
+    std::unordered_map<std::string, Wert, TextHash, std::equal_to<>> m_werte;
 };
 
 // Points `zeiger` at `ziel` until the end of the scope.

@@ -167,25 +167,17 @@ void TrimRight(std::string& text)
 std::string CVirtVersuch::BuildXml()
 {
     std::vector<MESSUNG> messungen;
-    const auto messung = [&](std::string lfdNr, std::string text, std::string station, std::string schicht,
-                             std::string lage) {
-        MESSUNG m;
-        m.lfdNr = std::move(lfdNr);
-        m.text = std::move(text);
-        m.station = std::move(station);
-        m.schicht = std::move(schicht);
-        m.lage = std::move(lage);
-        messungen.push_back(std::move(m));
-    };
     if (m_stationen.empty())
-        messung("0", GetMessungText(0), GetAllgemeinField(1, 1), GetAllgemeinField(1, 2), GetAllgemeinField(1, 3));
+        messungen.push_back({.lfdNr = "0", .station = GetAllgemeinField(1, 1), .schicht = GetAllgemeinField(1, 2),
+                             .lage = GetAllgemeinField(1, 3), .text = GetMessungText(0)});
     for (std::size_t i = 0; i < m_stationen.size(); ++i) {
         // The three lists grow together (SetMessungPosition).
         TrimRight(m_stationen[i]);
         TrimRight(m_schichten[i]);
         TrimRight(m_lagen[i]);
         if (m_stationen[i].empty() && m_schichten[i].empty() && m_lagen[i].empty()) continue;
-        messung(std::to_string(i), GetMessungText(static_cast<int>(i)), m_stationen[i], m_schichten[i], m_lagen[i]);
+        messungen.push_back({.lfdNr = std::to_string(i), .station = m_stationen[i], .schicht = m_schichten[i],
+                             .lage = m_lagen[i], .text = GetMessungText(static_cast<int>(i))});
     }
     return WriteProtokollXml({m_version, m_ID, m_titelID, m_pruefartID, m_pruefartVER, m_kuerzel}, daten_allgemein,
                              daten_speziell, messungen);

@@ -206,7 +206,9 @@ TEST(DruckauftragBeispiel, PagesCountedWithoutTheTestAreTheBuiltTestsPages)
         const std::unique_ptr<CVirtVersuch> gebaut = CreateDruckVersuch(*p, projekt);
         const std::unique_ptr<CVirtVersuch> leer = CreateVersuch(p->GetPruefartNr(), p->GetPruefartVER());
         ASSERT_EQ(gebaut == nullptr, leer == nullptr);
-        if (gebaut) EXPECT_EQ(leer->GetPageCount(*p), gebaut->GetPageCount());
+        if (gebaut) {
+            EXPECT_EQ(leer->GetPageCount(*p), gebaut->GetPageCount());
+        }
     }
 }
 
