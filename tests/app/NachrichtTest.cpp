@@ -297,8 +297,10 @@ private slots:
         QVERIFY(MacheSocket(dir.filePath(LeserName(::getppid()))));
 
         QCOMPARE(EntferneVerwaisteLeserSockets(dir.path()), 2);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::System | QDir::Files),
-                 QStringList({LeserName(::getppid()), LeserName(MainThreadId())}));
+        // Sorted by name, so the order depends on the two process ids' digits.
+        QStringList erwartet({LeserName(::getppid()), LeserName(MainThreadId())});
+        erwartet.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::System | QDir::Files, QDir::Name), erwartet);
         QVERIFY(SendeNachricht(server.GetServerName(), "IN_DEN_VORDERGRUND[1]"));
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
 
