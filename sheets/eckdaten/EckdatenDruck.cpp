@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -30,6 +31,99 @@ constexpr int kBreitenSumme = 278;
 // Which vertical row lines are thick (pen 1): they continue the thick lines of the group header.
 constexpr std::array<int, 26> kDickeLinien = {1, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0,
                                               1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+
+// The ruling of the group header. Its lines start and end at the top, at the borders of its four
+// bands or at the bottom.
+enum class KopfHoehe : unsigned char { Oben, Band1, Band2, Band3, Unten };
+constexpr auto kDuenn = CEckdatenDruck::kDuenn;
+constexpr auto kMittel = CEckdatenDruck::kMittel;
+using enum KopfHoehe;
+
+struct KopfWaagrechte {
+    int von;   // from X(von)
+    int bis;   // to X(bis)
+    KopfHoehe hoehe;
+    CEckdatenDruck::StiftNr stift;
+};
+
+struct KopfLinie {
+    int spalte; // at X(spalte)
+    KopfHoehe von;
+    KopfHoehe bis;
+    CEckdatenDruck::StiftNr stift;
+    bool nurMitProtokollnr = false; // drawn only when the protocol number is printed
+};
+
+// The band borders of the left part (X(0) to X(9)) and of the right part (X(10) to X(25)).
+constexpr KopfWaagrechte kKopfWaagrechte[] = {
+    {0, 25, Oben, kMittel},   {0, 9, Band1, kDuenn},  {0, 9, Band2, kDuenn},   {0, 9, Band3, kMittel},
+    {10, 25, Band1, kDuenn},  {10, 25, Band2, kDuenn}, {10, 25, Band3, kMittel}, {0, 25, Unten, kMittel},
+};
+
+// X(0) to X(10), the same for every scheme.
+constexpr KopfLinie kKopfLinks[] = {
+    {0, Oben, Unten, kMittel},  {1, Band1, Unten, kDuenn, true}, {2, Oben, Unten, kMittel},
+    {3, Band1, Unten, kDuenn},  {4, Band1, Unten, kDuenn},       {5, Band1, Unten, kDuenn},
+    {6, Oben, Unten, kMittel},  {7, Band1, Unten, kDuenn},       {8, Band1, Unten, kDuenn},
+    {9, Oben, Unten, kMittel},  {10, Oben, Unten, kMittel},
+};
+
+// X(11) to X(20).
+constexpr KopfLinie kKopfMitte[] = {
+    {11, Band2, Unten, kDuenn}, {12, Band2, Unten, kDuenn}, {13, Band1, Unten, kMittel},
+    {14, Band2, Unten, kDuenn}, {15, Band2, Unten, kDuenn}, {16, Band2, Unten, kDuenn},
+    {17, Band1, Unten, kMittel}, {18, Band2, Unten, kDuenn}, {19, Oben, Unten, kMittel},
+};
+constexpr KopfLinie kKopfMitte1[] = {
+    {11, Band2, Unten, kDuenn}, {12, Band2, Unten, kDuenn}, {13, Band1, Unten, kMittel},
+    {14, Band2, Unten, kDuenn}, {15, Band2, Unten, kDuenn}, {16, Band1, Unten, kMittel},
+    {17, Band2, Unten, kDuenn}, {18, Band2, Unten, kDuenn}, {19, Band2, Unten, kDuenn},
+    {20, Oben, Unten, kMittel},
+};
+constexpr KopfLinie kKopfMitte6[] = {
+    {11, Band2, Unten, kDuenn}, {13, Band2, Unten, kDuenn}, {15, Band1, Unten, kMittel},
+    {17, Band1, Unten, kMittel}, {18, Band2, Unten, kDuenn}, {19, Oben, Unten, kMittel},
+};
+constexpr KopfLinie kKopfMitte11[] = {{13, Band1, Unten, kDuenn}};
+
+// X(20) to X(25).
+constexpr KopfLinie kKopfRechts[] = {
+    {20, Band2, Unten, kDuenn}, {21, Band1, Band3, kDuenn}, {21, Band3, Unten, kMittel},
+    {22, Band2, Unten, kDuenn}, {23, Band1, Band3, kDuenn}, {23, Band3, Unten, kMittel},
+    {24, Band2, Unten, kDuenn}, {25, Oben, Unten, kMittel},
+};
+constexpr KopfLinie kKopfRechts1[] = {
+    {20, Band2, Unten, kDuenn}, {21, Band2, Band3, kDuenn}, {21, Band3, Unten, kMittel},
+    {22, Band2, Unten, kDuenn}, {23, Band1, Band3, kDuenn}, {23, Band3, Unten, kMittel},
+    {24, Band2, Unten, kDuenn}, {25, Oben, Unten, kMittel},
+};
+constexpr KopfLinie kKopfRechts2[] = {{25, Oben, Unten, kMittel}};
+
+struct KopfSenkrechte {
+    std::span<const KopfLinie> mitte;
+    std::span<const KopfLinie> rechts;
+};
+
+// The vertical lines right of X(10), per column scheme.
+constexpr std::array<KopfSenkrechte, kSpaltenschemaAnzahl> kKopfSenkrechte = {{
+    {kKopfMitte, kKopfRechts},   // 0
+    {kKopfMitte1, kKopfRechts1}, // 1
+    {kKopfMitte, kKopfRechts2},  // 2
+    {kKopfMitte, kKopfRechts},   // 3
+    {kKopfMitte, kKopfRechts},   // 4
+    {kKopfMitte, kKopfRechts},   // 5
+    {kKopfMitte6, kKopfRechts},  // 6
+    {kKopfMitte, kKopfRechts},   // 7
+    {kKopfMitte, kKopfRechts},   // 8
+    {kKopfMitte, kKopfRechts},   // 9
+    {kKopfMitte, kKopfRechts},   // 10
+    {kKopfMitte11, kKopfRechts}, // 11
+}};
+
+const KopfSenkrechte& KopfSenkrechteDesSchemas(int schema)
+{
+    return kKopfSenkrechte[schema >= 0 && schema < kSpaltenschemaAnzahl ? static_cast<std::size_t>(schema) : 0];
+}
 
 // Word parts at which a too-wide word may be cut, in the order they are tried.
 constexpr std::array<std::string_view, 44> kWortteile = {
@@ -718,115 +812,23 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
     const int y2 = band(0.5);
     const int y3 = band(0.75);
     const auto X = [this](int c) { return GetColumnX(c); };
-    const auto stift = [&](StiftNr p) { dc->SelectObject(m_pens[p]); };
-    const auto senkrecht = [&](int c, int von, int bis) { DrawVerticalLine(dc, X(c), von, bis); };
     const int schema = kopf.schema;
     const bool nummer = Einstellungen().GetProtokollnrDrucken();
 
-    // Horizontal lines.
-    stift(kMittel);
-    DrawHorizontalLine(dc, X(0), T, X(25));
-    stift(kDuenn);
-    DrawHorizontalLine(dc, X(0), y1, X(9));
-    DrawHorizontalLine(dc, X(0), y2, X(9));
-    stift(kMittel);
-    DrawHorizontalLine(dc, X(0), y3, X(9));
-    stift(kDuenn);
-    DrawHorizontalLine(dc, X(10), y1, X(25));
-    DrawHorizontalLine(dc, X(10), y2, X(25));
-    stift(kMittel);
-    DrawHorizontalLine(dc, X(10), y3, X(25));
-    DrawHorizontalLine(dc, X(0), B, X(25));
-
-    // Vertical lines of the left part.
-    stift(kMittel);
-    senkrecht(0, T, B);
-    if (nummer) {
-        stift(kDuenn);
-        senkrecht(1, y1, B);
+    // Each line in its pen, in the table's order.
+    const int hoehen[] = {T, y1, y2, y3, B};
+    const auto y = [&](KopfHoehe h) { return hoehen[static_cast<std::size_t>(h)]; };
+    for (const KopfWaagrechte& w : kKopfWaagrechte) {
+        dc->SelectObject(m_pens[w.stift]);
+        DrawHorizontalLine(dc, X(w.von), y(w.hoehe), X(w.bis));
     }
-    stift(kMittel);
-    senkrecht(2, T, B);
-    stift(kDuenn);
-    for (int c : {3, 4, 5})
-        senkrecht(c, y1, B);
-    stift(kMittel);
-    senkrecht(6, T, B);
-    stift(kDuenn);
-    senkrecht(7, y1, B);
-    senkrecht(8, y1, B);
-    stift(kMittel);
-    senkrecht(9, T, B);
-    senkrecht(10, T, B);
-
-    // Vertical lines at X(11) to X(20), by scheme.
-    if (schema == 1) {
-        stift(kDuenn);
-        senkrecht(11, y2, B);
-        senkrecht(12, y2, B);
-        stift(kMittel);
-        senkrecht(13, y1, B);
-        stift(kDuenn);
-        senkrecht(14, y2, B);
-        senkrecht(15, y2, B);
-        stift(kMittel);
-        senkrecht(16, y1, B);
-        stift(kDuenn);
-        for (int c : {17, 18, 19})
-            senkrecht(c, y2, B);
-        stift(kMittel);
-        senkrecht(20, T, B);
-    } else if (schema == 6) {
-        stift(kDuenn);
-        senkrecht(11, y2, B);
-        senkrecht(13, y2, B);
-        stift(kMittel);
-        senkrecht(15, y1, B);
-        senkrecht(17, y1, B);
-        stift(kDuenn);
-        senkrecht(18, y2, B);
-        stift(kMittel);
-        senkrecht(19, T, B);
-    } else if (schema == 11) {
-        stift(kDuenn);
-        senkrecht(13, y1, B);
-    } else {
-        stift(kDuenn);
-        senkrecht(11, y2, B);
-        senkrecht(12, y2, B);
-        stift(kMittel);
-        senkrecht(13, y1, B);
-        stift(kDuenn);
-        for (int c : {14, 15, 16})
-            senkrecht(c, y2, B);
-        stift(kMittel);
-        senkrecht(17, y1, B);
-        stift(kDuenn);
-        senkrecht(18, y2, B);
-        stift(kMittel);
-        senkrecht(19, T, B);
-    }
-
-    // Vertical lines at X(20) to X(25).
-    if (schema == 2) {
-        stift(kMittel);
-        senkrecht(25, T, B);
-    } else {
-        stift(kDuenn);
-        senkrecht(20, y2, B);
-        senkrecht(21, schema == 1 ? y2 : y1, y3);
-        stift(kMittel);
-        senkrecht(21, y3, B);
-        stift(kDuenn);
-        senkrecht(22, y2, B);
-        senkrecht(23, y1, y3);
-        stift(kMittel);
-        senkrecht(23, y3, B);
-        stift(kDuenn);
-        senkrecht(24, y2, B);
-        stift(kMittel);
-        senkrecht(25, T, B);
-    }
+    const KopfSenkrechte& senkrechte = KopfSenkrechteDesSchemas(kopf.schema);
+    for (std::span<const KopfLinie> teil : {std::span<const KopfLinie>(kKopfLinks), senkrechte.mitte, senkrechte.rechts})
+        for (const KopfLinie& l : teil) {
+            if (l.nurMitProtokollnr && !nummer) continue;
+            dc->SelectObject(m_pens[l.stift]);
+            DrawVerticalLine(dc, X(l.spalte), y(l.von), y(l.bis));
+        }
 
     m_formel.normalFont = &m_fonts[kText];
     m_formel.symbolFont = &m_fonts[kSymbol];

@@ -89,6 +89,13 @@ public:
     int GetRowPage(int i) const { return m_zeilen.at(static_cast<std::size_t>(i)).seite; }
     int GetPageCount() const { return m_seitenzahl; }
 
+    // The fonts: cell text (Tahoma 260), bold captions (260 bold), units (190), the page header
+    // (360 semibold) and the symbols of captions (Symbol 335).
+    enum SchriftNr : std::size_t { kText, kFett, kEinheit, kTitel, kSymbol };
+    // The pens: thin (10), middle (20) and thick (40), all solid black. Public for the tables of
+    // rulings, which name them.
+    enum StiftNr : std::size_t { kDuenn, kMittel, kDick };
+
 private:
     // Where a printed column of a row takes its text from, and the columns its rectangle spans.
     struct DruckSpalte {
@@ -136,11 +143,6 @@ private:
     std::string GetDruckText(const std::vector<std::string>& zellen, const DruckSpalte& s,
                              const ZeilenZusatz* zusatz) const;
 
-    // The fonts: cell text (Tahoma 260), bold captions (260 bold), units (190), the page header
-    // (360 semibold) and the symbols of captions (Symbol 335).
-    enum SchriftNr : std::size_t { kText, kFett, kEinheit, kTitel, kSymbol };
-    // The pens: thin (10), middle (20) and thick (40), all solid black.
-    enum StiftNr : std::size_t { kDuenn, kMittel, kDick };
     std::array<CFont, 5> m_fonts;
     std::array<CPen, 3> m_pens;
     // A deque: appending never moves the rows already held, nor holds them twice while it grows.

@@ -1081,7 +1081,7 @@ TEST(EckdatenGruppenkopf, VerticalLinesOfTheColumnsByScheme)
         int schema;
         std::vector<Linie> linien; // the vertical lines right of X(10), in order
     };
-    const Fall faelle[] = {
+    std::vector<Fall> faelle = {
         {0, plus(mitteUeblich, rechtsUeblich)},
         {1, {{11, Y2, B, 10}, {12, Y2, B, 10}, {13, Y1, B, 20}, {14, Y2, B, 10}, {15, Y2, B, 10}, {16, Y1, B, 20},
              {17, Y2, B, 10}, {18, Y2, B, 10}, {19, Y2, B, 10}, {20, T, B, 20}, {20, Y2, B, 10}, {21, Y2, Y3, 10},
@@ -1091,6 +1091,8 @@ TEST(EckdatenGruppenkopf, VerticalLinesOfTheColumnsByScheme)
                  rechtsUeblich)},
         {11, plus({{13, Y1, B, 10}}, rechtsUeblich)},
     };
+    // Every other scheme is ruled like scheme 0.
+    for (const int schema : {3, 4, 5, 7, 8, 9, 10}) faelle.push_back({schema, plus(mitteUeblich, rechtsUeblich)});
     for (const Fall& f : faelle) {
         const DruckOptionen optionen(true);
         RecordingDc dc;
