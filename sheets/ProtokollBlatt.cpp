@@ -146,9 +146,15 @@ void CProtokollBlatt::DrawBlatt(CDC* dc, const CRect& rect, int code, const DATE
     layout(*this, BLATTSEITE{dc, rect, seite, bloecke[1], bloecke[2], titel});
 }
 
-void VergleichLayout(CProtokollBlatt& blatt, const BLATTSEITE& s) { blatt.DrawVergleichBlatt(s.dc, s.rect, blatt.versuch, s.titel); }
+void VergleichLayout(CProtokollBlatt& blatt, const BLATTSEITE& s)
+{
+    blatt.DrawVergleichBlatt(s.dc, s.rect, blatt.versuch, s.titel);
+}
 
-void NotizLayout(CProtokollBlatt& blatt, const BLATTSEITE& s) { blatt.DrawNotizBlatt(s.dc, s.rect, s.b1, s.b2, s.seite); }
+void NotizLayout(CProtokollBlatt& blatt, const BLATTSEITE& s)
+{
+    blatt.DrawNotizBlatt(s.dc, s.rect, s.b1, s.b2, s.seite);
+}
 
 void CProtokollBlatt::DrawSeitenrahmen(CDC* dc, const CRect& rect, int code, const DATENBLOECKE& bloecke,
                                        const KOPFTEXT& kopf, const std::string& fusstext)
