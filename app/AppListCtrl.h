@@ -187,9 +187,8 @@ public:
     const std::string& GetSpaltenFlags() const { return m_spaltenFlags; }
     bool IsSpalteGefiltert(int column) const;
 
-    // Column scheme of a test-type number text (measurement list): 1000 -> 7; 1001, 1002,
-    // 1007 -> 1; 1006 -> 10; 1008 -> 4; 1009 -> 2; 1010 -> 3; 1013 -> 9; 1015 -> 6; 1016 -> 8;
-    // 1017 -> 5; 1020 -> 11; anything else -> 0.
+    // Column scheme of a test-type number text (measurement list), as the test-type table
+    // (foundation/Pruefarten.cpp) gives it; 0 for a text that names no test type.
     void SetSpaltenSchemaFromPruefart(const std::string& pruefart);
     int GetSpaltenSchema() const { return m_spaltenSchema; }
 

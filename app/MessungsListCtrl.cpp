@@ -6,6 +6,7 @@
 #include "foundation/Protokoll.h"
 #include "foundation/Protokolle.h"
 #include "foundation/PruefartKatalog.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/Spalten.h"
 #include "foundation/TextUtil.h"
 
@@ -207,7 +208,7 @@ void CMessungsListCtrl::MakeZeilen(const CProtokoll& p, int protokollIndex, cons
 
     CMesswerte werte;
     const bool several = p.GetMessungCount() > 1;
-    const bool proctor = p.GetPruefartNr() == 1001;
+    const bool proctor = p.GetPruefartNr() == Pruefart::Proctor;
     for (const int m : messungen) {
         const MESSUNG& me = messung(m);
         werte.Lies(me.text);

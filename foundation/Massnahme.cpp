@@ -9,6 +9,7 @@
 #include "foundation/Codepage.h"
 #include "foundation/Message.h"
 #include "foundation/Protokolle.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/TextUtil.h"
 
 namespace {
@@ -319,8 +320,11 @@ bool CMassnahme::ExportProtokolle(int mode, const std::string& path) const
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    const char* pruefart = mode == 1 ? "1001" : mode == 5 ? "1005" : nullptr;
-    if (pruefart == nullptr) return true;
+    // Mode 1 exports the Proctor tests, mode 5 the static plate load tests; their number is
+    // compared as text, as the protocol holds it.
+    const int art = mode == 1 ? Pruefart::Proctor : mode == 5 ? Pruefart::Plattendruck : 0;
+    if (art == 0) return true;
+    const std::string pruefart = std::to_string(art);
     for (const auto& p : m_protokolle)
         if (p && p->GetPruefartID() == pruefart) out << Utf8ToCp1252(p->GetExportZeile()) << "\r\n";
     return static_cast<bool>(out);

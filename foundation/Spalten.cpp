@@ -2,6 +2,7 @@
 
 #include "foundation/Codepage.h"
 #include "foundation/Protokoll.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/TextUtil.h"
 
 #include <cmath>
@@ -169,22 +170,8 @@ bool IsMesswertKey(int key)
 
 int GetSpaltenSchemaOfPruefart(int pruefartNr)
 {
-    switch (pruefartNr) {
-    case 1000: return 7;
-    case 1001:
-    case 1002:
-    case 1007: return 1;
-    case 1006: return 10;
-    case 1008: return 4;
-    case 1009: return 2;
-    case 1010: return 3;
-    case 1013: return 9;
-    case 1015: return 6;
-    case 1016: return 8;
-    case 1017: return 5;
-    case 1020: return 11;
-    default: return 0;
-    }
+    const PRUEFART* art = FindPruefart(pruefartNr);
+    return art != nullptr ? art->spaltenSchema : 0;
 }
 
 int GetSchemaSpaltenAnzahl(int schema)
@@ -276,7 +263,7 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
     case 16: text = GetAllgemeinField(1, key - 3); break;
     case 28: text = GetAllgemeinField(2, 0); break;
     default:
-        if (key == 29 && m_pruefartNr == 1001) { // a Proctor test leaves RD empty
+        if (key == 29 && m_pruefartNr == Pruefart::Proctor) { // a Proctor test leaves RD empty
             sortKey.clear();
             return;
         }
@@ -306,7 +293,7 @@ void CProtokoll::GetSpeziellColumnValue(int key, int /*messungNr*/, std::string&
     const auto sub = [this](int item, int f, int k) { return GetSpeziellSubField(item, f, k); };
 
     switch (m_pruefartNr) {
-    case 1000: // KV: fractions and sieve sizes in field 15 of block 1
+    case Pruefart::Kornverteilung: // KV: fractions and sieve sizes in field 15 of block 1
         if (key == 45) text = sub(4, 15, 0);
         else if (key >= 46 && key <= 49) text = sub(4, 15, key - 44);
         else if (key == 58) text = sub(4, 15, 6);
@@ -318,7 +305,7 @@ void CProtokoll::GetSpeziellColumnValue(int key, int /*messungNr*/, std::string&
             for (int k = 15; k >= 1 && text.empty(); --k) text = sub(2, 0, k);
         }
         break;
-    case 1001: { // PV: with an oversize fraction ü the values move to the corrected columns
+    case Pruefart::Proctor: { // PV: with an oversize fraction ü the values move to the corrected columns
         const bool mitUe = !field(2, 7).empty();
         if (key == 21) text = mitUe ? std::string() : sub(4, 19, 0);
         else if (key == 22) text = mitUe ? std::string() : sub(4, 20, 0);
@@ -327,16 +314,16 @@ void CProtokoll::GetSpeziellColumnValue(int key, int /*messungNr*/, std::string&
         else if (key == 36) text = field(2, 7);
         break;
     }
-    case 1006: // ZG
+    case Pruefart::Zustandsgrenzen: // ZG
         if (key >= 62 && key <= 64) text = field(4, key - 54);
         else if (key == 65) text = field(4, 18);
         else if (key == 66 || key == 67) text = field(4, key - 55);
         else if (key == 25) text = field(4, 5);
         break;
-    case 1008: // KD
+    case Pruefart::Korndichte: // KD
         if (key == 40) text = field(4, 9);
         break;
-    case 1009: // BV
+    case Pruefart::Bindemittel: // BV
         if (key == 23) text = field(2, 0);
         else if (key == 21) text = field(2, 2);
         else if (key == 22) text = field(2, 3);
@@ -345,25 +332,25 @@ void CProtokoll::GetSpeziellColumnValue(int key, int /*messungNr*/, std::string&
         else if (key == 68) text = " " + field(2, 6);
         else if (key == 69 || key == 70) text = field(2, key - 62);
         break;
-    case 1010: // BA
+    case Pruefart::Bodenaustausch: // BA
         if (key == 38) text = field(2, 0);
         else if (key == 18) text = field(2, 2);
         else if (key == 30) text = field(2, 3);
         else if (key == 39) text = field(4, 6);
         break;
-    case 1013: // GV
+    case Pruefart::Glueverlust: // GV
         if (key == 61) text = field(4, 9);
         break;
-    case 1015: // FT: the numbers of the three grain-size tests
+    case Pruefart::Terzaghi: // FT: the numbers of the three grain-size tests
         if (key >= 42 && key <= 44) text = sub(2, key - 38, 5);
         break;
-    case 1016: // CA
+    case Pruefart::Kalkgehalt: // CA
         if (key == 60) text = field(4, 12);
         break;
-    case 1017: // WD
+    case Pruefart::Wasserdlkb: // WD
         if (key == 41) text = sub(4, 27, 0);
         break;
-    case 1020: // AN
+    case Pruefart::Notiz: // AN
         if (key == 71) text = field(4, 1);
         break;
     default: break;

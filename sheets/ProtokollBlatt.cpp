@@ -3,10 +3,14 @@
 #include "drawing/Dib.h"
 #include "drawing/DruckDaten.h"
 #include "foundation/Einstellungen.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/TextUtil.h"
 #include "platform/gdi/Dc.h"
+#include "sheets/versuche/Versuchsarten.h"
 
 #include <fmt/core.h>
+
+#include <utility>
 
 namespace {
 
@@ -16,7 +20,45 @@ CDib* g_firmenlogo = nullptr;
 constexpr const char* kProduktzeile =
     "Projektdatenbank KUVLAB / KUVLAB.n  2001-2012 Omrik Salde GmbH, www.omrik-salde.de Version 4.1.5";
 
-bool IsNotizCode(int code) { return code >= 10201 && code <= 10200 + kLetzteBlattcodeSeite; }
+// The test type whose sheet codes include `code`, with the page the code names; null when none does.
+const PRUEFART* PruefartOfBlattcode(int code, int& seite)
+{
+    for (const PRUEFART& art : Pruefarten()) {
+        if (code > art.blattcodeBasis && code <= art.blattcodeBasis + kLetzteBlattcodeSeite) {
+            seite = code - art.blattcodeBasis;
+            return &art;
+        }
+    }
+    seite = 0;
+    return nullptr;
+}
+
+bool IsNotizCode(int code)
+{
+    int seite = 0;
+    const PRUEFART* art = PruefartOfBlattcode(code, seite);
+    return art != nullptr && art->nr == Pruefart::Notiz;
+}
+
+// The older numbering that no test object produces any more; codes 0 to 30 not listed have no layout.
+constexpr std::pair<int, BlattLayout> kAlteBlattcodes[] = {
+    {2, StandardLayout<&CProtokollBlatt::DrawProctorBlatt>},
+    {3, StandardLayout<&CProtokollBlatt::DrawAltBlatt3>},
+    {4, StandardLayout<&CProtokollBlatt::DrawAltBlatt4>},
+    {6, StandardLayout<&CProtokollBlatt::DrawKornverteilungBlatt>},
+    {9, StandardLayout<&CProtokollBlatt::DrawRammsondierungBlatt>},
+    {12, StandardLayout<&CProtokollBlatt::DrawLastplatteBlatt>},
+    {15, StandardLayout<&CProtokollBlatt::DrawPlattendruckBlatt>},
+    {20, StandardLayout<&CProtokollBlatt::DrawVerdichtungBlatt>},
+    {22, StandardLayout<&CProtokollBlatt::DrawZustandsgrenzenBlatt>},
+    {23, StandardLayout<&CProtokollBlatt::DrawTroxlerBlatt>},
+    {24, StandardLayout<&CProtokollBlatt::DrawKornverteilungAltBlatt>},
+    {25, StandardLayout<&CProtokollBlatt::DrawProctorAltBlatt>},
+    {27, StandardLayout<&CProtokollBlatt::DrawKorndichteBlatt>},
+    {28, StandardLayout<&CProtokollBlatt::DrawBindemittelBlatt>},
+    {29, StandardLayout<&CProtokollBlatt::DrawBodenaustauschBlatt>},
+    {30, StandardLayout<&CProtokollBlatt::DrawWassergehaltBlatt>},
+};
 
 struct FontDef {
     const char* face;
@@ -75,27 +117,21 @@ bool CProtokollBlatt::Init(CVirtVersuch* test)
 
 BlattLayout CProtokollBlatt::GetBlattLayout(int code)
 {
-    if (IsNotizCode(code)) return BlattLayout::Notiz;
-    switch (code) {
-    case 10001: case 6: return BlattLayout::Kornverteilung;
-    case 10011: case 2: return BlattLayout::Proctor;
-    case 10021: case 20: return BlattLayout::Verdichtung;
-    case 10031: case 10121: case 12: return BlattLayout::Lastplatte;
-    case 10041: case 9: return BlattLayout::Rammsondierung;
-    case 10051: case 15: return BlattLayout::Plattendruck;
-    case 10061: case 22: return BlattLayout::Zustandsgrenzen;
-    case 10071: case 23: return BlattLayout::Troxler;
-    case 10081: case 27: return BlattLayout::Korndichte;
-    case 10091: case 28: return BlattLayout::Bindemittel;
-    case 10101: case 29: return BlattLayout::Bodenaustausch;
-    case 10111: case 30: return BlattLayout::Wassergehalt;
-    case 10181: return BlattLayout::Vergleich;
-    case 3: return BlattLayout::AltBlatt3;
-    case 4: return BlattLayout::AltBlatt4;
-    case 24: return BlattLayout::KornverteilungAlt;
-    case 25: return BlattLayout::ProctorAlt;
-    default: return BlattLayout::Keine;
+    int seite = 0;
+    return GetBlattLayout(code, seite);
+}
+
+BlattLayout CProtokollBlatt::GetBlattLayout(int code, int& seite)
+{
+    if (const PRUEFART* art = PruefartOfBlattcode(code, seite)) {
+        // Only page 1 of a test has a sheet body; the memo has one on each of its pages.
+        if (seite != 1 && art->nr != Pruefart::Notiz) return nullptr;
+        const VERSUCHSART* versuchsart = FindVersuchsart(art->nr);
+        return versuchsart != nullptr ? versuchsart->layout : nullptr;
     }
+    for (const auto& [alt, layout] : kAlteBlattcodes)
+        if (alt == code) return layout;
+    return nullptr;
 }
 
 void CProtokollBlatt::DrawBlatt(CDC* dc, const CRect& rect, int code, const DATENBLOECKE& bloecke,
@@ -103,33 +139,21 @@ void CProtokollBlatt::DrawBlatt(CDC* dc, const CRect& rect, int code, const DATE
 {
     DrawSeitenrahmen(dc, rect, code, bloecke, kopf, fusstext);
 
-    const BlattLayout layout = GetBlattLayout(code);
+    int seite = 0;
+    const BlattLayout layout = GetBlattLayout(code, seite);
     // Without both sheet blocks there is nothing to lay out; the page keeps its frame.
-    if (layout == BlattLayout::Keine || bloecke.size() < 3) return;
-    const std::string& b1 = bloecke[1];
-    const std::string& b2 = bloecke[2];
+    if (layout == nullptr || bloecke.size() < 3) return;
+    layout(*this, BLATTSEITE{dc, rect, seite, bloecke[1], bloecke[2], titel});
+}
 
-    switch (layout) {
-    case BlattLayout::Keine: break;
-    case BlattLayout::Kornverteilung: DrawKornverteilungBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Proctor: DrawProctorBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Verdichtung: DrawVerdichtungBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Lastplatte: DrawLastplatteBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Rammsondierung: DrawRammsondierungBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Plattendruck: DrawPlattendruckBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Zustandsgrenzen: DrawZustandsgrenzenBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Troxler: DrawTroxlerBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Korndichte: DrawKorndichteBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Bindemittel: DrawBindemittelBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Bodenaustausch: DrawBodenaustauschBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Wassergehalt: DrawWassergehaltBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::Vergleich: DrawVergleichBlatt(dc, rect, versuch, titel); break;
-    case BlattLayout::Notiz: DrawNotizBlatt(dc, rect, b1, b2, code - 10200); break;
-    case BlattLayout::AltBlatt3: DrawAltBlatt3(dc, rect, b1, b2, titel); break;
-    case BlattLayout::AltBlatt4: DrawAltBlatt4(dc, rect, b1, b2, titel); break;
-    case BlattLayout::KornverteilungAlt: DrawKornverteilungAltBlatt(dc, rect, b1, b2, titel); break;
-    case BlattLayout::ProctorAlt: DrawProctorAltBlatt(dc, rect, b1, b2, titel); break;
-    }
+void VergleichLayout(CProtokollBlatt& blatt, const BLATTSEITE& s)
+{
+    blatt.DrawVergleichBlatt(s.dc, s.rect, blatt.versuch, s.titel);
+}
+
+void NotizLayout(CProtokollBlatt& blatt, const BLATTSEITE& s)
+{
+    blatt.DrawNotizBlatt(s.dc, s.rect, s.b1, s.b2, s.seite);
 }
 
 void CProtokollBlatt::DrawSeitenrahmen(CDC* dc, const CRect& rect, int code, const DATENBLOECKE& bloecke,

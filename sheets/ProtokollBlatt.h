@@ -122,28 +122,22 @@ inline SPALTENTEXT Unterwerte(const CDruckDatenBase& quelle, int feld)
 void SetFirmenlogo(CDib* logo);
 CDib* GetFirmenlogo();
 
-// The sheet layout that a sheet code selects (DrawBlatt); `Keine` draws nothing beyond the frame.
-enum class BlattLayout {
-    Keine,
-    Kornverteilung,
-    Proctor,
-    Verdichtung,
-    Lastplatte,
-    Rammsondierung,
-    Plattendruck,
-    Zustandsgrenzen,
-    Troxler,
-    Korndichte,
-    Bindemittel,
-    Bodenaustausch,
-    Wassergehalt,
-    Vergleich,
-    Notiz,
-    AltBlatt3,
-    AltBlatt4,
-    KornverteilungAlt,
-    ProctorAlt,
+class CProtokollBlatt;
+
+// What a sheet layout draws from: device context and page rectangle, the page of the test (from
+// 1; 0 for the older codes), sheet blocks 1 and 2 and the sheet title.
+struct BLATTSEITE {
+    CDC* dc;
+    const CRect& rect;
+    int seite;
+    const std::string& b1;
+    const std::string& b2;
+    const std::string& titel;
 };
+// A sheet layout: the sheet body of a page, drawn with the toolkit. The layout of each test type
+// stands in the table of test-type classes (sheets/versuche/Versuchsarten.cpp); a null layout
+// draws nothing beyond the frame.
+using BlattLayout = void (*)(CProtokollBlatt& blatt, const BLATTSEITE& seite);
 
 class CProtokollBlatt {
 public:
@@ -169,8 +163,10 @@ public:
     void DrawTabelle(const CDruckDatenBase& quelle, const double* kanten, int ersteZeile, int spalten, int zeilen,
                      bool mitLinien);
     void DrawRasterHilfe(CDC* dc);
-    // The layout DrawBlatt draws for a sheet code (current codes and the older codes 0 to 30).
+    // The layout DrawBlatt draws for a sheet code (current codes and the older codes 0 to 30);
+    // null for the frame alone. `seite` receives the page of the test that the code names.
     static BlattLayout GetBlattLayout(int code);
+    static BlattLayout GetBlattLayout(int code, int& seite);
 
     // Sheet layouts reached through DrawBlatt, and the five sheet bodies that their test types
     // call themselves. Each takes sheet block 1, sheet block 2 and the title unless noted.
@@ -238,3 +234,15 @@ public:
     CDruckRaster raster;
     std::string protNrPraefix;
 };
+
+// The layout of a sheet member that takes device context, rectangle, sheet blocks 1 and 2 and the
+// sheet title.
+template <void (CProtokollBlatt::*Zeichne)(CDC*, const CRect&, const std::string&, const std::string&,
+                                           const std::string&)>
+void StandardLayout(CProtokollBlatt& blatt, const BLATTSEITE& s)
+{
+    (blatt.*Zeichne)(s.dc, s.rect, s.b1, s.b2, s.titel);
+}
+// The comparison sheet draws from the test object; the memo sheet takes its page.
+void VergleichLayout(CProtokollBlatt& blatt, const BLATTSEITE& s);
+void NotizLayout(CProtokollBlatt& blatt, const BLATTSEITE& s);

@@ -1,6 +1,7 @@
 #include "sheets/versuche/Versuch.h"
 
 #include "foundation/Codepage.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/TextUtil.h"
 #include "foundation/XmlCursor.h"
 #include "platform/gdi/Dc.h"
@@ -133,9 +134,20 @@ std::string CVirtVersuch::GetMessungText(int i) const
     return text;
 }
 
+void CVirtVersuch::SetPruefart(int nr, int version)
+{
+    if (const PRUEFART* art = FindPruefart(nr)) {
+        const VERSUCHSBLATT& blatt = art->GetBlatt(version);
+        m_blattcodeBasis = art->blattcodeBasis;
+        m_titel = blatt.titel;
+        m_kuerzel = blatt.kuerzel;
+    }
+    m_defaultSeiten = 1;
+}
+
 void CVirtVersuch::FillBindemittelMesswerte()
 {
-    if (ParseInt(m_pruefartID) != 1009) return;
+    if (ParseInt(m_pruefartID) != Pruefart::Bindemittel) return;
     SetMessungWert(0, "PRNR", GetSpeziellSubField(2, 0, 0));
     SetMessungWert(0, "VERDR", GetSpeziellField(2, 3));
     SetMessungWert(0, "WOPT", GetSpeziellSubField(2, 2, 0));

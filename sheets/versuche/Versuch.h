@@ -104,6 +104,9 @@ public:
     void DrawAltRahmen(int seite, CDC* dc, const CRect& rect);
 
 protected:
+    // The short code, sheet title and sheet code base of a test type's object (the version
+    // chooses where the type has two), default page count 1.
+    void SetPruefart(int nr, int version);
     // The header fields of a printed page: the project's, and the protocol's own remark.
     KOPFTEXT GetDruckKopf() const;
 

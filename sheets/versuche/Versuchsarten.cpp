@@ -5,49 +5,34 @@
 #include "res/resource.h"
 #include "sheets/Vorlagen.h"
 
+#include <algorithm>
+#include <type_traits>
+
 // --- Test types whose sheet the dispatcher draws --------------------------------------------------
 
-CV_DispatchVersuch::CV_DispatchVersuch(int blattcodeBasis, const char* titel, const char* kuerzel)
-{
-    m_blattcodeBasis = blattcodeBasis;
-    m_titel = titel;
-    m_kuerzel = kuerzel;
-    m_defaultSeiten = 1;
-}
+CV_DispatchVersuch::CV_DispatchVersuch(Pruefart::Nr nr, int version) { SetPruefart(nr, version); }
 
 void CV_DispatchVersuch::Print(int seite, CDC* dc, const CRect& rect)
 {
     PrintBlatt(seite, dc, rect, GetBlattcode(seite));
 }
 
-// The leading blanks of the titles belong to them: they are printed as they stand.
-CV_kornsummenlinie::CV_kornsummenlinie()
-    : CV_DispatchVersuch(10000, " Bestimmung der Korngrößenverteilung nach DIN 18123", "KV") {}
-CV_proctor::CV_proctor() : CV_DispatchVersuch(10010, " Proctorversuch nach DIN 18127", "PV") {}
-CV_verdichtung::CV_verdichtung()
-    : CV_DispatchVersuch(10020, "Bestimmung der Dichte des Bodens (Feldversuche) nach DIN 18125 Teil 2", "D?") {}
-CV_lastplatte::CV_lastplatte()
-    : CV_DispatchVersuch(10030, " Dynamischer Plattendruckversuch nach TP BF-StB Teil B 8.3", "LD") {}
-CV_rammsondierung::CV_rammsondierung() : CV_DispatchVersuch(10040, " Erkundung durch Sondierung nach DIN 4094", "RS") {}
-CV_plattendruck::CV_plattendruck() : CV_DispatchVersuch(10050, " Plattendruckversuch nach DIN 18134", "LP") {}
-CV_zustandsgrenzen::CV_zustandsgrenzen() : CV_DispatchVersuch(10060, "Zustandsgrenzen nach DIN 18122 Teil 1", "ZG") {}
-CV_troxler::CV_troxler()
-    : CV_DispatchVersuch(10070, " Radiometrische Dichtebestimmung des Boden nach TP BF-StB Teil B 4.3", "DT") {}
-CV_korndichte::CV_korndichte()
-    : CV_DispatchVersuch(10080, " Bestimmung der Rohdichte mit Pyknometer nach TPMin-StB Teil 3.2.1/2", "KD") {}
-CV_bindemittelmenge::CV_bindemittelmenge() : CV_DispatchVersuch(10090, " Empfehlung für die Bindemittelmenge", "BV") {}
-CV_bodenaustauschdicke::CV_bodenaustauschdicke()
-    : CV_DispatchVersuch(10100, " Empfehlung für die Bodenaustauschdicke", "BA") {}
-CV_wassergehalt::CV_wassergehalt() : CV_DispatchVersuch(10110, " Bestimmung des Wassergehaltes nach DIN 18121", "WG") {}
-CV_lastplatte15kg::CV_lastplatte15kg()
-    : CV_DispatchVersuch(10120, " Dynamischer Plattendruckversuch nach TP BF-StB Teil B 8.3 (15kg)", "L5") {}
-CV_Notiz::CV_Notiz() : CV_DispatchVersuch(10200, " Aktennotiz", "AN") {}
-
-CV_Grafikmisch::CV_Grafikmisch(int version)
-    : CV_DispatchVersuch(10180, version == 2 ? " Proctorversuche vergleichen" : " Kornverteilungen vergleichen",
-                         version == 2 ? "GP" : "GK")
-{
-}
+CV_kornsummenlinie::CV_kornsummenlinie() : CV_DispatchVersuch(Pruefart::Kornverteilung) {}
+CV_proctor::CV_proctor() : CV_DispatchVersuch(Pruefart::Proctor) {}
+CV_verdichtung::CV_verdichtung() : CV_DispatchVersuch(Pruefart::Verdichtung) {}
+CV_lastplatte::CV_lastplatte() : CV_DispatchVersuch(Pruefart::Lastplatte) {}
+CV_rammsondierung::CV_rammsondierung() : CV_DispatchVersuch(Pruefart::Rammsondierung) {}
+CV_plattendruck::CV_plattendruck() : CV_DispatchVersuch(Pruefart::Plattendruck) {}
+CV_zustandsgrenzen::CV_zustandsgrenzen() : CV_DispatchVersuch(Pruefart::Zustandsgrenzen) {}
+CV_troxler::CV_troxler() : CV_DispatchVersuch(Pruefart::Troxler) {}
+CV_korndichte::CV_korndichte() : CV_DispatchVersuch(Pruefart::Korndichte) {}
+CV_bindemittelmenge::CV_bindemittelmenge() : CV_DispatchVersuch(Pruefart::Bindemittel) {}
+CV_bodenaustauschdicke::CV_bodenaustauschdicke() : CV_DispatchVersuch(Pruefart::Bodenaustausch) {}
+CV_wassergehalt::CV_wassergehalt() : CV_DispatchVersuch(Pruefart::Wassergehalt) {}
+CV_lastplatte15kg::CV_lastplatte15kg() : CV_DispatchVersuch(Pruefart::Lastplatte15kg) {}
+CV_Notiz::CV_Notiz() : CV_DispatchVersuch(Pruefart::Notiz) {}
+// Version 2 is the Proctor comparison, any other the grain-size comparison.
+CV_Grafikmisch::CV_Grafikmisch(int version) : CV_DispatchVersuch(Pruefart::Vergleich, version) {}
 
 // --- Test types with a sheet body of their own ----------------------------------------------------
 
@@ -70,10 +55,7 @@ void PrintMitEigenemBlatt(CVirtVersuch& versuch, int seite, CDC* dc, const CRect
 
 CV_Glueverlust::CV_Glueverlust()
 {
-    m_blattcodeBasis = 10130;
-    m_titel = "Bestimmung des Glühverlustes nach DIN 18128";
-    m_kuerzel = "GV";
-    m_defaultSeiten = 1;
+    SetPruefart(Pruefart::Glueverlust, 0);
 }
 
 void CV_Glueverlust::Print(int seite, CDC* dc, const CRect& rect)
@@ -86,10 +68,7 @@ void CV_Glueverlust::Print(int seite, CDC* dc, const CRect& rect)
 
 CV_Kalkgehalt::CV_Kalkgehalt()
 {
-    m_blattcodeBasis = 10160;
-    m_titel = "Bestimmung des Kalkgehaltes nach DIN 18129";
-    m_kuerzel = "CA";
-    m_defaultSeiten = 1;
+    SetPruefart(Pruefart::Kalkgehalt, 0);
     AddVorlagenZeilen(m_tabelle, IDD_KALKGEHALT, 40101, 8, 14);
 }
 
@@ -103,10 +82,7 @@ void CV_Kalkgehalt::Print(int seite, CDC* dc, const CRect& rect)
 
 CV_Sedimentation::CV_Sedimentation()
 {
-    m_blattcodeBasis = 10140;
-    m_titel = "Sedimentation nach DIN 18123-6 (Schlämmanalyse)";
-    m_kuerzel = "SE";
-    m_defaultSeiten = 1;
+    SetPruefart(Pruefart::Sedimentation, 0);
     // Left half of the constants (rows 0-3), right half (rows 4-6), grain density and dry mass
     // (rows 7-8), the three header rows of the readings (rows 9-11), largest grain (row 12).
     struct Zeile {
@@ -130,10 +106,7 @@ void CV_Sedimentation::Print(int seite, CDC* dc, const CRect& rect)
 
 CV_Terzaghi::CV_Terzaghi()
 {
-    m_blattcodeBasis = 10150;
-    m_titel = "Nachweis der Filterstabilität nach Terzaghi";
-    m_kuerzel = "FT";
-    m_defaultSeiten = 1;
+    SetPruefart(Pruefart::Terzaghi, 0);
     AddVorlagenZeilen(m_tabelle, IDD_TERZAGHI, 40402, 6, 3);
     AddVorlagenZeilen(m_tabelle, IDD_TERZAGHI, 40608, 4, 9);
 }
@@ -148,10 +121,7 @@ void CV_Terzaghi::Print(int seite, CDC* dc, const CRect& rect)
 
 CV_Wasserdlkb::CV_Wasserdlkb(int /*version*/)
 {
-    m_blattcodeBasis = 10170;
-    m_titel = "Bestimmung des Wasserdurchlässigkeitsbeiwertes nach DIN 18130";
-    m_kuerzel = "WD";
-    m_defaultSeiten = 1;
+    SetPruefart(Pruefart::Wasserdlkb, 0);
     AddVorlagenZeilen(m_tabelle, IDD_WASSERDLKB_KENNWERTE, 40101, 8, 11);
     m_tabelle.AddCellFlags(0, 0, kZelleZweiteSchrift);
 }
@@ -173,31 +143,54 @@ void CV_Wasserdlkb::DrawWasserdlkbDiagramm(CDC* dc, int links, int oben, int rec
                                        rasterStift, schrift, senkrechtSchrift);
 }
 
-// --- Factory ----------------------------------------------------------------------------------------
+// --- The test types of sheets -------------------------------------------------------------------
+
+namespace {
+
+template <typename T>
+std::unique_ptr<CVirtVersuch> Neu(int version)
+{
+    if constexpr (std::is_constructible_v<T, int>) return std::make_unique<T>(version);
+    else return std::make_unique<T>();
+}
+
+constexpr VERSUCHSART kVersuchsarten[] = {
+    {Pruefart::Kornverteilung, Neu<CV_kornsummenlinie>, StandardLayout<&CProtokollBlatt::DrawKornverteilungBlatt>},
+    {Pruefart::Proctor, Neu<CV_proctor>, StandardLayout<&CProtokollBlatt::DrawProctorBlatt>},
+    {Pruefart::Verdichtung, Neu<CV_verdichtung>, StandardLayout<&CProtokollBlatt::DrawVerdichtungBlatt>},
+    {Pruefart::Lastplatte, Neu<CV_lastplatte>, StandardLayout<&CProtokollBlatt::DrawLastplatteBlatt>},
+    {Pruefart::Rammsondierung, Neu<CV_rammsondierung>, StandardLayout<&CProtokollBlatt::DrawRammsondierungBlatt>},
+    {Pruefart::Plattendruck, Neu<CV_plattendruck>, StandardLayout<&CProtokollBlatt::DrawPlattendruckBlatt>},
+    {Pruefart::Zustandsgrenzen, Neu<CV_zustandsgrenzen>, StandardLayout<&CProtokollBlatt::DrawZustandsgrenzenBlatt>},
+    {Pruefart::Troxler, Neu<CV_troxler>, StandardLayout<&CProtokollBlatt::DrawTroxlerBlatt>},
+    {Pruefart::Korndichte, Neu<CV_korndichte>, StandardLayout<&CProtokollBlatt::DrawKorndichteBlatt>},
+    {Pruefart::Bindemittel, Neu<CV_bindemittelmenge>, StandardLayout<&CProtokollBlatt::DrawBindemittelBlatt>},
+    {Pruefart::Bodenaustausch, Neu<CV_bodenaustauschdicke>, StandardLayout<&CProtokollBlatt::DrawBodenaustauschBlatt>},
+    {Pruefart::Wassergehalt, Neu<CV_wassergehalt>, StandardLayout<&CProtokollBlatt::DrawWassergehaltBlatt>},
+    // The 15 kg plate load test prints the sheet of the dynamic plate load test.
+    {Pruefart::Lastplatte15kg, Neu<CV_lastplatte15kg>, StandardLayout<&CProtokollBlatt::DrawLastplatteBlatt>},
+    {Pruefart::Glueverlust, Neu<CV_Glueverlust>, nullptr},
+    {Pruefart::Sedimentation, Neu<CV_Sedimentation>, nullptr},
+    {Pruefart::Terzaghi, Neu<CV_Terzaghi>, nullptr},
+    {Pruefart::Kalkgehalt, Neu<CV_Kalkgehalt>, nullptr},
+    {Pruefart::Wasserdlkb, Neu<CV_Wasserdlkb>, nullptr},
+    {Pruefart::Vergleich, Neu<CV_Grafikmisch>, VergleichLayout},
+    {Pruefart::Notiz, Neu<CV_Notiz>, NotizLayout},
+};
+
+} // namespace
+
+std::span<const VERSUCHSART> Versuchsarten() { return kVersuchsarten; }
+
+const VERSUCHSART* FindVersuchsart(int nr)
+{
+    const auto* it = std::find_if(std::begin(kVersuchsarten), std::end(kVersuchsarten),
+                                  [nr](const VERSUCHSART& art) { return art.nr == nr; });
+    return it == std::end(kVersuchsarten) ? nullptr : it;
+}
 
 std::unique_ptr<CVirtVersuch> CreateVersuch(int pruefartNr, int version)
 {
-    switch (pruefartNr) {
-    case 1000: return std::make_unique<CV_kornsummenlinie>();
-    case 1001: return std::make_unique<CV_proctor>();
-    case 1002: return std::make_unique<CV_verdichtung>();
-    case 1003: return std::make_unique<CV_lastplatte>();
-    case 1004: return std::make_unique<CV_rammsondierung>();
-    case 1005: return std::make_unique<CV_plattendruck>();
-    case 1006: return std::make_unique<CV_zustandsgrenzen>();
-    case 1007: return std::make_unique<CV_troxler>();
-    case 1008: return std::make_unique<CV_korndichte>();
-    case 1009: return std::make_unique<CV_bindemittelmenge>();
-    case 1010: return std::make_unique<CV_bodenaustauschdicke>();
-    case 1011: return std::make_unique<CV_wassergehalt>();
-    case 1012: return std::make_unique<CV_lastplatte15kg>();
-    case 1013: return std::make_unique<CV_Glueverlust>();
-    case 1014: return std::make_unique<CV_Sedimentation>();
-    case 1015: return std::make_unique<CV_Terzaghi>();
-    case 1016: return std::make_unique<CV_Kalkgehalt>();
-    case 1017: return std::make_unique<CV_Wasserdlkb>(version);
-    case 1018: return std::make_unique<CV_Grafikmisch>(version);
-    case 1020: return std::make_unique<CV_Notiz>();
-    default: return nullptr; // 1019 has no class
-    }
+    const VERSUCHSART* art = FindVersuchsart(pruefartNr);
+    return art != nullptr ? art->erzeuge(version) : nullptr;
 }

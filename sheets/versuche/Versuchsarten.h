@@ -1,12 +1,15 @@
-// The twenty test types. Each fixes its sheet title, short code and sheet codes (a fixed base plus
-// the page). Fifteen leave the whole page to the sheet dispatcher; five draw their sheet body
-// themselves, four of them from a cell table whose captions come from a dialog template.
+// The classes of the twenty test types. Each takes its sheet title, short code and sheet code base
+// from the row of its test type (foundation/Pruefarten.h). Fifteen leave the whole page to the
+// sheet dispatcher; five draw their sheet body themselves, four of them from a cell table whose
+// captions come from a dialog template.
 #pragma once
 
 #include "drawing/DruckDaten.h"
+#include "foundation/Pruefarten.h"
 #include "sheets/versuche/Versuch.h"
 
 #include <memory>
+#include <span>
 
 // The test types whose page the sheet dispatcher draws.
 class CV_DispatchVersuch : public CVirtVersuch {
@@ -14,7 +17,7 @@ public:
     void Print(int seite, CDC* dc, const CRect& rect) override;
 
 protected:
-    CV_DispatchVersuch(int blattcodeBasis, const char* titel, const char* kuerzel);
+    explicit CV_DispatchVersuch(Pruefart::Nr nr, int version = 0);
 };
 
 class CV_kornsummenlinie : public CV_DispatchVersuch { public: CV_kornsummenlinie(); };
@@ -98,6 +101,21 @@ private:
     CPPDruckDaten m_tabelle;
 };
 
-// The test object of a test-type number (1000 to 1020); `version` is the protocol's pruefart_VER,
-// which the permeability and comparison types take. Nothing for 1019 and numbers outside the range.
+// What sheets know of a test type: the class of its objects and the layout the dispatcher draws on
+// its pages (null for the classes that draw their own body). One row for every test type of
+// Pruefarten(), in the same order.
+struct VERSUCHSART {
+    Pruefart::Nr nr;
+    // A new object; `version` is the protocol's pruefart_VER, which some classes take.
+    std::unique_ptr<CVirtVersuch> (*erzeuge)(int version);
+    BlattLayout layout;
+};
+
+std::span<const VERSUCHSART> Versuchsarten();
+// The row of a number; null for a number that is no test type.
+const VERSUCHSART* FindVersuchsart(int nr);
+
+// The test object of a test-type number; `version` is the protocol's pruefart_VER, which the
+// permeability and comparison types take. Nothing for a number that is no test type (1019 and
+// numbers outside 1000 to 1020).
 std::unique_ptr<CVirtVersuch> CreateVersuch(int pruefartNr, int version);

@@ -312,25 +312,41 @@ TEST_F(Blatt, MemoPagesHaveNeitherRemarkLineNorHeaderBlock)
 
 TEST(BlattDispatcher, EveryCodeReachesItsLayout)
 {
+    using B = CProtokollBlatt;
     std::map<int, BlattLayout> erwartet = {
-        {10001, BlattLayout::Kornverteilung}, {10011, BlattLayout::Proctor},
-        {10021, BlattLayout::Verdichtung},    {10031, BlattLayout::Lastplatte},
-        {10121, BlattLayout::Lastplatte},     {10041, BlattLayout::Rammsondierung},
-        {10051, BlattLayout::Plattendruck},   {10061, BlattLayout::Zustandsgrenzen},
-        {10071, BlattLayout::Troxler},        {10081, BlattLayout::Korndichte},
-        {10091, BlattLayout::Bindemittel},    {10101, BlattLayout::Bodenaustausch},
-        {10111, BlattLayout::Wassergehalt},   {10181, BlattLayout::Vergleich},
+        {10001, StandardLayout<&B::DrawKornverteilungBlatt>},
+        {10011, StandardLayout<&B::DrawProctorBlatt>},
+        {10021, StandardLayout<&B::DrawVerdichtungBlatt>},
+        {10031, StandardLayout<&B::DrawLastplatteBlatt>},
+        {10121, StandardLayout<&B::DrawLastplatteBlatt>},
+        {10041, StandardLayout<&B::DrawRammsondierungBlatt>},
+        {10051, StandardLayout<&B::DrawPlattendruckBlatt>},
+        {10061, StandardLayout<&B::DrawZustandsgrenzenBlatt>},
+        {10071, StandardLayout<&B::DrawTroxlerBlatt>},
+        {10081, StandardLayout<&B::DrawKorndichteBlatt>},
+        {10091, StandardLayout<&B::DrawBindemittelBlatt>},
+        {10101, StandardLayout<&B::DrawBodenaustauschBlatt>},
+        {10111, StandardLayout<&B::DrawWassergehaltBlatt>},
+        {10181, VergleichLayout},
         // The older numbering.
-        {2, BlattLayout::Proctor},            {3, BlattLayout::AltBlatt3},
-        {4, BlattLayout::AltBlatt4},          {6, BlattLayout::Kornverteilung},
-        {9, BlattLayout::Rammsondierung},     {12, BlattLayout::Lastplatte},
-        {15, BlattLayout::Plattendruck},      {20, BlattLayout::Verdichtung},
-        {22, BlattLayout::Zustandsgrenzen},   {23, BlattLayout::Troxler},
-        {24, BlattLayout::KornverteilungAlt}, {25, BlattLayout::ProctorAlt},
-        {27, BlattLayout::Korndichte},        {28, BlattLayout::Bindemittel},
-        {29, BlattLayout::Bodenaustausch},    {30, BlattLayout::Wassergehalt},
+        {2, StandardLayout<&B::DrawProctorBlatt>},
+        {3, StandardLayout<&B::DrawAltBlatt3>},
+        {4, StandardLayout<&B::DrawAltBlatt4>},
+        {6, StandardLayout<&B::DrawKornverteilungBlatt>},
+        {9, StandardLayout<&B::DrawRammsondierungBlatt>},
+        {12, StandardLayout<&B::DrawLastplatteBlatt>},
+        {15, StandardLayout<&B::DrawPlattendruckBlatt>},
+        {20, StandardLayout<&B::DrawVerdichtungBlatt>},
+        {22, StandardLayout<&B::DrawZustandsgrenzenBlatt>},
+        {23, StandardLayout<&B::DrawTroxlerBlatt>},
+        {24, StandardLayout<&B::DrawKornverteilungAltBlatt>},
+        {25, StandardLayout<&B::DrawProctorAltBlatt>},
+        {27, StandardLayout<&B::DrawKorndichteBlatt>},
+        {28, StandardLayout<&B::DrawBindemittelBlatt>},
+        {29, StandardLayout<&B::DrawBodenaustauschBlatt>},
+        {30, StandardLayout<&B::DrawWassergehaltBlatt>},
     };
-    for (int seite = 1; seite <= 9; ++seite) erwartet[10200 + seite] = BlattLayout::Notiz;
+    for (int seite = 1; seite <= 9; ++seite) erwartet[10200 + seite] = NotizLayout;
 
     // Every other code, among them later pages, the five own-body types and memo page 10, has
     // no layout.
@@ -339,7 +355,7 @@ TEST(BlattDispatcher, EveryCodeReachesItsLayout)
     for (int c = 10000; c <= 10215; ++c) codes.push_back(c);
     for (int code : codes) {
         const auto it = erwartet.find(code);
-        const BlattLayout soll = it == erwartet.end() ? BlattLayout::Keine : it->second;
+        const BlattLayout soll = it == erwartet.end() ? nullptr : it->second;
         EXPECT_EQ(CProtokollBlatt::GetBlattLayout(code), soll) << code;
     }
 }

@@ -2,6 +2,7 @@
 // setters, the writers of the main program, the older page frame, and the table of classes with
 // their cell tables.
 #include "foundation/Protokoll.h"
+#include "foundation/Pruefarten.h"
 #include "platform/gdi/RecordingDc.h"
 #include "platform/resources/Resources.h"
 #include "res/resource.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -457,19 +459,19 @@ TEST_F(Seitenzahl, EveryPageOfATestGetsTheLayoutAndFrameOfItsOwnType)
         const char* koerper; // the body text the page shows, nullptr: none
     };
     const Case cases[] = {
-        {"Proctor 1", 1001, 0, 1, BlattLayout::Proctor, Rahmen::Normal, "Taramasse"},
-        {"Proctor 2", 1001, 0, 2, BlattLayout::Keine, Rahmen::Normal, nullptr},
-        {"Proctor 11", 1001, 0, 11, BlattLayout::Keine, Rahmen::Normal, nullptr}, // not the field density sheet
-        {"Aktennotiz 1", 1020, 0, 1, BlattLayout::Notiz, Rahmen::Notiz, "Betreff"},
-        {"Aktennotiz 9", 1020, 0, 9, BlattLayout::Notiz, Rahmen::Notiz, "Betreff"},
-        {"Aktennotiz 10", 1020, 0, 10, BlattLayout::Keine, Rahmen::Normal, nullptr},
-        {"Aktennotiz 11", 1020, 0, 11, BlattLayout::Keine, Rahmen::Normal, nullptr},
-        {"Vergleich 21", 1018, 2, 21, BlattLayout::Keine, Rahmen::Normal, nullptr}, // not a memo page
-        {"Glühverlust 71", 1013, 0, 71, BlattLayout::Keine, Rahmen::Normal, "Teilversuch Nummer"}, // own body, normal frame
-        {"Wassergehalt 1", 1011, 0, 1, BlattLayout::Wassergehalt, Rahmen::Normal, "Taramasse"},
-        {"Wassergehalt 10", 1011, 0, 10, BlattLayout::Keine, Rahmen::Normal, nullptr},
-        {"Korndichte 1", 1008, 0, 1, BlattLayout::Korndichte, Rahmen::Normal, "Teilversuch Nummer"},
-        {"Korndichte 12", 1008, 0, 12, BlattLayout::Keine, Rahmen::Normal, nullptr},
+        {"Proctor 1", 1001, 0, 1, StandardLayout<&CProtokollBlatt::DrawProctorBlatt>, Rahmen::Normal, "Taramasse"},
+        {"Proctor 2", 1001, 0, 2, nullptr, Rahmen::Normal, nullptr},
+        {"Proctor 11", 1001, 0, 11, nullptr, Rahmen::Normal, nullptr}, // not the field density sheet
+        {"Aktennotiz 1", 1020, 0, 1, NotizLayout, Rahmen::Notiz, "Betreff"},
+        {"Aktennotiz 9", 1020, 0, 9, NotizLayout, Rahmen::Notiz, "Betreff"},
+        {"Aktennotiz 10", 1020, 0, 10, nullptr, Rahmen::Normal, nullptr},
+        {"Aktennotiz 11", 1020, 0, 11, nullptr, Rahmen::Normal, nullptr},
+        {"Vergleich 21", 1018, 2, 21, nullptr, Rahmen::Normal, nullptr}, // not a memo page
+        {"Glühverlust 71", 1013, 0, 71, nullptr, Rahmen::Normal, "Teilversuch Nummer"}, // own body, normal frame
+        {"Wassergehalt 1", 1011, 0, 1, StandardLayout<&CProtokollBlatt::DrawWassergehaltBlatt>, Rahmen::Normal, "Taramasse"},
+        {"Wassergehalt 10", 1011, 0, 10, nullptr, Rahmen::Normal, nullptr},
+        {"Korndichte 1", 1008, 0, 1, StandardLayout<&CProtokollBlatt::DrawKorndichteBlatt>, Rahmen::Normal, "Teilversuch Nummer"},
+        {"Korndichte 12", 1008, 0, 12, nullptr, Rahmen::Normal, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -541,6 +543,24 @@ TEST(Versuchsarten, FactoryGivesEveryTestTypeItsClass)
         EXPECT_FALSE(v->IsModified());
     }
     for (int nr : {1019, 999, 1021, 0, -1000}) EXPECT_EQ(CreateVersuch(nr, 0), nullptr) << nr;
+}
+
+TEST(Versuchsarten, SheetsKnowExactlyTheTestTypesOfTheFoundationTable)
+{
+    const std::span<const PRUEFART> arten = Pruefarten();
+    const std::span<const VERSUCHSART> klassen = Versuchsarten();
+    ASSERT_EQ(klassen.size(), arten.size());
+    for (std::size_t i = 0; i < arten.size(); ++i) {
+        SCOPED_TRACE(arten[i].nr);
+        EXPECT_EQ(klassen[i].nr, arten[i].nr);
+        EXPECT_EQ(FindVersuchsart(arten[i].nr), &klassen[i]);
+        // The class the row builds takes the facts of this very type.
+        const std::unique_ptr<CVirtVersuch> v = CreateVersuch(arten[i].nr, 0);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->GetBlattcode(1), arten[i].blattcodeBasis + 1);
+        EXPECT_EQ(v->GetKuerzel(), arten[i].GetBlatt(0).kuerzel);
+    }
+    for (const int nr : {1019, 999, 1021, 0}) EXPECT_EQ(FindVersuchsart(nr), nullptr) << nr;
 }
 
 TEST(Versuchsarten, CellTablesFromTheDialogTemplates)
