@@ -87,6 +87,7 @@ int CountZeilen(std::string_view text);
 // the box and the strong column edges from top to bottom, all in the frame pen; then the thin rows
 // across the box and the runs of thin column edges in the line pen; then the runs of `laeufe` in
 // the order listed, each in its own pen. A box whose lines go in another order lists them there.
+// Every member has an initialiser, so that a literal names only what the box uses.
 struct LINIENKASTEN {
     // Vertical lines at the edges from row y1 to row y2.
     struct Kanten {

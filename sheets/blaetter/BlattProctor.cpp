@@ -181,7 +181,8 @@ void CProtokollBlatt::DrawProctorBlatt(CDC* dc, const CRect& /*rect*/, const std
     // Oversize grain: fraction, its water content and its grain density.
     raster.SetOrigin(0, kUeberkornY);
     dc->SelectObject(fonts[Schrift::Tahoma300]);
-    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 12, .y2 = 3, .zeilen = {1, 2}, .laeufe = {{.stark = true, .kanten = {10}}}});
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 12, .y2 = 3, .zeilen = {1, 2},
+                      .laeufe = {{.stark = true, .kanten = {10}}}});
     const struct {
         const char* key;
         int feld;
