@@ -342,11 +342,20 @@ void CProtokollBlatt::DrawLinienkasten(const LINIENKASTEN& k)
     CDC* dc = raster.GetDC();
     if (dc == nullptr) return;
     dc->SelectObject(Pen(k.rahmenStift));
-    raster.DrawRect(k.x1, k.y1, k.x2, k.y2);
+    if (k.rahmen) raster.DrawRect(k.x1, k.y1, k.x2, k.y2);
+    raster.DrawRowLines(k.x1, k.x2, k.starkeZeilen);
     raster.DrawColumnLines(k.starkeKanten, k.y1, k.y2);
     dc->SelectObject(Pen(k.linienStift));
     raster.DrawRowLines(k.x1, k.x2, k.zeilen);
     for (const LINIENKASTEN::Kanten& lauf : k.kanten) raster.DrawColumnLines(lauf.x, lauf.y1, lauf.y2);
+    for (const LINIENKASTEN::Lauf& lauf : k.laeufe) {
+        const double x1 = lauf.x1.value_or(k.x1), y1 = lauf.y1.value_or(k.y1);
+        const double x2 = lauf.x2.value_or(k.x2), y2 = lauf.y2.value_or(k.y2);
+        dc->SelectObject(Pen(lauf.stark ? k.rahmenStift : k.linienStift));
+        if (lauf.rahmen) raster.DrawRect(x1, y1, x2, y2);
+        raster.DrawRowLines(x1, x2, lauf.zeilen);
+        raster.DrawColumnLines(lauf.kanten, y1, y2);
+    }
 }
 
 void CProtokollBlatt::DrawGroesse(const GROESSENSPALTEN& s, double y, std::string_view label, std::string_view symbol,

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,8 +83,11 @@ std::string GetZeile(std::string_view text, int k);
 // The number of lines of a multi-line field (an empty field has one, empty line).
 int CountZeilen(std::string_view text);
 
-// A ruled box: the outline and any strong column edges in the frame pen, then the inner row lines
-// across the box and the runs of column edges in the line pen.
+// A ruled box, drawn in this order: the outline (unless `rahmen` is off), the strong rows across
+// the box and the strong column edges from top to bottom, all in the frame pen; then the thin rows
+// across the box and the runs of thin column edges in the line pen; then the runs of `laeufe` in
+// the order listed, each in its own pen. A box whose lines go in another order lists them there.
+// Every member has an initialiser, so that a literal names only what the box uses.
 struct LINIENKASTEN {
     // Vertical lines at the edges from row y1 to row y2.
     struct Kanten {
@@ -91,13 +95,28 @@ struct LINIENKASTEN {
         double y1 = 0;
         double y2 = 0;
     };
+    // Lines in the frame pen (`stark`) or the line pen: the outline of the run's rectangle when
+    // `rahmen`, then the rows from x1 to x2, then the column edges from y1 to y2. A bound left
+    // unset is the box's.
+    struct Lauf {
+        bool stark = false;
+        bool rahmen = false;
+        std::vector<double> zeilen{};
+        std::vector<double> kanten{};
+        std::optional<double> x1{}, y1{}, x2{}, y2{};
+    };
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::vector<double> starkeKanten; // from top to bottom of the box, in the frame pen
-    std::vector<double> zeilen;       // inner row lines from x1 to x2
-    std::vector<Kanten> kanten;       // inner column edges
+    bool rahmen = true;
+    std::vector<double> starkeZeilen{};
+    std::vector<double> starkeKanten{};
+    std::vector<double> zeilen{}; // thin rows from x1 to x2
+    std::vector<Kanten> kanten{}; // thin column edges
+    std::vector<Lauf> laeufe{};
     int rahmenStift = Stift::Schwarz20;
     int linienStift = Stift::Grau1;
 };
+// Grid positions of a named array for a run.
+inline std::vector<double> Linien(std::span<const double> x) { return {x.begin(), x.end()}; }
 
 // Where the label, symbol and unit of a quantity row stand: grid x and placement code of each.
 struct GROESSENSPALTEN {
@@ -201,7 +220,8 @@ public:
     // The sheet title between the two lines below the header block, in Tahoma 335 bold (which
     // stays selected). Leaves the grid origin at the title row, (0, 16).
     void DrawTitel(const std::string& titel);
-    // A ruled box at the current grid origin; the line pen stays selected.
+    // A ruled box at the current grid origin; the pen of its last run (or the line pen) stays
+    // selected.
     void DrawLinienkasten(const LINIENKASTEN& kasten);
     // A quantity row at row y: the label, and the symbol (caption mark-up) and unit when they
     // are not empty.

@@ -69,11 +69,8 @@ void CProtokollBlatt::DrawKorndichteBlatt(CDC* dc, const CRect& /*rect*/, const 
 
     // Block 3: the result.
     raster.SetOrigin(0, 28.6);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawRowLines(0, 30, {0, 1});
-    raster.DrawColumnLines({0.0, 12.5, 30.0}, 0, 1);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawColumnLines({9, 10.5}, 0, 1);
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 1, .rahmen = false, .starkeZeilen = {0, 1},
+                      .starkeKanten = {0, 12.5, 30}, .laeufe = {{.kanten = {9, 10.5}}}});
     DrawGroesse(kGroesse, 1, "Rohdichte", "<fs>r<fn>", "[g/cm³]");
     raster.DrawTextAt(Platz::MitteUnten, 21.25, 1, daten.GetField(9));
 }

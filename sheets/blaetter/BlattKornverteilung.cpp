@@ -62,21 +62,16 @@ void CProtokollBlatt::DrawKornverteilungBlatt(CDC* dc, const CRect& /*rect*/, co
 
     // Sieve table: column heads, units, the pan, then the sixteen sieves.
     raster.SetOrigin(0, kTabelleY);
-    dc->SelectObject(pens[Stift::Schwarz20]);
     dc->SelectObject(fonts[Schrift::Tahoma300]);
-    DrawLinienkasten({.x1 = 0, .y1 = -1, .x2 = 16, .y2 = 18, .starkeKanten = {}, .zeilen = GridSteps(0, 1, 18), .kanten = {}});
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawLine(0, 1, 10, 1);
-    raster.DrawLine(10, 2, 16, 2);
-    raster.DrawLine(3, -1, 3, 18);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawLine(6, 0, 6, 18);
-    raster.DrawLine(8, 1, 8, 18);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawLine(8, -1, 8, 1);
-    raster.DrawLine(10, 0, 10, 18);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawColumnLines({12.0, 14.0}, 1, 18);
+    DrawLinienkasten({.x1 = 0, .y1 = -1, .x2 = 16, .y2 = 18, .zeilen = GridSteps(0, 1, 18),
+                      .laeufe = {{.stark = true, .zeilen = {1}, .x2 = 10},
+                                 {.stark = true, .zeilen = {2}, .x1 = 10},
+                                 {.stark = true, .kanten = {3}},
+                                 {.kanten = {6}, .y1 = 0},
+                                 {.kanten = {8}, .y1 = 1},
+                                 {.stark = true, .kanten = {8}, .y2 = 1},
+                                 {.stark = true, .kanten = {10}, .y1 = 0},
+                                 {.kanten = {12, 14}, .y1 = 1}}});
 
     raster.DrawTextAt(Platz::MitteUnten, 1.5, 0, "Siebweite");
     raster.DrawTextAt(Platz::MitteUnten, 1.5, 1, "[mm]");
@@ -117,12 +112,8 @@ void CProtokollBlatt::DrawKornverteilungBlatt(CDC* dc, const CRect& /*rect*/, co
 
     // Characteristic values: a row whose name is empty stays blank, the rows below keep their place.
     raster.SetOrigin(kKennwerteX, kTabelleY);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawRowLines(-0.85, 13, GridSteps(0, 1, 18));
-    raster.DrawColumnLines({5.5, 7.5}, -1, 18);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawRect(-0.85, -1, 13, 18);
-    raster.DrawColumnLines({9.5}, -1, 18);
+    DrawLinienkasten({.x1 = -0.85, .y1 = -1, .x2 = 13, .y2 = 18, .rahmen = false, .zeilen = GridSteps(0, 1, 18),
+                      .laeufe = {{.kanten = {5.5, 7.5}}, {.stark = true, .rahmen = true, .kanten = {9.5}}}});
     for (std::size_t i = 0; i < kKennwertReihenfolge.size(); ++i) {
         const int k = kKennwertReihenfolge[i];
         const std::string name = daten.GetText(KennwertName, k);

@@ -105,22 +105,18 @@ void CProtokollBlatt::DrawLastplatteBlatt(CDC* dc, const CRect& /*rect*/, const 
         raster.DrawTextAt(Platz::LinksUnten, z.wertX, z.y, z.einheit);
     }
 
+    // Column edges are doubled for a stronger line; the strong row lines go over the thin ones.
+    std::vector<double> doppelkanten;
+    for (int c = 1; c <= kSpalten; ++c) {
+        const double x = kSpaltenBreite * c;
+        doppelkanten.insert(doppelkanten.end(), {x, x - 0.1});
+    }
     for (int k = 0; k < kTabellen; ++k) {
         raster.SetOrigin(0, kTabelleY + kTabellenAbstand * k);
-
-        // Column edges are doubled for a stronger line; the strong row lines go over the thin ones.
-        dc->SelectObject(pens[Stift::Schwarz20]);
-        raster.DrawRect(0, 0, kTabelleBreite, kTabelleHoehe);
-        for (int c = 1; c <= kSpalten; ++c) {
-            const double x = kSpaltenBreite * c;
-            raster.DrawLine(x, 0, x, kTabelleHoehe);
-            raster.DrawLine(x - 0.1, 0, x - 0.1, kTabelleHoehe);
-        }
-        dc->SelectObject(pens[Stift::Grau1]);
-        raster.DrawLine(3, 5, 3, kTabelleHoehe);
-        raster.DrawRowLines(0, kTabelleBreite, {2, 4, 6, 7, 8, 9, 10, 11});
-        dc->SelectObject(pens[Stift::Schwarz20]);
-        raster.DrawRowLines(0, kTabelleBreite, {5, 8, 9});
+        DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = kTabelleBreite, .y2 = kTabelleHoehe, .starkeKanten = doppelkanten,
+                          .laeufe = {{.kanten = {3}, .y1 = 5},
+                                     {.zeilen = {2, 4, 6, 7, 8, 9, 10, 11}},
+                                     {.stark = true, .zeilen = {5, 8, 9}}}});
 
         dc->SelectObject(fonts[Schrift::Tahoma300]);
         raster.DrawTextAt(Platz::LinksUnten, 0, 1.0, texte.GetText("KOPFBLOCK1", 1));

@@ -85,13 +85,8 @@ void CProtokollBlatt::DrawPlattendruckBlatt(CDC* dc, const CRect& /*rect*/, cons
 
     // Head of the reading table; the thin row lines run on down through the three cycles.
     raster.SetOrigin(0, 22);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawRowLines(0, 6, GridSteps(0, 1, 41));
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawRect(0, -1, 6, 2);
-    raster.DrawLine(2, -1, 2, 2);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawLine(4, 0, 4, 1);
+    DrawLinienkasten({.x1 = 0, .y1 = -1, .x2 = 6, .y2 = 2, .rahmen = false, .zeilen = GridSteps(0, 1, 41),
+                      .laeufe = {{.stark = true, .rahmen = true, .kanten = {2}}, {.kanten = {4}, .y1 = 0, .y2 = 1}}});
     raster.DrawTextAt(Platz::LinksUnten, 0, 0, "N - Spg.");
     raster.DrawTextAt(Platz::LinksUnten, 3.0, 0, "Setzung ");
     raster.DrawTextAt(Platz::MitteUnten, 3.0, 1, "s");
@@ -103,12 +98,10 @@ void CProtokollBlatt::DrawPlattendruckBlatt(CDC* dc, const CRect& /*rect*/, cons
     // count is read saturating, so a huge one fills the table and stops there.
     for (const ZYKLUS& z : kZyklen) {
         raster.SetOrigin(0, z.oy);
-        dc->SelectObject(pens[Stift::Schwarz20]);
-        raster.DrawRect(0, z.kopfY, 6, z.kopfY + 1);
-        raster.DrawRect(0, z.kopfY + 1, 6, z.zeilen);
-        raster.DrawLine(2, z.kopfY + 1, 2, z.zeilen);
-        dc->SelectObject(pens[Stift::Grau1]);
-        raster.DrawLine(4, z.kopfY + 1, 4, z.zeilen);
+        DrawLinienkasten({.x1 = 0, .y1 = z.kopfY, .x2 = 6, .y2 = z.zeilen, .rahmen = false,
+                          .laeufe = {{.stark = true, .rahmen = true, .y2 = z.kopfY + 1},
+                                     {.stark = true, .rahmen = true, .kanten = {2}, .y1 = z.kopfY + 1},
+                                     {.kanten = {4}, .y1 = z.kopfY + 1}}});
         raster.DrawTextAt(Platz::MitteUnten, 3.0, z.kopfY + 1, z.titel);
         if (z.feld == 0)
             for (double x : kLesungX) raster.DrawTextAt(Platz::DezimalUnten, x, -1, "0");
@@ -122,16 +115,12 @@ void CProtokollBlatt::DrawPlattendruckBlatt(CDC* dc, const CRect& /*rect*/, cons
 
     // Results: the curve coefficients, Ev1 and Ev2 with the required Ev2, and Ev2/Ev1 with its limit.
     raster.SetOrigin(6, 60);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawRect(0.25, -1, 24, 3);
-    raster.DrawLine(0.25, 1, 24, 1);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawLine(11, 0, 19, 0);
-    raster.DrawLine(0.25, 2, 15, 2);
-    raster.DrawColumnLines({2.0, 5.0, 8.0}, -1, 3);
-    raster.DrawColumnLines({13.0, 17.0}, 0, 3);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawColumnLines({11.0, 15.0, 19.0}, -1, 3);
+    DrawLinienkasten({.x1 = 0.25, .y1 = -1, .x2 = 24, .y2 = 3, .starkeZeilen = {1},
+                      .laeufe = {{.zeilen = {0}, .x1 = 11, .x2 = 19},
+                                 {.zeilen = {2}, .x2 = 15},
+                                 {.kanten = {2, 5, 8}},
+                                 {.kanten = {13, 17}, .y1 = 0},
+                                 {.stark = true, .kanten = {11, 15, 19}}}});
 
     raster.DrawTextAt(Platz::FormelLinksUnten, 0.5, 2, "E<t>v1");
     raster.DrawTextAt(Platz::FormelLinksUnten, 0.5, 3, "E<t>v2");

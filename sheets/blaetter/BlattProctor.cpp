@@ -93,25 +93,21 @@ void CProtokollBlatt::DrawProctorBlatt(CDC* dc, const CRect& /*rect*/, const std
     raster.SetFonts(&fonts[Schrift::Tahoma300], &fonts[Schrift::Symbol335], 50);
     const CDruckDaten daten(b1);
     const auto text = [this](std::string_view key, int n) { return texte.GetText(key, n); };
+    // The left edges of the test columns.
+    const std::vector<double> versuchsspalten = Linien(std::span(kVersuchKanten).first(kVersuche));
 
     DrawTitel(titel);
 
     // Cylinder and compactor: captions, units and values of the ten cylinder and test-condition
     // values beside the designation.
     raster.SetOrigin(0, kGeraetY);
-    dc->SelectObject(pens[Stift::Schwarz20]);
     dc->SelectObject(fonts[Schrift::Tahoma300]);
-    raster.DrawRect(0, 0, 30, 4);
-    raster.DrawLine(10, 1, 30, 1);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawLine(10, 2, 30, 2);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawRowLines(0, 30, {3, 4});
-    raster.DrawLine(10, 0, 10, 4);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawColumnLines(kInnenKanten, 1, 4);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawColumnLines({18.0, 22.0}, 0, 4);
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 4,
+                      .laeufe = {{.stark = true, .zeilen = {1}, .x1 = 10},
+                                 {.zeilen = {2}, .x1 = 10},
+                                 {.stark = true, .zeilen = {3, 4}, .kanten = {10}},
+                                 {.kanten = Linien(kInnenKanten), .y1 = 1},
+                                 {.stark = true, .kanten = {18, 22}}}});
 
     dc->SelectObject(fonts[Schrift::Tahoma300Fett]);
     raster.DrawTextAt(Platz::LinksUnten, 0, 1, "Versuchszylinder / Verdichtungsgerät");
@@ -134,15 +130,9 @@ void CProtokollBlatt::DrawProctorBlatt(CDC* dc, const CRect& /*rect*/, const std
 
     // Table 1: the test numbers, the tare weighings and the water content.
     raster.SetOrigin(0, kTabelle1Y);
-    dc->SelectObject(pens[Stift::Schwarz20]);
     dc->SelectObject(fonts[Schrift::Tahoma300]);
-    raster.DrawRect(0, 0.3, 30, 5.3);
-    raster.DrawLine(0, 1.3, 30, 1.3);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawRowLines(0, 30, {2.3, 3.3});
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawLine(0, 4.3, 30, 4.3);
-    raster.DrawColumnLines(std::span<const double>(kVersuchKanten.data(), kVersuche), 0.3, 5.3);
+    DrawLinienkasten({.x1 = 0, .y1 = 0.3, .x2 = 30, .y2 = 5.3, .starkeZeilen = {1.3}, .zeilen = {2.3, 3.3},
+                      .laeufe = {{.stark = true, .zeilen = {4.3}, .kanten = versuchsspalten}}});
 
     DrawSpaltenMitte(kVersuchKanten, 1.3, Platz::MitteUnten,
                      [&text](int j) { return text("PROCTOR_VERSUCHSNUMMERN", j); });
@@ -163,14 +153,9 @@ void CProtokollBlatt::DrawProctorBlatt(CDC* dc, const CRect& /*rect*/, const std
 
     // Table 2: cylinder, sample and the two densities.
     raster.SetOrigin(0, kTabelle2Y);
-    dc->SelectObject(pens[Stift::Schwarz20]);
     dc->SelectObject(fonts[Schrift::Tahoma300]);
-    raster.DrawRect(0, 0.6, 30, 7.6);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawRowLines(0, 30, {1.6, 2.6, 3.6, 4.6, 5.6});
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawLine(0, 6.6, 30, 6.6);
-    raster.DrawColumnLines(std::span<const double>(kVersuchKanten.data(), kVersuche), 0.6, 7.6);
+    DrawLinienkasten({.x1 = 0, .y1 = 0.6, .x2 = 30, .y2 = 7.6, .zeilen = {1.6, 2.6, 3.6, 4.6, 5.6},
+                      .laeufe = {{.stark = true, .zeilen = {6.6}, .kanten = versuchsspalten}}});
 
     DrawGroesse(kGroesse, 1.6, text("PROCTOR_ZYLINDER_MASSE", 0), text("PROCTOR_ZYLINDER_MASSE", 1),
                 text("PROCTOR_ZYLINDER_MASSE", 2));
@@ -195,13 +180,9 @@ void CProtokollBlatt::DrawProctorBlatt(CDC* dc, const CRect& /*rect*/, const std
 
     // Oversize grain: fraction, its water content and its grain density.
     raster.SetOrigin(0, kUeberkornY);
-    dc->SelectObject(pens[Stift::Schwarz20]);
     dc->SelectObject(fonts[Schrift::Tahoma300]);
-    raster.DrawRect(0, 0, 12, 3);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawRowLines(0, 12, {1, 2});
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawLine(10, 0, 10, 3);
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 12, .y2 = 3, .zeilen = {1, 2},
+                      .laeufe = {{.stark = true, .kanten = {10}}}});
     const struct {
         const char* key;
         int feld;
@@ -222,12 +203,8 @@ void CProtokollBlatt::DrawProctorBlatt(CDC* dc, const CRect& /*rect*/, const std
 
     // Values corrected for the oversize grain, per test.
     raster.SetOrigin(0, kKorrigiertY);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawRect(0, 0.5, 30, 2.5);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawLine(0, 1.5, 30, 1.5);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawColumnLines(std::span<const double>(kVersuchKanten.data(), kVersuche), 0.5, 2.5);
+    DrawLinienkasten({.x1 = 0, .y1 = 0.5, .x2 = 30, .y2 = 2.5, .zeilen = {1.5},
+                      .laeufe = {{.stark = true, .kanten = versuchsspalten}}});
     const struct {
         const char* key;
         int feld;
@@ -261,16 +238,10 @@ void CProtokollBlatt::DrawProctorBlatt(CDC* dc, const CRect& /*rect*/, const std
     // the 100 % column in bold. Under 98, 97 and 95 the water contents and air pore fractions
     // stand two to a column, in half cells.
     raster.SetOrigin(0, kErgebnisY);
-    dc->SelectObject(pens[Stift::Schwarz20]);
     dc->SelectObject(fonts[Schrift::Tahoma300]);
-    raster.DrawRect(0, 0, 30, 5);
-    raster.DrawRowLines(0, 30, {1, 3});
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawRowLines(0, 30, {2, 4});
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawColumnLines({10.0, 14.0, 18.0, 22.0, 26.0}, 0, 5);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawColumnLines({16.0, 20.0, 24.0, 28.0}, 2, 4);
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 5, .starkeZeilen = {1, 3}, .zeilen = {2, 4},
+                      .laeufe = {{.stark = true, .kanten = {10, 14, 18, 22, 26}},
+                                 {.kanten = {16, 20, 24, 28}, .y1 = 2, .y2 = 4}}});
 
     DrawGroesse(kGroesse, 1, text("VERDICHTUNGSGRAD", 0), text("VERDICHTUNGSGRAD", 1), text("VERDICHTUNGSGRAD", 2));
     DrawGroesse(kGroesse, 2, text("DICHTE_PROCTOR", 0), text("DICHTE_PROCTOR", 1), text("DICHTE_PROCTOR", 2));

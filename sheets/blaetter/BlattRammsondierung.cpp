@@ -105,22 +105,25 @@ void CProtokollBlatt::DrawRammsondierungBlatt(CDC* dc, const CRect& /*rect*/, co
     // Table grid: thin row lines across all groups, then each group's heading band, blocks and
     // rotation rows in the strong pen.
     raster.SetOrigin(0, kTabelleY);
-    dc->SelectObject(pens[Stift::Grau1]);
     dc->SelectObject(fonts[Schrift::Tahoma300]);
-    raster.DrawRowLines(0, kGruppen * kGruppenBreite, GridSteps(0, 1, kTabellenZeilen + 1));
-    dc->SelectObject(pens[Stift::Schwarz20]);
+    LINIENKASTEN gitter{.x1 = 0, .y1 = -2, .x2 = kGruppen * kGruppenBreite, .y2 = kTabellenZeilen, .rahmen = false,
+                        .zeilen = GridSteps(0, 1, kTabellenZeilen + 1)};
     for (int g = 0; g < kGruppen; ++g) {
         const double x0 = g * kGruppenBreite;
-        raster.DrawRect(x0, -2, x0 + kGruppenBreite, -1);
-        raster.DrawLine(x0 + kTiefeBreite, -2, x0 + kTiefeBreite, 0);
+        const double x1 = x0 + kGruppenBreite;
+        gitter.laeufe.insert(gitter.laeufe.end(),
+                             {{.stark = true, .rahmen = true, .x1 = x0, .y1 = -2, .x2 = x1, .y2 = -1},
+                              {.stark = true, .kanten = {x0 + kTiefeBreite}, .y1 = -2, .y2 = 0}});
         for (int k = 0; k < kBloecke; ++k) {
             const double e = 9 + kBlockHoehe * k; // top of the rotation row
-            raster.DrawRect(x0, e, x0 + kGruppenBreite, e + 1);
-            raster.DrawRect(x0, e - 10, x0 + kGruppenBreite, e + 1);
-            raster.DrawLine(x0 + kTiefeBreite, e - 10, x0 + kTiefeBreite, e);
-            raster.DrawLine(x0 + kSchlagBis, e - 11, x0 + kSchlagBis, e + 1);
+            gitter.laeufe.insert(gitter.laeufe.end(),
+                                 {{.stark = true, .rahmen = true, .x1 = x0, .y1 = e, .x2 = x1, .y2 = e + 1},
+                                  {.stark = true, .rahmen = true, .x1 = x0, .y1 = e - 10, .x2 = x1, .y2 = e + 1},
+                                  {.stark = true, .kanten = {x0 + kTiefeBreite}, .y1 = e - 10, .y2 = e},
+                                  {.stark = true, .kanten = {x0 + kSchlagBis}, .y1 = e - 11, .y2 = e + 1}});
         }
     }
+    DrawLinienkasten(gitter);
 
     // Table texts. The step counter runs on across blocks and groups: 90 steps, nine metres.
     const std::vector<std::string> schlaege = GetSubValues(daten.GetField(Schlagzahl));

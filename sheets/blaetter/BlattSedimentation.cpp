@@ -77,7 +77,7 @@ void CProtokollBlatt::DrawSedimentationBlatt(CDC* dc, const CRect& /*rect*/, con
 
     // Table 1: the hydrometer. Its name spans symbol, unit and value of the first row.
     raster.SetOrigin(0, 18);
-    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 4, .starkeKanten = {}, .zeilen = {1, 2, 3},
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 4, .zeilen = {1, 2, 3},
                       .kanten = {{kKonstantenKanten, 0, 4}, {kKonstantenInnen, 1, 4}}});
     DrawGroesse(kLinks, 1, tabelle.GetText(kZeileName, 0), "", "");
     raster.DrawTextAt(Platz::FormelLinksUnten, 9, 1, Wert(konstanten, kName));
@@ -94,7 +94,7 @@ void CProtokollBlatt::DrawSedimentationBlatt(CDC* dc, const CRect& /*rect*/, con
 
     // Table 2: the sample.
     raster.SetOrigin(0, 22.5);
-    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 1, .starkeKanten = {}, .zeilen = {1}, .kanten = {{kKonstanten2Kanten, 0, 1}}});
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 1, .zeilen = {1}, .kanten = {{kKonstanten2Kanten, 0, 1}}});
     DrawGroesse(kLinksFormel, 1, tabelle.GetText(kZeileKorndichte, 0), tabelle.GetText(kZeileKorndichte, 1),
                 tabelle.GetText(kZeileKorndichte, 2));
     raster.DrawTextAt(Platz::DezimalUnten, kWertLinks, 1, Wert(konstanten, kKorndichte));
@@ -104,7 +104,7 @@ void CProtokollBlatt::DrawSedimentationBlatt(CDC* dc, const CRect& /*rect*/, con
 
     // Table 3: three header rows, then one row per reading; rows without a reading keep their lines.
     raster.SetOrigin(0, 24.3);
-    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = kLesungen + 3, .starkeKanten = {}, .zeilen = GridSteps(1, 1, kLesungen + 2),
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = kLesungen + 3, .zeilen = GridSteps(1, 1, kLesungen + 2),
                       .kanten = {{kLesungKanten, 0, kLesungen + 3}, {kLesungInnen, 1, kLesungen + 3}, {kZeitKante, 2, kLesungen + 3}}});
     DrawSpaltenMitte(kGruppen, 1, Platz::MitteUnten, [&](int j) { return tabelle.GetText(kZeileGruppen, j); });
     DrawSpaltenMitte(kSpalten, 2, Platz::FormelMitteUnten, [&](int j) { return tabelle.GetText(kZeileSymbole, j); });

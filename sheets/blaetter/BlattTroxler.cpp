@@ -151,13 +151,14 @@ void CProtokollBlatt::DrawTroxlerBlatt(CDC* dc, const CRect& /*rect*/, const std
         DrawSpaltenMitte(kKanten, y, Platz::DezimalUnten,
                          [&](int k) { return anteil ? Anteil(werte[static_cast<std::size_t>(k)]) : werte[static_cast<std::size_t>(k)]; });
     };
+    // Labels and values framed apart, thin rows across both.
     const auto rahmen = [&](const BLOCKRAHMEN& r) {
-        dc->SelectObject(pens[Stift::Schwarz20]);
-        raster.DrawRect(0, r.oben, 10, r.unten);
-        raster.DrawRect(10, r.oben, 30, r.unten);
-        dc->SelectObject(pens[Stift::Grau1]);
-        raster.DrawRowLines(0, 30, r.zeilen);
-        if (r.mitKanten) raster.DrawColumnLines({6, 8.1}, r.kantenAb, r.unten);
+        LINIENKASTEN kasten{.x1 = 0, .y1 = r.oben, .x2 = 30, .y2 = r.unten, .rahmen = false,
+                            .laeufe = {{.stark = true, .rahmen = true, .x2 = 10},
+                                       {.stark = true, .rahmen = true, .x1 = 10},
+                                       {.zeilen = r.zeilen}}};
+        if (r.mitKanten) kasten.laeufe.push_back({.kanten = {6, 8.1}, .y1 = r.kantenAb});
+        DrawLinienkasten(kasten);
     };
     const auto ueberschrift = [&](double y, std::string_view text) {
         dc->SelectObject(fonts[Schrift::Tahoma300Fett]);
@@ -187,11 +188,8 @@ void CProtokollBlatt::DrawTroxlerBlatt(CDC* dc, const CRect& /*rect*/, const std
 
     // Gauge data.
     raster.SetOrigin(0, 20);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawRect(0, -2.5, 10, 2.5);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawLine(6, -1.5, 6, 2.5);
-    raster.DrawRowLines(0, 10, {-1.5, -0.5, 0.5, 1.5});
+    DrawLinienkasten({.x1 = 0, .y1 = -2.5, .x2 = 10, .y2 = 2.5,
+                      .laeufe = {{.kanten = {6}, .y1 = -1.5}, {.zeilen = {-1.5, -0.5, 0.5, 1.5}}}});
     ueberschrift(-1.5, "Gerätedaten");
     const char* const geraet[] = {"Sonde", "Modell", "Strahler 1", "Strahler 2"};
     for (int i = 0; i < 4; ++i) {
@@ -202,11 +200,7 @@ void CProtokollBlatt::DrawTroxlerBlatt(CDC* dc, const CRect& /*rect*/, const std
 
     // Description of each test point; station and layer take up to two lines each.
     raster.SetOrigin(0, 25);
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawRect(0, -2, 10, 4);
-    raster.DrawRect(10, -2, 30, 4);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawRowLines(0, 30, {-1, 1, 3});
+    rahmen({-2, 4, {-1, 1, 3}, false, 0});
     ueberschrift(-1, "Prüfpunktbeschreibung");
     for (int i = 0; i < 3; ++i) raster.DrawTextAt(Platz::LinksUnten, 0, 2 * i, texte.GetText("KOPFBLOCK1", i + 1));
     const std::vector<std::string> station = punkte(Station);

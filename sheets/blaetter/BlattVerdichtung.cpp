@@ -185,12 +185,12 @@ void CProtokollBlatt::DrawVerdichtungBlatt(CDC* dc, const CRect& /*rect*/, const
     // Frame, lines and heading of a block at its origin.
     const auto rahmen = [&](const BLOCK& b) {
         raster.SetOrigin(0, b.oy);
-        dc->SelectObject(pens[Stift::Schwarz20]);
-        raster.DrawRect(0, b.oben, kLabelBreite, b.unten);
-        raster.DrawRect(kLabelBreite, b.oben, kBreite, b.unten);
-        dc->SelectObject(pens[Stift::Grau1]);
-        raster.DrawRowLines(0, kBreite, b.linien);
-        if (b.mitTrennern) raster.DrawColumnLines(kTrennerX, b.linien.front(), b.unten);
+        LINIENKASTEN kasten{.x1 = 0, .y1 = b.oben, .x2 = kBreite, .y2 = b.unten, .rahmen = false,
+                            .laeufe = {{.stark = true, .rahmen = true, .x2 = kLabelBreite},
+                                       {.stark = true, .rahmen = true, .x1 = kLabelBreite},
+                                       {.zeilen = Linien(b.linien)}}};
+        if (b.mitTrennern) kasten.laeufe.push_back({.kanten = Linien(kTrennerX), .y1 = b.linien.front()});
+        DrawLinienkasten(kasten);
         dc->SelectObject(fonts[Schrift::Tahoma300Fett]);
         raster.DrawTextAt(Platz::LinksUnten, 0, b.linien.front(), b.titel);
     };

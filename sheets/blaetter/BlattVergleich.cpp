@@ -145,16 +145,12 @@ void CProtokollBlatt::DrawVergleichBlatt(CDC* dc, const CRect& /*rect*/, CVirtVe
         }
     }
 
-    // Legend frame and rules.
-    dc->SelectObject(pens[Stift::Schwarz20]);
+    // Legend frame and its inner rows and column edges.
     dc->SelectObject(fonts[Schrift::Tahoma300]);
     raster.SetOrigin(0, kLegendeY);
-    const double rechts = kSpalten.back();
-    const double unten = kZeilen.back();
-    raster.DrawRect(0, 0, rechts, unten);
-    dc->SelectObject(pens[Stift::Grau1]);
-    for (std::size_t r = 1; r < kLegendenZeilen; ++r) raster.DrawLine(0, kZeilen[r], rechts, kZeilen[r]);
-    for (std::size_t c = 1; c <= kKurven; ++c) raster.DrawLine(kSpalten[c], 0, kSpalten[c], unten);
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = kSpalten.back(), .y2 = kZeilen.back(),
+                      .zeilen = Linien(std::span(kZeilen).subspan(1, kLegendenZeilen - 1)),
+                      .kanten = {{std::span(kSpalten).subspan(1, kKurven), 0, kZeilen.back()}}});
     if (test == nullptr) return;
 
     // Legend cells: the row titles, a sample of each curve's line, the curves' texts.

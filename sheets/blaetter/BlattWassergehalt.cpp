@@ -17,19 +17,16 @@ void CProtokollBlatt::DrawWassergehaltBlatt(CDC* dc, const CRect& /*rect*/, cons
 
     DrawTitel(titel);
 
-    // The thin rules first, so that the strong ones stand on top of them.
+    // The thin rules first, so that the strong ones stand on top of them; the mean in a box of
+    // its own below.
     raster.SetOrigin(0, 25);
-    dc->SelectObject(pens[Stift::Grau1]);
-    raster.DrawColumnLines(kKanten, 0, 20);
-    raster.DrawRowLines(0, 30, {0});
-    raster.DrawRowLines(0, 30, GridSteps(2, 1.8, 11));
-
-    dc->SelectObject(pens[Stift::Schwarz20]);
-    raster.DrawColumnLines({17.4, 26.8}, 0, 20);
-    raster.DrawRect(0, 0, 30, 20);
-    raster.DrawRowLines(0, 30, {2});
-    raster.DrawRect(23.6, 20.4, 30, 21.4);
-    raster.DrawLine(26.8, 20.4, 26.8, 21.4);
+    DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 20, .rahmen = false,
+                      .laeufe = {{.kanten = Linien(kKanten)},
+                                 {.zeilen = {0}},
+                                 {.zeilen = GridSteps(2, 1.8, 11)},
+                                 {.stark = true, .kanten = {17.4, 26.8}},
+                                 {.stark = true, .rahmen = true, .zeilen = {2}}}});
+    DrawLinienkasten({.x1 = 23.6, .y1 = 20.4, .x2 = 30, .y2 = 21.4, .starkeKanten = {26.8}});
 
     dc->SelectObject(fonts[Schrift::Tahoma300]);
     raster.DrawTextAt(Platz::MitteOben, 2.9, 0.5, daten.GetField(6));

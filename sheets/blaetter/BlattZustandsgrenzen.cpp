@@ -51,21 +51,6 @@ constexpr int kAusrollgrenzeErste = 10, kAusrollgrenzeAnzahl = 5;
 constexpr double kEinheitX = 4.55;
 constexpr double WertX(int k) { return 6.0 + 2.0 * k; }
 
-// The rules of one table at its block origin: the outline and the line under the heading in the
-// frame pen, the inner row and column lines in the thin pen, and the strong line at x 5 from the
-// heading down to the table's lowest row.
-struct SPALTENLAUF {
-    std::vector<double> x;
-    double y1, y2;
-};
-struct TABELLENLINIEN {
-    double x1, y1, x2, y2; // outline
-    double kopfY;          // line under the heading row, x1 to x2
-    std::vector<double> zeilen;
-    std::vector<SPALTENLAUF> spalten;
-    double unten; // lowest row of the strong line at x 5
-};
-
 std::string Anteil(std::string_view text) { return Einstellungen().FormatAnteil(text); }
 
 // Sub-value k of a field that was split once; empty past its last sub-value.
@@ -88,15 +73,10 @@ void CProtokollBlatt::DrawZustandsgrenzenBlatt(CDC* dc, const CRect& /*rect*/, c
 
     DrawTitel(titel);
 
-    const auto linien = [&](const TABELLENLINIEN& t) {
-        dc->SelectObject(pens[Stift::Schwarz20]);
-        raster.DrawRect(t.x1, t.y1, t.x2, t.y2);
-        raster.DrawLine(t.x1, t.kopfY, t.x2, t.kopfY);
-        dc->SelectObject(pens[Stift::Grau1]);
-        raster.DrawRowLines(t.x1, t.x2, t.zeilen);
-        for (const SPALTENLAUF& s : t.spalten) raster.DrawColumnLines(s.x, s.y1, s.y2);
-        dc->SelectObject(pens[Stift::Schwarz20]);
-        raster.DrawLine(5, t.kopfY, 5, t.unten);
+    // The rules of one table at its block origin: a strong line under the heading, and the
+    // strong line at x 5 from there down after the thin ones. Its texts start in the table font.
+    const auto linien = [&](const LINIENKASTEN& kasten) {
+        DrawLinienkasten(kasten);
         dc->SelectObject(fonts[Schrift::Tahoma300]);
     };
     // A row label with its unit; a share unit reads "[%]" when shares are shown in percent.
@@ -126,7 +106,8 @@ void CProtokollBlatt::DrawZustandsgrenzenBlatt(CDC* dc, const CRect& /*rect*/, c
 
     // Table A: liquid limit.
     raster.SetOrigin(0, 17);
-    linien({0, 0, 19, 6, 1, {2, 3, 4, 5}, {{{4, 5, 7, 9, 11, 13, 15, 17}, 1, 6}}, 6});
+    linien({.x1 = 0, .y1 = 0, .x2 = 19, .y2 = 6, .starkeZeilen = {1}, .zeilen = {2, 3, 4, 5},
+            .laeufe = {{.kanten = {4, 5, 7, 9, 11, 13, 15, 17}, .y1 = 1}, {.stark = true, .kanten = {5}, .y1 = 1}}});
     kopf(Platz::FormelLinksUnten, 0, 1, "Fließgrenze wl");
     zeile(Platz::FormelLinksUnten, 0, 2, "mT (Taramasse)", "[g]", false);
     werte(Taramasse, kFliessgrenzeErste, kFliessgrenzeAnzahl, 2, false);
@@ -141,7 +122,8 @@ void CProtokollBlatt::DrawZustandsgrenzenBlatt(CDC* dc, const CRect& /*rect*/, c
 
     // Table B: plastic limit.
     raster.SetOrigin(0, 34);
-    linien({0, 0, 15, 5, 1, {2, 3, 4}, {{{4, 5, 7, 9, 11, 13}, 1, 5}}, 5});
+    linien({.x1 = 0, .y1 = 0, .x2 = 15, .y2 = 5, .starkeZeilen = {1}, .zeilen = {2, 3, 4},
+            .laeufe = {{.kanten = {4, 5, 7, 9, 11, 13}, .y1 = 1}, {.stark = true, .kanten = {5}, .y1 = 1}}});
     kopf(Platz::LinksUnten, 0, 1, "Ausrollgrenze wp");
     zeile(Platz::LinksUnten, 0, 2, "mT (Taramasse)", "[g]", false);
     werte(Taramasse, kAusrollgrenzeErste, kAusrollgrenzeAnzahl, 2, false);
@@ -154,7 +136,10 @@ void CProtokollBlatt::DrawZustandsgrenzenBlatt(CDC* dc, const CRect& /*rect*/, c
 
     // Table C: natural water content, with the mean below the three determinations.
     raster.SetOrigin(19, 17);
-    linien({0.2, 0, 11, 6, 1, {2, 3, 4, 5}, {{{5, 7, 9}, 1, 5}, {{4}, 1, 6}}, 6});
+    linien({.x1 = 0.2, .y1 = 0, .x2 = 11, .y2 = 6, .starkeZeilen = {1}, .zeilen = {2, 3, 4, 5},
+            .laeufe = {{.kanten = {5, 7, 9}, .y1 = 1, .y2 = 5},
+                       {.kanten = {4}, .y1 = 1},
+                       {.stark = true, .kanten = {5}, .y1 = 1}}});
     kopf(Platz::FormelLinksUnten, 0.2, 1, "natürlicher Wassergehalt  w<t>nat");
     zeile(Platz::LinksUnten, 0.2, 2, "mT (Taramasse)", "[g]", false);
     werte(Taramasse, kWnatErste, kWnatAnzahl, 2, false);
@@ -170,8 +155,11 @@ void CProtokollBlatt::DrawZustandsgrenzenBlatt(CDC* dc, const CRect& /*rect*/, c
     // Table D: oversize grain; its last row, the water content of the fine fraction, reaches
     // across the full width in a box of its own.
     raster.SetOrigin(19, 23);
-    linien({0.2, 0.25, 7, 5.25, 1.25, {2.25, 3.25, 4.25}, {{{5}, 1.25, 4.25}, {{4}, 1.25, 6.25}}, 6.25});
-    raster.DrawRect(0.2, 5.25, 11, 6.25);
+    linien({.x1 = 0.2, .y1 = 0.25, .x2 = 7, .y2 = 5.25, .starkeZeilen = {1.25}, .zeilen = {2.25, 3.25, 4.25},
+            .laeufe = {{.kanten = {5}, .y1 = 1.25, .y2 = 4.25},
+                       {.kanten = {4}, .y1 = 1.25, .y2 = 6.25},
+                       {.stark = true, .kanten = {5}, .y1 = 1.25, .y2 = 6.25},
+                       {.stark = true, .rahmen = true, .y1 = 5.25, .x2 = 11, .y2 = 6.25}}});
     kopf(Platz::LinksUnten, 0.2, 1.25, "Überkorn [<25%]");
     zeile(Platz::FormelLinksUnten, 0.2, 2.25, "m<t>d", "[g]", false);
     einzelwert(6.2, 2.25, Trockenmasse, false);
@@ -186,7 +174,8 @@ void CProtokollBlatt::DrawZustandsgrenzenBlatt(CDC* dc, const CRect& /*rect*/, c
 
     // Table E: results under the sheet title.
     raster.SetOrigin(19, 45);
-    linien({0.2, 0.25, 11, 10.25, 1.25, GridSteps(2.25, 1, 8), {{{4, 5, 7}, 1.25, 10.25}}, 10.25});
+    linien({.x1 = 0.2, .y1 = 0.25, .x2 = 11, .y2 = 10.25, .starkeZeilen = {1.25}, .zeilen = GridSteps(2.25, 1, 8),
+            .laeufe = {{.kanten = {4, 5, 7}, .y1 = 1.25}, {.stark = true, .kanten = {5}, .y1 = 1.25}}});
     kopf(Platz::LinksUnten, 0.2, 1.25, titel);
     const struct {
         const char* label;

@@ -532,39 +532,72 @@ TEST_F(Bausteine, ValueColumnsCentredOrAlignedOnTheirDecimalSeparator)
     EXPECT_EQ(dc.TextOuts().size(), 9u); // one text per column, no column past the last edge
 }
 
+// A line of a ruled box in grid units, with its pen.
+struct KastenLinie {
+    double x1, y1, x2, y2;
+    LOGPEN pen;
+};
+const LOGPEN kDuenn{PS_SOLID, 1, RGB(100, 100, 100)};
+const LOGPEN kStark{PS_SOLID, 20, 0};
+
+// The lines drawn, in order and in their pens, are exactly these (grid origin at row oy).
+void ErwarteLinien(const RecordingDc& dc, std::span<const KastenLinie> linien, double oy)
+{
+    const auto segmente = dc.Lines();
+    ASSERT_EQ(segmente.size(), linien.size());
+    for (std::size_t i = 0; i < segmente.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(segmente[i].from, Device(linien[i].x1, linien[i].y1, 0, oy));
+        EXPECT_EQ(segmente[i].to, Device(linien[i].x2, linien[i].y2, 0, oy));
+        EXPECT_EQ(segmente[i].pen, linien[i].pen);
+    }
+}
+
 TEST_F(Bausteine, RuledBoxDrawsItsFrameBeforeTheThinLines)
 {
     const double innen[] = {9, 10.5, 12.5};
     blatt.DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 5, .starkeKanten = {12.5}, .zeilen = {1, 4},
                             .kanten = {{std::span<const double>(innen, 2), 2, 5}, {std::span<const double>(innen + 2, 1), 0, 5}}});
-    const LOGPEN pen0{PS_SOLID, 1, RGB(100, 100, 100)};
-    const LOGPEN pen1{PS_SOLID, 20, 0};
-    struct Linie {
-        double x1, y1, x2, y2;
-        LOGPEN pen;
-    };
     // In drawing order: outline (four sides) and strong edge, then rows and column edges.
-    const Linie linien[] = {
-        {0, 0, 0, 5, pen1},   {0, 5, 30, 5, pen1},    {30, 5, 30, 0, pen1},   {30, 0, 0, 0, pen1},
-        {12.5, 0, 12.5, 5, pen1}, {0, 1, 30, 1, pen0}, {0, 4, 30, 4, pen0},    {9, 2, 9, 5, pen0},
-        {10.5, 2, 10.5, 5, pen0}, {12.5, 0, 12.5, 5, pen0},
+    const KastenLinie linien[] = {
+        {0, 0, 0, 5, kStark},   {0, 5, 30, 5, kStark},    {30, 5, 30, 0, kStark},   {30, 0, 0, 0, kStark},
+        {12.5, 0, 12.5, 5, kStark}, {0, 1, 30, 1, kDuenn}, {0, 4, 30, 4, kDuenn},    {9, 2, 9, 5, kDuenn},
+        {10.5, 2, 10.5, 5, kDuenn}, {12.5, 0, 12.5, 5, kDuenn},
     };
-    const auto segmente = dc.Lines();
-    ASSERT_EQ(segmente.size(), std::size(linien));
-    for (std::size_t i = 0; i < segmente.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(segmente[i].from, Device(linien[i].x1, linien[i].y1, 0, kOy));
-        EXPECT_EQ(segmente[i].to, Device(linien[i].x2, linien[i].y2, 0, kOy));
-        EXPECT_EQ(segmente[i].pen, linien[i].pen);
-    }
-    EXPECT_EQ(dc.GetCurrentPen().GetLogPen(), pen0);
+    ErwarteLinien(dc, linien, kOy);
+    EXPECT_EQ(dc.GetCurrentPen().GetLogPen(), kDuenn);
 
     // Other pens on request.
     dc.Clear();
-    blatt.DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 2, .y2 = 2, .starkeKanten = {}, .zeilen = {1}, .kanten = {},
+    blatt.DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 2, .y2 = 2, .zeilen = {1},
                             .rahmenStift = Stift::Schwarz40, .linienStift = Stift::SchwarzPunktiert1});
     EXPECT_EQ(LinesBetween(dc, 0, 0, 0, 2, 0, kOy), std::vector<LOGPEN>{(LOGPEN{PS_SOLID, 40, 0})});
     EXPECT_EQ(LinesBetween(dc, 0, 1, 2, 1, 0, kOy), std::vector<LOGPEN>{(LOGPEN{PS_DOT, 1, 0})});
+}
+
+TEST_F(Bausteine, RuledBoxDrawsStrongRowsAndItsRunsInTheOrderListed)
+{
+    // Strong rows before the strong edges; the runs after the thin lines, each in its pen and
+    // within its own bounds, an outline first where a run asks for one.
+    blatt.DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 30, .y2 = 4, .starkeZeilen = {1}, .starkeKanten = {10},
+                            .zeilen = {2},
+                            .laeufe = {{.stark = true, .zeilen = {3}, .kanten = {18}, .x1 = 10},
+                                       {.kanten = {12, 14}, .y1 = 1},
+                                       {.stark = true, .rahmen = true, .x1 = 26, .y1 = 3}}});
+    const KastenLinie linien[] = {
+        {0, 0, 0, 4, kStark},    {0, 4, 30, 4, kStark},   {30, 4, 30, 0, kStark},  {30, 0, 0, 0, kStark},
+        {0, 1, 30, 1, kStark},   {10, 0, 10, 4, kStark},  {0, 2, 30, 2, kDuenn},   {10, 3, 30, 3, kStark},
+        {18, 0, 18, 4, kStark},  {12, 1, 12, 4, kDuenn},  {14, 1, 14, 4, kDuenn},  {26, 3, 26, 4, kStark},
+        {26, 4, 30, 4, kStark},  {30, 4, 30, 3, kStark},  {30, 3, 26, 3, kStark},
+    };
+    ErwarteLinien(dc, linien, kOy);
+    EXPECT_EQ(dc.GetCurrentPen().GetLogPen(), kStark); // the last run's pen stays
+
+    // Without its outline a box draws only its rows and runs.
+    dc.Clear();
+    blatt.DrawLinienkasten({.x1 = 0, .y1 = 0, .x2 = 5, .y2 = 1, .rahmen = false, .starkeZeilen = {0, 1}});
+    const KastenLinie ohneRahmen[] = {{0, 0, 5, 0, kStark}, {0, 1, 5, 1, kStark}};
+    ErwarteLinien(dc, ohneRahmen, kOy);
 }
 
 // ---- Table renderer ----
