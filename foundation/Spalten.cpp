@@ -5,7 +5,9 @@
 #include "foundation/TextUtil.h"
 
 #include <cmath>
+#include <iterator>
 
+#include <fmt/compile.h>
 #include <fmt/printf.h>
 
 // --- tables ---------------------------------------------------------------------------------
@@ -151,11 +153,20 @@ const int* Schema(int schema)
     return Spaltenschemata[schema >= 0 && schema < kSpaltenschemaAnzahl ? schema : 0];
 }
 
-std::string SortKeyOfNumber(const std::string& text)
+void SortKeyOfNumber(std::string_view text, std::string& sortKey)
 {
     // Numbers sort as fixed-width texts; values near 0 and texts that are no number keep the text.
+    // A list asks this for every measured value of every row, so a finite number is formatted by
+    // a format compiled beforehand, into the caller's text.
     const double x = ParseNumber(text);
-    return std::fabs(x) > 0.001 ? fmt::sprintf("%012.4f", x) : text;
+    if (!(std::fabs(x) > 0.001)) {
+        sortKey.assign(text);
+    } else if (std::isfinite(x)) {
+        sortKey.clear();
+        fmt::format_to(std::back_inserter(sortKey), FMT_COMPILE("{:012.4f}"), x);
+    } else {
+        sortKey = fmt::sprintf("%012.4f", x);
+    }
 }
 
 bool IsMesswertKey(int key)
@@ -166,6 +177,11 @@ bool IsMesswertKey(int key)
 } // namespace
 
 // --- free functions -------------------------------------------------------------------------
+
+bool HaengtVonMessungAb(int key)
+{
+    return key == 4 || key == 5 || key == 6 || IsMesswertKey(key);
+}
 
 int GetSpaltenSchemaOfPruefart(int pruefartNr)
 {
@@ -236,6 +252,51 @@ std::string BuildSortKey(std::string_view text)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// --- CMesswerte -----------------------------------------------------------------------------
+
+void CMesswerte::SetProtokoll(const CProtokoll& p)
+{
+    m_protokoll = &p;
+    m_speziell.clear();
+}
+
+void CMesswerte::Lies(std::string_view run)
+{
+    // The items as GetMesswert walks them: each "[" opens one, up to the next "]" after it; an
+    // empty item ends the run.
+    m_items.clear();
+    for (std::size_t open = run.find('['); open != std::string_view::npos; open = run.find('[', open + 1)) {
+        const std::size_t close = run.find(']', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::string_view item = run.substr(open + 1, close - open - 1);
+        if (item.empty()) break;
+        const std::size_t strich = item.find('|');
+        std::string_view wert;
+        if (strich != std::string_view::npos) {
+            wert = item.substr(strich + 1);
+            wert = wert.substr(0, wert.find('|'));
+        }
+        m_items.emplace_back(item.substr(0, strich), wert);
+    }
+}
+
+std::string_view CMesswerte::Get(std::string_view schluessel) const
+{
+    for (const auto& [key, wert] : m_items)
+        if (key == schluessel) return wert;
+    return {};
+}
+
+std::string_view CMesswerte::GetSpeziell(int key)
+{
+    if (!m_protokoll) return {};
+    for (const auto& [k, wert] : m_speziell)
+        if (k == key) return wert;
+    std::string wert;
+    m_protokoll->GetSpeziellColumnValue(key, 0, wert);
+    return m_speziell.emplace_back(key, std::move(wert)).second;
+}
+
 // --- CProtokoll -----------------------------------------------------------------------------
 
 std::string CProtokoll::GetPruefdatumText() const
@@ -251,6 +312,15 @@ std::string CProtokoll::GetPruefdatumText() const
 
 void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, std::string& text,
                                      std::string& sortKey) const
+{
+    CMesswerte werte;
+    werte.SetProtokoll(*this);
+    if (IsMesswertKey(key)) werte.Lies(messung.text);
+    GetColumnTextAndKey(prefix, key, messung, werte, text, sortKey);
+}
+
+void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, CMesswerte& werte,
+                                     std::string& text, std::string& sortKey) const
 {
     text.clear();
     switch (key) {
@@ -281,9 +351,9 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
             return;
         }
         if (IsMesswertKey(key)) {
-            text = GetMesswert(messung.text, Listenspalten[key].schluessel);
-            if (text.empty()) GetSpeziellColumnValue(key, messung.nLfdNr, text);
-            sortKey = SortKeyOfNumber(text);
+            text = werte.Get(Listenspalten[key].schluessel);
+            if (text.empty()) text = werte.GetSpeziell(key);
+            SortKeyOfNumber(text, sortKey);
             return;
         }
         GetSpeziellColumnValue(key, messung.nLfdNr, text);
