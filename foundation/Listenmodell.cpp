@@ -24,7 +24,8 @@ CListenZeile MakeProtokollZeile(const CProtokoll& p, std::string_view prefix, co
     static const MESSUNG keine;
     for (const int key : {1, 2}) {
         if (key == 1 && !katalogName) continue;
-        GetListenSpalte(p, prefix, key, keine, katalogName ? *katalogName : std::string_view(), pfad, bauer.text, bauer.sortKey);
+        GetListenSpalte(p, prefix, key, keine, bauer.werte, katalogName ? *katalogName : std::string_view(), pfad, bauer.text,
+                        bauer.sortKey);
         anzeige.Set(key, bauer.text);
         sortierung.Set(key, bauer.sortKey);
     }
@@ -60,8 +61,8 @@ CListenZeile MakeProtokollZeile(const CProtokoll& p, std::string_view prefix, co
 
 // --- measurement list -----------------------------------------------------------------------
 
-void GetListenSpalte(const CProtokoll& p, std::string_view prefix, int key, const MESSUNG& messung,
-                       std::string_view katalogName, std::string_view pfad, std::string& text, std::string& sortKey)
+void GetListenSpalte(const CProtokoll& p, std::string_view prefix, int key, const MESSUNG& messung, CMesswerte& werte,
+                     std::string_view katalogName, std::string_view pfad, std::string& text, std::string& sortKey)
 {
     // The test type and the title come from the catalogue and the title tree, which the protocol
     // does not know.
@@ -74,7 +75,7 @@ void GetListenSpalte(const CProtokoll& p, std::string_view prefix, int key, cons
         text.assign(pfad);
         sortKey = Utf8ToUpper(pfad);
         break;
-    default: p.GetColumnTextAndKey(prefix, key, messung, text, sortKey); break;
+    default: p.GetColumnTextAndKey(prefix, key, messung, werte, &text, sortKey); break;
     }
 }
 
@@ -86,7 +87,11 @@ void MakeMessungsZeilen(const CProtokoll& p, int protokollIndex, const std::vect
     const auto& alle = p.GetMessungen();
     const int spalten = GetSchemaSpaltenAnzahl(schema);
     std::array<int, kSchemaPositionen> keys{};
-    for (int j = 0; j < spalten; ++j) keys[static_cast<std::size_t>(j)] = GetSchemaSpaltenKey(schema, j);
+    std::array<bool, kSchemaPositionen> jeMessung{};
+    for (int j = 0; j < spalten; ++j) {
+        keys[static_cast<std::size_t>(j)] = GetSchemaSpaltenKey(schema, j);
+        jeMessung[static_cast<std::size_t>(j)] = HaengtVonMessungAb(keys[static_cast<std::size_t>(j)]);
+    }
     CSpaltenTexte::Builder& sortierung = bauer.sortierung;
     // Rows that know their protocol keep no texts to show (see MessungsAnzeigeText).
     const bool mitAnzeige = protokollIndex < 0;
@@ -106,23 +111,25 @@ void MakeMessungsZeilen(const CProtokoll& p, int protokollIndex, const std::vect
     sortierung.Clear();
     if (mitAnzeige) anzeige.Set(spalten - 1, {});
     sortierung.Set(spalten - 1, {});
+    const MESSUNG& erste = messung(messungen.front());
+    bauer.werte.SetProtokoll(p);
+    bauer.werte.Lies(erste.text);
     for (int j = 1; j < spalten; ++j) {
-        const int key = keys[static_cast<std::size_t>(j)];
-        if (HaengtVonMessungAb(key)) continue;
-        GetListenSpalte(p, prefix, key, messung(messungen.front()), katalogName, pfad, bauer.text, bauer.sortKey);
+        if (jeMessung[static_cast<std::size_t>(j)]) continue;
+        GetListenSpalte(p, prefix, keys[static_cast<std::size_t>(j)], erste, bauer.werte, katalogName, pfad, bauer.text,
+                        bauer.sortKey);
         setze(j);
     }
 
-    // The rest by the protocol's rule, with each measurement's values read once.
-    bauer.werte.SetProtokoll(p);
+    // The rest for each measurement, its values read once.
     const bool several = p.GetMessungCount() > 1;
     for (const int m : messungen) {
         const MESSUNG& me = messung(m);
         bauer.werte.Lies(me.text);
         for (int j = 1; j < spalten; ++j) {
-            const int key = keys[static_cast<std::size_t>(j)];
-            if (!HaengtVonMessungAb(key)) continue;
-            p.GetColumnTextAndKey(prefix, key, me, bauer.werte, bauer.text, bauer.sortKey);
+            if (!jeMessung[static_cast<std::size_t>(j)]) continue;
+            p.GetColumnTextAndKey(prefix, keys[static_cast<std::size_t>(j)], me, bauer.werte, mitAnzeige ? &bauer.text : nullptr,
+                                  bauer.sortKey);
             setze(j);
         }
         CListenZeile& zeile = zeilen.emplace_back();
@@ -159,8 +166,11 @@ std::pair<const CProtokoll*, const MESSUNG*> FindZeilenMessung(const CProtokolle
 std::string MessungsAnzeigeText(const CProtokoll& p, const MESSUNG& messung, int key, std::string_view prefix,
                                 std::string_view katalogName, std::string_view pfad)
 {
+    CMesswerte werte;
+    werte.SetProtokoll(p);
+    werte.Lies(messung.text);
     std::string text;
     std::string sortKey;
-    GetListenSpalte(p, prefix, key, messung, katalogName, pfad, text, sortKey);
+    GetListenSpalte(p, prefix, key, messung, werte, katalogName, pfad, text, sortKey);
     return text;
 }

@@ -50,9 +50,10 @@ CListenZeile MakeProtokollZeile(const CProtokoll& p, std::string_view prefix, co
 
 // Display text and sort key of the list column with key `key` for a measurement: key 1 the test
 // type (catalogue name and sub-type), key 2 the title path, every other key the protocol's column
-// rule (CProtokoll::GetColumnTextAndKey). The protocol list's columns 1 and 2 are keys 1 and 2.
-void GetListenSpalte(const CProtokoll& p, std::string_view prefix, int key, const MESSUNG& messung,
-                       std::string_view katalogName, std::string_view pfad, std::string& text, std::string& sortKey);
+// rule (CProtokoll::GetColumnTextAndKey, with the measurement's values `werte` read beforehand).
+// The protocol list's columns 1 and 2 are keys 1 and 2.
+void GetListenSpalte(const CProtokoll& p, std::string_view prefix, int key, const MESSUNG& messung, CMesswerte& werte,
+                     std::string_view katalogName, std::string_view pfad, std::string& text, std::string& sortKey);
 
 // The rows of the measurements `messungen` (indexes into the protocol's measurements) in the
 // columns of scheme `schema`, keyed with the protocol's ID and each measurement's running number,

@@ -117,9 +117,9 @@ public:
     void GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, std::string& text,
                              std::string& sortKey) const;
     // The same with the measured values read beforehand (`werte`: this protocol, the measurement's
-    // run), for a row that asks for many columns.
+    // run), for a row that asks for many columns; without `text` only the sort key is made.
     void GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, CMesswerte& werte,
-                             std::string& text, std::string& sortKey) const;
+                             std::string* text, std::string& sortKey) const;
     // Display text of the column at `position` of the protocol's scheme.
     std::string GetColumnText(int position, const MESSUNG& messung) const;
     // The value this test type keeps in daten_speziell for a column; `text` stays unchanged when

@@ -158,6 +158,10 @@ void SortKeyOfNumber(std::string_view text, std::string& sortKey)
     // Numbers sort as fixed-width texts; values near 0 and texts that are no number keep the text.
     // A list asks this for every measured value of every row, so a finite number is formatted by
     // a format compiled beforehand, into the caller's text.
+    if (text.empty()) {
+        sortKey.clear();
+        return;
+    }
     const double x = ParseNumber(text);
     if (!(std::fabs(x) > 0.001)) {
         sortKey.assign(text);
@@ -247,7 +251,10 @@ std::string BuildSortKey(std::string_view text)
     for (const char separator : {'+', ',', ':', ';', '-'})
         for (char& c : number)
             if (c == separator) c = '.';
-    return fmt::sprintf("%010.4f", ParseNumber(number));
+    // A list makes this for every row: a finite number by a format compiled beforehand.
+    const double x = ParseNumber(number);
+    if (!std::isfinite(x)) return fmt::sprintf("%010.4f", x);
+    return fmt::format(FMT_COMPILE("{:010.4f}"), x);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -280,21 +287,15 @@ void CMesswerte::Lies(std::string_view run)
     }
 }
 
-std::string_view CMesswerte::Get(std::string_view schluessel) const
+const CMesswerte::Speziell& CMesswerte::GetSpeziell(int key)
 {
-    for (const auto& [key, wert] : m_items)
-        if (key == schluessel) return wert;
-    return {};
-}
-
-std::string_view CMesswerte::GetSpeziell(int key)
-{
-    if (!m_protokoll) return {};
-    for (const auto& [k, wert] : m_speziell)
-        if (k == key) return wert;
-    std::string wert;
-    m_protokoll->GetSpeziellColumnValue(key, 0, wert);
-    return m_speziell.emplace_back(key, std::move(wert)).second;
+    for (const Speziell& wert : m_speziell)
+        if (wert.key == key) return wert;
+    Speziell& wert = m_speziell.emplace_back();
+    wert.key = key;
+    if (m_protokoll) m_protokoll->GetSpeziellColumnValue(key, 0, wert.text);
+    SortKeyOfNumber(wert.text, wert.sortKey);
+    return wert;
 }
 
 // --- CProtokoll -----------------------------------------------------------------------------
@@ -316,21 +317,26 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
     CMesswerte werte;
     werte.SetProtokoll(*this);
     if (IsMesswertKey(key)) werte.Lies(messung.text);
-    GetColumnTextAndKey(prefix, key, messung, werte, text, sortKey);
+    GetColumnTextAndKey(prefix, key, messung, werte, &text, sortKey);
 }
 
 void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, CMesswerte& werte,
-                                     std::string& text, std::string& sortKey) const
+                                     std::string* anzeige, std::string& sortKey) const
 {
+    // The measurement's own texts and values are the cells of every row; they are copied to the
+    // display text only when it is wanted.
+    std::string ohneAnzeige;
+    std::string& text = anzeige ? *anzeige : ohneAnzeige;
     text.clear();
+    const auto vonMessung = [anzeige, &sortKey](std::string_view wert, std::string schluessel) {
+        if (anzeige) anzeige->assign(wert);
+        sortKey = std::move(schluessel);
+    };
     switch (key) {
     case 3: text = GetAllgemeinField(1, 0); break;
-    case 4:
-        text = messung.station;
-        sortKey = BuildSortKey(Utf8ToUpper(text));
-        return;
-    case 5: text = messung.schicht; break;
-    case 6: text = messung.lage; break;
+    case 4: vonMessung(messung.station, BuildSortKey(Utf8ToUpper(messung.station))); return;
+    case 5: vonMessung(messung.schicht, Utf8ToUpper(messung.schicht)); return;
+    case 6: vonMessung(messung.lage, Utf8ToUpper(messung.lage)); return;
     case 7:
     case 8:
     case 9:
@@ -351,9 +357,16 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
             return;
         }
         if (IsMesswertKey(key)) {
-            text = werte.Get(Listenspalten[key].schluessel);
-            if (text.empty()) text = werte.GetSpeziell(key);
-            SortKeyOfNumber(text, sortKey);
+            // The measured value, else what the test type keeps for the column.
+            if (const std::string_view wert = werte.Get(Listenspalten[key].schluessel); !wert.empty()) {
+                if (anzeige) anzeige->assign(wert);
+                SortKeyOfNumber(wert, sortKey);
+            } else if (const CMesswerte::Speziell& speziell = werte.GetSpeziell(key); speziell.text.empty()) {
+                sortKey.clear();
+            } else {
+                if (anzeige) *anzeige = speziell.text;
+                sortKey = speziell.sortKey;
+            }
             return;
         }
         GetSpeziellColumnValue(key, messung.nLfdNr, text);

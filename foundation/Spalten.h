@@ -75,15 +75,25 @@ public:
     void SetProtokoll(const CProtokoll& p);
     // Reads a measurement's value run, which must stay as it is while values are taken from it.
     void Lies(std::string_view run);
-    std::string_view Get(std::string_view schluessel) const;
-    // The test type's own value of column `key`; empty when it keeps none (or no protocol is set).
-    // Valid until the next call.
-    std::string_view GetSpeziell(int key);
+    std::string_view Get(std::string_view schluessel) const
+    {
+        for (const auto& [key, wert] : m_items)
+            if (key == schluessel) return wert;
+        return {};
+    }
+    // The test type's own value of column `key` (empty when it keeps none, or no protocol is set)
+    // with its sort key as a measured value's. Valid until the next call.
+    struct Speziell {
+        int key = 0;
+        std::string text;
+        std::string sortKey;
+    };
+    const Speziell& GetSpeziell(int key);
 
 private:
     const CProtokoll* m_protokoll = nullptr;
     std::vector<std::pair<std::string_view, std::string_view>> m_items;
-    std::vector<std::pair<int, std::string>> m_speziell;
+    std::vector<Speziell> m_speziell;
 };
 
 // A sort key for station-like texts ("1+250" -> "00001.2500"); other texts come back unchanged.
