@@ -3,8 +3,8 @@
 // paths, catalogue, selection).
 #pragma once
 
-#include "app/ItemInfos.h"
 #include "app/PersListCtrl.h"
+#include "foundation/Listenmodell.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -27,16 +27,6 @@ class CAppListCtrl;
 // A Windows colour value (0x00BBGGRR) as a QColor.
 QColor ColorFromRef(std::uint32_t colorref);
 
-// One row: what its cells show, and its record. A measurement row of a whole list keeps no
-// texts to show but where its measurement is (protocol and measurement index); the list makes the
-// texts of the rows on the screen when they are drawn.
-struct CListenZeile {
-    CSpaltenTexte texte;
-    ITEMINFOS infos;
-    int protokoll = -1;
-    int messung = -1;
-};
-
 // A column of a list: caption, width when inserted, text alignment of its cells (0 left,
 // 1 centre, 2 right) and the column key it shows (measurement list).
 struct CListenSpalte {
@@ -44,21 +34,6 @@ struct CListenSpalte {
     int breite = 0;
     int ausrichtung = 0;
     int key = 0;
-};
-
-// What building rows needs for itself: the two text collectors, the arena the rows' texts go to
-// (when `mitArena`; otherwise each row's texts are blocks of their own), and scratch texts. One
-// per thread that builds rows.
-struct CZeilenBauer {
-    CSpaltenTexte::Builder anzeige;
-    CSpaltenTexte::Builder sortierung;
-    CTextArena arena;
-    bool mitArena = true;
-    std::string text;
-    std::string sortKey;
-    std::vector<int> messungen;
-
-    CSpaltenTexte Build(const CSpaltenTexte::Builder& builder) { return builder.Build(mitArena ? &arena : nullptr); }
 };
 
 // A row to be inserted at `index` as the list control would: past the end it is appended, and

@@ -1,7 +1,7 @@
 #include "app/Export.h"
 
 #include "app/FortschrittsDialog.h"
-#include "app/ItemInfos.h"
+#include "foundation/ItemInfos.h"
 #include "app/MessungsListCtrl.h"
 #include "app/VersucheApp.h"
 #include "foundation/Fortschritt.h"

@@ -2,7 +2,7 @@
 // 10 pixels below the point it is given and always stays on the screen under that point.
 #pragma once
 
-#include "app/Filter.h"
+#include "foundation/Filter.h"
 
 #include <QDialog>
 #include <QPoint>

@@ -102,11 +102,11 @@ void FillProtokollListe(CProtokollListCtrl& liste)
 
     CZeilenVektor zeilen(auftraege.size());
     std::vector<CTextArena> arenen(ListenThreads(auftraege.size()));
-    const CProtokollListCtrl& bauListe = liste;
+    const std::string& prefix = liste.GetPrefix();
     ParallelFuer(auftraege.size(), [&](std::size_t t, std::size_t anfang, std::size_t ende) {
         CZeilenBauer bauer;
         for (std::size_t k = anfang; k < ende; ++k)
-            zeilen[k] = bauListe.MakeZeile(*auftraege[k].p, auftraege[k].name, *auftraege[k].pfad, bauer);
+            zeilen[k] = MakeProtokollZeile(*auftraege[k].p, prefix, auftraege[k].name, *auftraege[k].pfad, bauer);
         arenen[t] = std::move(bauer.arena);
     });
     liste.GetModel().SetZeilen(std::move(zeilen), plaetze, std::move(arenen));
@@ -145,14 +145,15 @@ void FillMessungsListe(CMessungsListCtrl& liste, const std::string& pruefart, co
     // All rows in one go: a row at a time would have the view follow every insertion.
     CZeilenVektor zeilen(indizes.size());
     std::vector<CTextArena> arenen(ListenThreads(auftraege.size()));
-    const CMessungsListCtrl& bauListe = liste;
+    const int schema = liste.GetSpaltenSchema();
+    const std::string& prefix = liste.GetPrefix();
     ParallelFuer(auftraege.size(), [&](std::size_t t, std::size_t anfang, std::size_t ende) {
         CZeilenBauer bauer;
         std::vector<CListenZeile> protokollZeilen;
         for (std::size_t k = anfang; k < ende; ++k) {
             const Auftrag& a = auftraege[k];
             protokollZeilen.clear();
-            bauListe.MakeZeilen(*a.p, a.index, a.messungen, NameOderLeer(a), *a.pfad, bauer, protokollZeilen);
+            MakeMessungsZeilen(*a.p, a.index, a.messungen, schema, prefix, NameOderLeer(a), *a.pfad, bauer, protokollZeilen);
             for (std::size_t r = 0; r < protokollZeilen.size(); ++r) zeilen[a.ersteZeile + r] = std::move(protokollZeilen[r]);
         }
         arenen[t] = std::move(bauer.arena);
@@ -175,7 +176,8 @@ void AddMessungen(CMessungsListCtrl& liste, int protokollIndex, const CProtokoll
 
     std::vector<CZeilenPaket> pakete(1);
     CZeilenBauer bauer;
-    liste.MakeZeilen(p, protokollIndex, a.messungen, NameOderLeer(a), *a.pfad, bauer, pakete[0].zeilen);
+    MakeMessungsZeilen(p, protokollIndex, a.messungen, liste.GetSpaltenSchema(), liste.GetPrefix(), NameOderLeer(a), *a.pfad,
+                       bauer, pakete[0].zeilen);
     pakete[0].indizes.assign(pakete[0].zeilen.size(), protokollIndex);
     pakete[0].arena = std::move(bauer.arena);
     liste.GetModel().InsertRows(std::move(pakete));

@@ -3,7 +3,7 @@
 // FillMessungsListe.
 #pragma once
 
-#include "app/Filter.h"
+#include "foundation/Filter.h"
 
 #include <string>
 

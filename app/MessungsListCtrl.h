@@ -24,20 +24,9 @@ public:
     // Column key of column j of the current scheme (j >= 36 counts as 0).
     int GetSpaltenKey(int j) const;
 
-    // A complete row for measurement `messung` of the protocol, keyed with the protocol's ID and
-    // the measurement's running number.
+    // A complete row for measurement `messung` of the protocol (see MakeMessungsZeilen), keyed with
+    // the protocol's ID and the measurement's running number.
     CListenZeile MakeZeile(const CProtokoll& p, int messung);
-    // The rows of several measurements of one protocol; the texts that do not depend on the
-    // measurement are made once.
-    std::vector<CListenZeile> MakeZeilen(const CProtokoll& p, const std::vector<int>& messungen);
-    // The same from values looked up beforehand (the catalogue name of the test type, the title
-    // path), appended to `zeilen`. Touches nothing of the list, so rows can be built on several
-    // threads, each with its own CZeilenBauer. With the protocol's index in the project the rows
-    // keep only their sort texts and make the texts they show when drawn (AnzeigeText); with -1
-    // they keep both.
-    void MakeZeilen(const CProtokoll& p, int protokollIndex, const std::vector<int>& messungen,
-                    const std::string& katalogName, const std::string& pfad, CZeilenBauer& bauer,
-                    std::vector<CListenZeile>& zeilen) const;
     // What a cell of a row without texts of its own shows, made from the project: the row's
     // protocol and measurement, found by its keys; empty when they are gone.
     std::string AnzeigeText(const CListenZeile& zeile, int column) const;

@@ -2,7 +2,7 @@
 // "Alles markieren", the two counters and one filter per list column.
 #pragma once
 
-#include "app/Filter.h"
+#include "foundation/Filter.h"
 
 #include <QWidget>
 

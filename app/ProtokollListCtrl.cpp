@@ -1,19 +1,14 @@
 #include "app/ProtokollListCtrl.h"
 
-#include "foundation/Codepage.h"
 #include "foundation/Protokoll.h"
 #include "foundation/PruefartKatalog.h"
-#include "foundation/Spalten.h"
-#include "foundation/TextUtil.h"
 
 #include <QHeaderView>
 #include <QPainter>
 
 namespace {
 
-constexpr int kSpalten = 20;
-
-const char* const kTitel[kSpalten] = {
+const char* const kTitel[kProtokollSpalten] = {
     "",         "Prüfart",  "Titel",      "Bereich/Bauabschnitt", "Station/Profil", "Schicht/Höhe", "Lage zur Achse",
     "Bodenart", "Bodenherkunft", "Bodenzustand", "",            "Protokoll-Nr.",  "Prüfdatum",    "von",
     "bis",      "Prüfer",   "Bearbeiter", "",                     "",               "interne Notiz",
@@ -39,7 +34,7 @@ void CProtokollListCtrl::SetListNummer(int nummer, const std::string& prefix)
     if (GetColumnCount() > 1) return;
 
     std::vector<CListenSpalte> spalten;
-    for (int i = 0; i < kSpalten; ++i)
+    for (int i = 0; i < kProtokollSpalten; ++i)
         spalten.push_back(CListenSpalte{QString::fromUtf8(kTitel[i]), i == 2 ? 220 : 200, 0, i});
     SetSpalten(std::move(spalten));
     Restore(QStringLiteral("spaltenbreiten"), QStringLiteral("protokolluebersicht_%1").arg(nummer),
@@ -54,63 +49,11 @@ const std::string* CProtokollListCtrl::KatalogName(const CProtokoll& p, std::str
     return gefunden ? &name : nullptr;
 }
 
-void CProtokollListCtrl::FillTexte(const CProtokoll& p, const std::string* katalogName, const std::string& pfad,
-                                   CZeilenBauer& bauer) const
-{
-    CSpaltenTexte::Builder& anzeige = bauer.anzeige;
-    CSpaltenTexte::Builder& sortierung = bauer.sortierung;
-    anzeige.Clear();
-    sortierung.Clear();
-    anzeige.Set(kSpalten - 1, {});
-    sortierung.Set(kSpalten - 1, {});
-
-    // Without a catalogue row the column stays empty.
-    if (katalogName) {
-        anzeige.Set(1, *katalogName + "  " + p.GetPruefunterartKuerzel());
-        sortierung.Set(1, Utf8ToUpper(*katalogName));
-    }
-    anzeige.Set(2, pfad);
-    sortierung.Set(2, Utf8ToUpper(pfad));
-
-    const std::string item1 = GetEnclosedItem(p.GetDatenAllgemein(), "{", "}", 1);
-    std::string_view rest = item1;
-    for (int j = 0; j < 16; ++j) {
-        // The fields one after the other: field j is the text up to the next '|'.
-        const std::size_t strich = rest.find('|');
-        const std::string_view feld = rest.substr(0, strich);
-        rest = strich == std::string_view::npos ? std::string_view() : rest.substr(strich + 1);
-        if (j == 8) {
-            bauer.text.assign(m_prefix).append("-").append(feld);
-            anzeige.Set(11, bauer.text);
-        } else if (j == 9) {
-            anzeige.Set(12, FormatDate(feld));
-        } else {
-            anzeige.Set(j + 3, feld);
-        }
-        sortierung.Set(j + 3, Utf8ToUpper(j == 2 ? BuildSortKey(feld) : std::string(feld)));
-    }
-
-    const std::string notiz = p.GetAllgemeinField(2, 0);
-    anzeige.Set(19, notiz);
-    sortierung.Set(19, Utf8ToUpper(notiz));
-}
-
-CListenZeile CProtokollListCtrl::MakeZeile(const CProtokoll& p, const std::string* katalogName, const std::string& pfad,
-                                           CZeilenBauer& bauer) const
-{
-    FillTexte(p, katalogName, pfad, bauer);
-    CListenZeile zeile;
-    zeile.texte = bauer.Build(bauer.anzeige);
-    zeile.infos.key = p.GetID();
-    zeile.infos.texts = bauer.Build(bauer.sortierung);
-    return zeile;
-}
-
 CListenZeile CProtokollListCtrl::MakeZeile(const CProtokoll& p)
 {
     std::string name;
     const std::string* katalogName = KatalogName(p, name);
-    return MakeZeile(p, katalogName, GetTitelPfad(p.GetTitelID()), m_bauer);
+    return MakeProtokollZeile(p, m_prefix, katalogName, GetTitelPfad(p.GetTitelID()), m_bauer);
 }
 
 void CProtokollListCtrl::UpdateRow(int item, const CProtokoll* p)

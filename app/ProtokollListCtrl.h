@@ -15,12 +15,9 @@ public:
     // and order from the profile ("spaltenbreiten", "protokolluebersicht_<n>").
     void SetListNummer(int nummer, const std::string& prefix) override;
 
-    // A complete row for the protocol, its record keyed with the protocol's ID.
+    // A complete row for the protocol (see MakeProtokollZeile), its record keyed with the protocol's
+    // ID.
     CListenZeile MakeZeile(const CProtokoll& p);
-    // The same from values looked up beforehand (catalogue name when found, title path); touches
-    // nothing of the list, so rows can be built on several threads.
-    CListenZeile MakeZeile(const CProtokoll& p, const std::string* katalogName, const std::string& pfad,
-                           CZeilenBauer& bauer) const;
     // Fills the texts of one row from the protocol.
     void UpdateRow(int item, const CProtokoll* p);
 
@@ -33,7 +30,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void FillTexte(const CProtokoll& p, const std::string* katalogName, const std::string& pfad, CZeilenBauer& bauer) const;
     // The catalogue name of the protocol's test type; null when the catalogue has none.
     const std::string* KatalogName(const CProtokoll& p, std::string& name);
 

@@ -272,6 +272,18 @@ std::string MapChars(std::string_view text, Map map)
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // ASCII maps to ASCII, so a run of it is copied and mapped in place: the lists' sort keys
+        // are mostly ASCII, and decoding each of their characters costs more than the rest of a row.
+        std::size_t ascii = pos;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+        if (ascii > pos) {
+            const std::size_t von = out.size();
+            out.append(text.substr(pos, ascii - pos));
+            for (std::size_t i = von; i < out.size(); ++i)
+                out[i] = static_cast<char>(map(static_cast<unsigned char>(out[i])));
+            pos = ascii;
+            continue;
+        }
         const std::size_t start = pos;
         const char32_t c = Utf8Next(text, pos);
         const char32_t m = map(c);
@@ -285,5 +297,12 @@ std::string MapChars(std::string_view text, Map map)
 
 } // namespace
 
-std::string Utf8ToUpper(std::string_view text) { return MapChars(text, ToUpperChar); }
-std::string Utf8ToLower(std::string_view text) { return MapChars(text, ToLowerChar); }
+std::string Utf8ToUpper(std::string_view text)
+{
+    return MapChars(text, [](char32_t c) { return ToUpperChar(c); });
+}
+
+std::string Utf8ToLower(std::string_view text)
+{
+    return MapChars(text, [](char32_t c) { return ToLowerChar(c); });
+}

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+class CMesswerte;
 class CXmlCursor;
 struct ECKDATENKOPF;
 
@@ -115,6 +116,10 @@ public:
     // protocol number.
     void GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, std::string& text,
                              std::string& sortKey) const;
+    // The same with the measured values read beforehand (`werte`: this protocol, the measurement's
+    // run), for a row that asks for many columns; without `text` only the sort key is made.
+    void GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, CMesswerte& werte,
+                             std::string* text, std::string& sortKey) const;
     // Display text of the column at `position` of the protocol's scheme.
     std::string GetColumnText(int position, const MESSUNG& messung) const;
     // The value this test type keeps in daten_speziell for a column; `text` stays unchanged when

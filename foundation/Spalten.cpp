@@ -6,7 +6,9 @@
 #include "foundation/TextUtil.h"
 
 #include <cmath>
+#include <iterator>
 
+#include <fmt/compile.h>
 #include <fmt/printf.h>
 
 // --- tables ---------------------------------------------------------------------------------
@@ -152,11 +154,24 @@ const int* Schema(int schema)
     return Spaltenschemata[schema >= 0 && schema < kSpaltenschemaAnzahl ? schema : 0];
 }
 
-std::string SortKeyOfNumber(const std::string& text)
+void SortKeyOfNumber(std::string_view text, std::string& sortKey)
 {
     // Numbers sort as fixed-width texts; values near 0 and texts that are no number keep the text.
+    // A list asks this for every measured value of every row, so a finite number is formatted by
+    // a format compiled beforehand, into the caller's text.
+    if (text.empty()) {
+        sortKey.clear();
+        return;
+    }
     const double x = ParseNumber(text);
-    return std::fabs(x) > 0.001 ? fmt::sprintf("%012.4f", x) : text;
+    if (!(std::fabs(x) > 0.001)) {
+        sortKey.assign(text);
+    } else if (std::isfinite(x)) {
+        sortKey.clear();
+        fmt::format_to(std::back_inserter(sortKey), FMT_COMPILE("{:012.4f}"), x);
+    } else {
+        sortKey = fmt::sprintf("%012.4f", x);
+    }
 }
 
 bool IsMesswertKey(int key)
@@ -167,6 +182,11 @@ bool IsMesswertKey(int key)
 } // namespace
 
 // --- free functions -------------------------------------------------------------------------
+
+bool HaengtVonMessungAb(int key)
+{
+    return key == 4 || key == 5 || key == 6 || IsMesswertKey(key);
+}
 
 int GetSpaltenSchemaOfPruefart(int pruefartNr)
 {
@@ -218,10 +238,52 @@ std::string BuildSortKey(std::string_view text)
     for (const char separator : {'+', ',', ':', ';', '-'})
         for (char& c : number)
             if (c == separator) c = '.';
-    return fmt::sprintf("%010.4f", ParseNumber(number));
+    // A list makes this for every row: a finite number by a format compiled beforehand.
+    const double x = ParseNumber(number);
+    if (!std::isfinite(x)) return fmt::sprintf("%010.4f", x);
+    return fmt::format(FMT_COMPILE("{:010.4f}"), x);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// --- CMesswerte -----------------------------------------------------------------------------
+
+void CMesswerte::SetProtokoll(const CProtokoll& p)
+{
+    m_protokoll = &p;
+    m_speziell.clear();
+}
+
+void CMesswerte::Lies(std::string_view run)
+{
+    // The items as GetMesswert walks them: each "[" opens one, up to the next "]" after it; an
+    // empty item ends the run.
+    m_items.clear();
+    for (std::size_t open = run.find('['); open != std::string_view::npos; open = run.find('[', open + 1)) {
+        const std::size_t close = run.find(']', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::string_view item = run.substr(open + 1, close - open - 1);
+        if (item.empty()) break;
+        const std::size_t strich = item.find('|');
+        std::string_view wert;
+        if (strich != std::string_view::npos) {
+            wert = item.substr(strich + 1);
+            wert = wert.substr(0, wert.find('|'));
+        }
+        m_items.emplace_back(item.substr(0, strich), wert);
+    }
+}
+
+const CMesswerte::Speziell& CMesswerte::GetSpeziell(int key)
+{
+    for (const Speziell& wert : m_speziell)
+        if (wert.key == key) return wert;
+    Speziell& wert = m_speziell.emplace_back();
+    wert.key = key;
+    if (m_protokoll) m_protokoll->GetSpeziellColumnValue(key, 0, wert.text);
+    SortKeyOfNumber(wert.text, wert.sortKey);
+    return wert;
+}
 
 // --- CProtokoll -----------------------------------------------------------------------------
 
@@ -239,15 +301,29 @@ std::string CProtokoll::GetPruefdatumText() const
 void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, std::string& text,
                                      std::string& sortKey) const
 {
+    CMesswerte werte;
+    werte.SetProtokoll(*this);
+    if (IsMesswertKey(key)) werte.Lies(messung.text);
+    GetColumnTextAndKey(prefix, key, messung, werte, &text, sortKey);
+}
+
+void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MESSUNG& messung, CMesswerte& werte,
+                                     std::string* anzeige, std::string& sortKey) const
+{
+    // The measurement's own texts and values are the cells of every row; they are copied to the
+    // display text only when it is wanted.
+    std::string ohneAnzeige;
+    std::string& text = anzeige ? *anzeige : ohneAnzeige;
     text.clear();
+    const auto vonMessung = [anzeige, &sortKey](std::string_view wert, std::string schluessel) {
+        if (anzeige) anzeige->assign(wert);
+        sortKey = std::move(schluessel);
+    };
     switch (key) {
     case 3: text = GetAllgemeinField(1, 0); break;
-    case 4:
-        text = messung.station;
-        sortKey = BuildSortKey(Utf8ToUpper(text));
-        return;
-    case 5: text = messung.schicht; break;
-    case 6: text = messung.lage; break;
+    case 4: vonMessung(messung.station, BuildSortKey(Utf8ToUpper(messung.station))); return;
+    case 5: vonMessung(messung.schicht, Utf8ToUpper(messung.schicht)); return;
+    case 6: vonMessung(messung.lage, Utf8ToUpper(messung.lage)); return;
     case 7:
     case 8:
     case 9:
@@ -268,9 +344,16 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
             return;
         }
         if (IsMesswertKey(key)) {
-            text = GetMesswert(messung.text, Listenspalten[key].schluessel);
-            if (text.empty()) GetSpeziellColumnValue(key, messung.nLfdNr, text);
-            sortKey = SortKeyOfNumber(text);
+            // The measured value, else what the test type keeps for the column.
+            if (const std::string_view wert = werte.Get(Listenspalten[key].schluessel); !wert.empty()) {
+                if (anzeige) anzeige->assign(wert);
+                SortKeyOfNumber(wert, sortKey);
+            } else if (const CMesswerte::Speziell& speziell = werte.GetSpeziell(key); speziell.text.empty()) {
+                sortKey.clear();
+            } else {
+                if (anzeige) *anzeige = speziell.text;
+                sortKey = speziell.sortKey;
+            }
             return;
         }
         GetSpeziellColumnValue(key, messung.nLfdNr, text);

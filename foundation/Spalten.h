@@ -7,6 +7,10 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+class CProtokoll;
 
 constexpr int kListenspaltenAnzahl = 72;
 constexpr int kSpaltenschemaAnzahl = 12;
@@ -56,6 +60,41 @@ int GetSchemaSpaltenKey(int schema, int position);
 // The value of the first item "[key|value]" of a measurement value run whose key equals
 // `schluessel`; empty when there is none. An empty item ends the run.
 std::string GetMesswert(std::string_view messwerte, std::string_view schluessel);
+
+// Whether a column's text depends on the measurement (station, layer, position and the measured
+// values); every other column reads the same for all measurements of a protocol.
+bool HaengtVonMessungAb(int key);
+
+// What the column rule reads of a measurement's measured values: its value run, read once by Lies
+// (Get finds what GetMesswert finds), and the values the protocol's test type keeps for measured
+// columns (CProtokoll::GetSpeziellColumnValue), looked up once per protocol. A list row asks for
+// some fifteen of them, and reading the run anew for each costs more than the rest of the row.
+class CMesswerte {
+public:
+    // The protocol whose measurements are read next; forgets the values of the one before.
+    void SetProtokoll(const CProtokoll& p);
+    // Reads a measurement's value run, which must stay as it is while values are taken from it.
+    void Lies(std::string_view run);
+    std::string_view Get(std::string_view schluessel) const
+    {
+        for (const auto& [key, wert] : m_items)
+            if (key == schluessel) return wert;
+        return {};
+    }
+    // The test type's own value of column `key` (empty when it keeps none, or no protocol is set)
+    // with its sort key as a measured value's. Valid until the next call.
+    struct Speziell {
+        int key = 0;
+        std::string text;
+        std::string sortKey;
+    };
+    const Speziell& GetSpeziell(int key);
+
+private:
+    const CProtokoll* m_protokoll = nullptr;
+    std::vector<std::pair<std::string_view, std::string_view>> m_items;
+    std::vector<Speziell> m_speziell;
+};
 
 // A sort key for station-like texts ("1+250" -> "00001.2500"); other texts come back unchanged.
 std::string BuildSortKey(std::string_view text);

@@ -3,7 +3,7 @@
 // QApplication on the offscreen platform, with a private settings folder.
 #pragma once
 
-#include "app/Filter.h"
+#include "foundation/Filter.h"
 #include "app/Listen.h"
 #include "app/Page1.h"
 #include "app/Page3.h"

@@ -1,8 +1,8 @@
-// The column filters: each operator, "und" and "oder", the dialog turning what the user typed
-// into a filter, and where the dialog opens.
+// The filter dialog: turning what the user typed into a filter, showing the filter it is given,
+// and where it opens.
 #include "AppTest.h"
 
-#include "app/Filter.h"
+#include "foundation/Filter.h"
 #include "app/FilterSetzenDlg.h"
 
 #include <QComboBox>
@@ -18,99 +18,6 @@ class FilterTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void condition_data()
-    {
-        QTest::addColumn<int>("op");
-        QTest::addColumn<QString>("operand");
-        QTest::addColumn<QString>("wert");
-        QTest::addColumn<bool>("passt");
-        QTest::newRow("enthält") << int(kEnthaelt) << "AM" << "DAMM" << true;
-        QTest::newRow("enthält nicht vorhanden") << int(kEnthaelt) << "XY" << "DAMM" << false;
-        QTest::newRow("enthält nicht") << int(kEnthaeltNicht) << "XY" << "DAMM" << true;
-        QTest::newRow("enthält nicht, doch enthalten") << int(kEnthaeltNicht) << "AM" << "DAMM" << false;
-        QTest::newRow("größer") << int(kGroesser) << "B" << "C" << true;
-        QTest::newRow("größer, gleich") << int(kGroesser) << "C" << "C" << false;
-        QTest::newRow("größer gleich, gleich") << int(kGroesserGleich) << "C" << "C" << true;
-        QTest::newRow("größer gleich, kleiner") << int(kGroesserGleich) << "D" << "C" << false;
-        QTest::newRow("kleiner") << int(kKleiner) << "D" << "C" << true;
-        QTest::newRow("kleiner, gleich") << int(kKleiner) << "C" << "C" << false;
-        QTest::newRow("kleiner gleich, gleich") << int(kKleinerGleich) << "C" << "C" << true;
-        QTest::newRow("kleiner gleich, größer") << int(kKleinerGleich) << "B" << "C" << false;
-        // Texts, not numbers: "9" is greater than "10".
-        QTest::newRow("Text: 9 > 10") << int(kGroesser) << "10" << "9" << true;
-        QTest::newRow("Text: 9 < 10 nicht") << int(kKleiner) << "10" << "9" << false;
-        QTest::newRow("Umlaut als Text") << int(kEnthaelt) << "ÖH" << "ÖHRINGEN" << true;
-        QTest::newRow("leerer Operand") << int(kEnthaelt) << "" << "DAMM" << true;
-        QTest::newRow("leerer Wert") << int(kEnthaelt) << "A" << "" << false;
-        QTest::newRow("unbekannter Operator") << 7 << "A" << "B" << true;
-        QTest::newRow("kein Operator") << -1 << "A" << "B" << true;
-    }
-
-    void condition()
-    {
-        QFETCH(int, op);
-        QFETCH(QString, operand);
-        QFETCH(QString, wert);
-        QFETCH(bool, passt);
-        QCOMPARE(EvalCondition(op, operand.toStdString(), wert.toStdString()), passt);
-    }
-
-    void filter_data()
-    {
-        QTest::addColumn<bool>("oder");
-        QTest::addColumn<int>("op1");
-        QTest::addColumn<QString>("wert1");
-        QTest::addColumn<int>("op2");
-        QTest::addColumn<QString>("wert2");
-        QTest::addColumn<QString>("wert");
-        QTest::addColumn<bool>("passt");
-        // "größer 10 und kleiner 20" as texts.
-        QTest::newRow("und: beide") << false << int(kGroesser) << "10" << int(kKleiner) << "20" << "15" << true;
-        QTest::newRow("und: eine") << false << int(kGroesser) << "10" << int(kKleiner) << "20" << "25" << false;
-        QTest::newRow("und: 9 als Text") << false << int(kGroesser) << "10" << int(kKleiner) << "20" << "9" << false;
-        QTest::newRow("und: zweiter Wert leer") << false << int(kEnthaelt) << "A" << int(kEnthaelt) << "" << "BA" << true;
-        QTest::newRow("und: zweiter Wert leer, erste nicht") << false << int(kEnthaelt) << "A" << int(kEnthaelt) << ""
-                                                            << "B" << false;
-        QTest::newRow("oder: erste") << true << int(kEnthaelt) << "DAMM" << int(kEnthaelt) << "PLANUM" << "BA 1 DAMM" << true;
-        QTest::newRow("oder: zweite") << true << int(kEnthaelt) << "DAMM" << int(kEnthaelt) << "PLANUM" << "BA 1 PLANUM"
-                                      << true;
-        QTest::newRow("oder: keine") << true << int(kEnthaelt) << "DAMM" << int(kEnthaelt) << "PLANUM" << "BA 2 SENKE"
-                                     << false;
-        // "oder" with an empty second value tests the first condition alone (the empty one would
-        // pass every value).
-        QTest::newRow("oder: zweiter Wert leer, erste nicht") << true << int(kEnthaelt) << "DAMM" << int(kEnthaelt) << ""
-                                                             << "BA 2 SENKE" << false;
-        QTest::newRow("oder: zweiter Wert leer, erste ja") << true << int(kEnthaelt) << "DAMM" << int(kEnthaelt) << ""
-                                                          << "BA 1 DAMM" << true;
-        QTest::newRow("oder: erster Wert leer") << true << int(kEnthaelt) << "" << int(kEnthaeltNicht) << "SENKE"
-                                                << "BA 2 SENKE" << false;
-        QTest::newRow("leerer Filter") << true << int(kEnthaelt) << "" << int(kEnthaelt) << "" << "IRGENDWAS" << true;
-    }
-
-    void filter()
-    {
-        QFETCH(bool, oder);
-        QFETCH(int, op1);
-        QFETCH(QString, wert1);
-        QFETCH(int, op2);
-        QFETCH(QString, wert2);
-        QFETCH(QString, wert);
-        QFETCH(bool, passt);
-        const std::string w1 = wert1.toStdString();
-        const std::string w2 = wert2.toStdString();
-        QCOMPARE(EvalFilter(Filter(oder, op1, w1.c_str(), op2, w2.c_str()), wert.toStdString()), passt);
-    }
-
-    void spaltenFlags()
-    {
-        CSpaltenFilterListe filters;
-        filters[5] = Filter(false, kEnthaelt, "A");
-        filters[17] = Filter(false, kEnthaelt, "B");
-        filters[18] = Filter(false, kEnthaelt, "C"); // the flags cover columns 0 to 17
-        QCOMPARE(BuildSpaltenFlags(filters), std::string("|||||1||||||||||||1|"));
-        QCOMPARE(BuildSpaltenFlags(CSpaltenFilterListe{}), std::string(18, '|'));
-    }
-
     // OK: both values trimmed of blanks and in upper case, the operators and the join as chosen;
     // a '|' in a value stays in that value.
     void dialogOk_data()

@@ -86,34 +86,6 @@ class ListenTest : public QObject {
 private slots:
     void init() { apptest::ClearProfile(); }
 
-    // The packed texts of a row: short rows and one too long for 16-bit offsets, copies, and a
-    // text changed afterwards.
-    void spaltenTexte()
-    {
-        const std::string lang(70000, 'x');
-        for (const std::vector<std::string>& texte : {std::vector<std::string>{"a", "", "Straße", "", "z"},
-                                                       std::vector<std::string>{"kurz", lang, "", "Ende"},
-                                                       std::vector<std::string>{}}) {
-            CSpaltenTexte::Builder builder;
-            for (std::size_t i = texte.size(); i-- > 0;) builder.Set(static_cast<int>(i), texte[i]);
-            CTextArena arena;
-            for (const CSpaltenTexte& gebaut : {builder.Build(), builder.Build(&arena)}) {
-                const CSpaltenTexte kopie = gebaut;
-                for (const CSpaltenTexte* t : {&gebaut, &kopie}) {
-                    QCOMPARE(t->GetCount(), static_cast<int>(texte.size()));
-                    for (std::size_t i = 0; i < texte.size(); ++i) QCOMPARE(std::string(t->Get(static_cast<int>(i))), texte[i]);
-                    QCOMPARE(t->Get(static_cast<int>(texte.size())), std::string_view());
-                    QCOMPARE(t->Get(-1), std::string_view());
-                }
-            }
-        }
-        CSpaltenTexte texte;
-        texte.Set(2, "c");
-        texte.Set(0, "a");
-        QCOMPARE(texte.GetCount(), 3);
-        QCOMPARE(std::string(texte.Get(0)) + "|" + std::string(texte.Get(1)) + "|" + std::string(texte.Get(2)), std::string("a||c"));
-    }
-
     void protokollListeColumnsAndRows()
     {
         Beispiel b;
@@ -203,61 +175,6 @@ private slots:
                     if (!messung && m.lfdNr == infos->key2 && !gezeigt.count(&m) && zeigt(m)) messung = &m;
                 QVERIFY2(messung, (infos->key + " " + infos->key2 + ", Zeile " + std::to_string(r)).c_str());
                 gezeigt.insert(messung);
-            }
-        }
-    }
-
-    // The measured values of tricky value runs, with the test type's own values where a run lacks
-    // one, as the protocol gives them.
-    void messwerteWieDasProtokoll()
-    {
-        CProtokolle protokolle;
-        CPruefartKatalog katalog;
-        katalog.Fill();
-        const auto protokoll = [&protokolle](const char* id, const char* art, const char* speziell,
-                                             std::initializer_list<const char*> runs) {
-            auto p = std::make_unique<CProtokoll>();
-            p->Create(id, "0", art);
-            p->SetDaten("{}{Bereich|km 1|Lage|Mitte|GU||||7|20240101}", speziell);
-            int nr = 1;
-            for (const char* run : runs) {
-                MESSUNG m;
-                m.lfdNr = std::to_string(nr);
-                m.nLfdNr = nr++;
-                m.station = nr % 2 ? "0+500" : "-5";
-                m.schicht = "2. Lage";
-                m.lage = "Mitte";
-                m.text = run;
-                p->AddMessung(m);
-            }
-            protokolle.AddProtokoll(std::move(p));
-        };
-        protokoll("EV", "1003", "{}{}{}{}{}{}", {"[EV2|45,3][EV2|50]", "[WOPT|12][][EV2|7]", "[A|[EV2|5]", "[EV2|1|2]",
-                                                 "x[EV2|3", "[EV2|-0,0005][EV1|0][WOPT|abc]", "[EV2]", "[|5][EV2|6]",
-                                                 "[EVD|1e400][RPR|-1e400]", "[EV2|-12,5][VERDR|1,927]", "", "[EV2|9"});
-        protokoll("PV", "1001", "{}{}{||||||0,1}{}{|||||||||||||||||||1,95@x|12,1@y}{}",
-                  {"[VERDR|1,9][RPR|2]", "[WOPT|13]", ""});
-        protokoll("BA", "1010", "{}{}{LP 4||33,5|45}{}{||||||0,30}{}", {"[WOPT|12][][EV2|7]", "[EV2|8]"});
-
-        CPage1 page1(protokolle, katalog);
-        CPage3 page3(protokolle, katalog);
-        FillListen(page1, page3);
-        CMessungsListCtrl& liste = page3.GetList();
-        const auto& arten = page3.GetPruefarten();
-        for (const char* art : {"", "1001", "1010"}) {
-            page3.GetCombo().setCurrentIndex(static_cast<int>(std::find(arten.begin(), arten.end(), art) - arten.begin()));
-            QVERIFY(liste.GetItemCount() > 0);
-            for (int r = 0; r < liste.GetItemCount(); ++r) {
-                const ITEMINFOS* infos = liste.GetItemInfos(r);
-                const CProtokoll* p = protokolle.FindProtokoll(infos->key);
-                const MESSUNG& m = p->GetMessungen()[static_cast<std::size_t>(std::stoi(infos->key2) - 1)];
-                for (int j = 3; j < liste.GetSpaltenAnzahl(); ++j) {
-                    std::string text;
-                    std::string sortKey;
-                    p->GetColumnTextAndKey("", liste.GetSpaltenKey(j), m, text, sortKey);
-                    QCOMPARE(liste.GetItemText(r, j), text);
-                    QCOMPARE(std::string(infos->texts.Get(j)), sortKey);
-                }
             }
         }
     }

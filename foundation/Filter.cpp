@@ -1,4 +1,4 @@
-#include "app/Filter.h"
+#include "foundation/Filter.h"
 
 #include "foundation/Codepage.h"
 #include "foundation/Protokoll.h"

@@ -1,4 +1,4 @@
-#include "app/ItemInfos.h"
+#include "foundation/ItemInfos.h"
 
 #include <algorithm>
 #include <cstring>
