@@ -120,6 +120,10 @@ constexpr std::array<KopfSenkrechte, kSpaltenschemaAnzahl> kKopfSenkrechte = {{
     {kKopfMitte11, kKopfRechts}, // 11
 }};
 
+// A scheme added to the column schemes without a row here would get no lines at all.
+static_assert(std::ranges::none_of(kKopfSenkrechte, [](const KopfSenkrechte& k) { return k.rechts.empty(); }),
+              "every column scheme needs its group-header ruling");
+
 const KopfSenkrechte& KopfSenkrechteDesSchemas(int schema)
 {
     return kKopfSenkrechte[schema >= 0 && schema < kSpaltenschemaAnzahl ? static_cast<std::size_t>(schema) : 0];
