@@ -6,10 +6,12 @@
 #include "platform/qt/Speicher.h"
 
 #include <QSettings>
+#include <benchmark/benchmark.h>
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 void BereiteFensterVor(const std::filesystem::path& ordner)
 {
@@ -22,21 +24,33 @@ void BereiteFensterVor(const std::filesystem::path& ordner)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings));
 }
 
-std::unique_ptr<CVersucheApp> StarteFenster(const char* programm, const std::string& path, double ladeMs, int* meldungen)
+int LaufeImFenster(const char* programm, const std::string& path, int ladeLaeufe, double& ladeMs, CVersucheApp*& app,
+                   int* meldungen)
 {
+    ladeMs = LadezeitMs(path, ladeLaeufe);
+    if (ladeMs <= 0) {
+        std::fprintf(stderr, "%s: cannot load %s\n", programm, path.c_str());
+        return 1;
+    }
     SetMessageBoxHook([programm, meldungen](const QString& text) {
         if (meldungen != nullptr) ++*meldungen;
         std::fprintf(stderr, "%s: %s\n", programm, qPrintable(text));
     });
-    auto app = std::make_unique<CVersucheApp>();
+    auto fenster = std::make_unique<CVersucheApp>();
     std::string ordner;
     GetProgramFolder(ordner);
-    app->SetProgrammOrdner(ordner);
-    if (!app->InitInstance({QString::fromUtf8(programm), QString::fromStdString(path)}) || app->m_pView == nullptr) {
+    fenster->SetProgrammOrdner(ordner);
+    if (!fenster->InitInstance({QString::fromUtf8(programm), QString::fromStdString(path)}) ||
+        fenster->m_pView == nullptr) {
         std::fprintf(stderr, "%s: the window did not start on %s\n", programm, path.c_str());
-        return nullptr;
+        return 1;
     }
     std::fprintf(stderr, "%s: %s, %d protocols, load %.1f ms, peak %ld KiB after loading\n", programm, path.c_str(),
-                 app->m_protokolle.GetCount(), ladeMs, PeakKib());
-    return app;
+                 fenster->m_protokolle.GetCount(), ladeMs, PeakKib());
+    app = fenster.get();
+    benchmark::RunSpecifiedBenchmarks();
+    app = nullptr;
+    benchmark::Shutdown();
+    fenster->ExitInstance();
+    return 0;
 }

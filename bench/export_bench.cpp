@@ -105,17 +105,5 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     g_path = BenchProjekt("export_bench", g_tempDir);
     if (g_path.empty()) return 1;
-    g_ladeMs = LadezeitMs(g_path, 3);
-    if (g_ladeMs <= 0) {
-        std::fprintf(stderr, "export_bench: cannot load %s\n", g_path.c_str());
-        return 1;
-    }
-    std::unique_ptr<CVersucheApp> app = StarteFenster("export_bench", g_path, g_ladeMs, &g_meldungen);
-    if (app == nullptr) return 1;
-    g_app = app.get();
-    benchmark::RunSpecifiedBenchmarks();
-    g_app = nullptr;
-    benchmark::Shutdown();
-    app->ExitInstance();
-    return 0;
+    return LaufeImFenster("export_bench", g_path, 3, g_ladeMs, g_app, &g_meldungen);
 }

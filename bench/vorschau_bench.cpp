@@ -173,17 +173,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!PrepareFile()) return 1;
-    g_ladeMs = LadezeitMs(g_path, 5);
-    if (g_ladeMs <= 0) {
-        std::fprintf(stderr, "vorschau_bench: cannot load %s\n", g_path.c_str());
-        return 1;
-    }
-    std::unique_ptr<CVersucheApp> app = StarteFenster("vorschau_bench", g_path, g_ladeMs);
-    if (app == nullptr) return 1;
-    g_app = app.get();
-    benchmark::RunSpecifiedBenchmarks();
-    g_app = nullptr;
-    benchmark::Shutdown();
-    app->ExitInstance();
-    return 0;
+    return LaufeImFenster("vorschau_bench", g_path, 5, g_ladeMs, g_app);
 }

@@ -1,7 +1,5 @@
 #include "foundation/Pruefarten.h"
 
-#include <algorithm>
-
 namespace {
 
 // One row per test type, in the order of the numbers (the catalogue keeps it). A catalogue row
@@ -76,23 +74,16 @@ constexpr PRUEFART kPruefarten[] = {
 };
 
 // By number, each once; and the nine page codes of one type never reach the base of the next.
-constexpr bool Geordnet()
+constexpr bool BlattcodesGetrennt()
 {
-    for (std::size_t i = 1; i < std::size(kPruefarten); ++i) {
-        if (kPruefarten[i - 1].nr >= kPruefarten[i].nr) return false;
+    for (std::size_t i = 1; i < std::size(kPruefarten); ++i)
         if (kPruefarten[i - 1].blattcodeBasis + 9 >= kPruefarten[i].blattcodeBasis) return false;
-    }
     return true;
 }
-static_assert(Geordnet());
+static_assert(NachNummerGeordnet(std::span<const PRUEFART>(kPruefarten)) && BlattcodesGetrennt());
 
 } // namespace
 
 std::span<const PRUEFART> Pruefarten() { return kPruefarten; }
 
-const PRUEFART* FindPruefart(int nr)
-{
-    const auto* it = std::find_if(std::begin(kPruefarten), std::end(kPruefarten),
-                                  [nr](const PRUEFART& art) { return art.nr == nr; });
-    return it == std::end(kPruefarten) ? nullptr : it;
-}
+const PRUEFART* FindPruefart(int nr) { return FindNachNummer(Pruefarten(), nr); }

@@ -4,6 +4,7 @@
 // every row here. A new test type gets a constant below, a row in Pruefarten.cpp and one there.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -70,6 +71,21 @@ struct PRUEFART {
 
 // Every test type, by number.
 std::span<const PRUEFART> Pruefarten();
+
+// The row of test type `nr` in a table of rows ordered by their `nr`; null when it has none.
+template <typename Zeile>
+const Zeile* FindNachNummer(std::span<const Zeile> zeilen, int nr)
+{
+    const auto it = std::ranges::lower_bound(zeilen, nr, {}, [](const Zeile& z) { return static_cast<int>(z.nr); });
+    return it != zeilen.end() && it->nr == nr ? &*it : nullptr;
+}
+// Whether the rows' numbers rise, as FindNachNummer needs.
+template <typename Zeile>
+constexpr bool NachNummerGeordnet(std::span<const Zeile> zeilen)
+{
+    return std::ranges::adjacent_find(zeilen, [](const Zeile& a, const Zeile& b) { return a.nr >= b.nr; }) ==
+           zeilen.end();
+}
 // The row of a number; null for a number that is no test type (1019 and anything outside 1000 to
 // 1020).
 const PRUEFART* FindPruefart(int nr);

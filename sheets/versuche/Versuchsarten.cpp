@@ -5,7 +5,6 @@
 #include "res/resource.h"
 #include "sheets/Vorlagen.h"
 
-#include <algorithm>
 #include <type_traits>
 
 // --- Test types whose sheet the dispatcher draws --------------------------------------------------
@@ -178,16 +177,13 @@ constexpr VERSUCHSART kVersuchsarten[] = {
     {Pruefart::Notiz, Neu<CV_Notiz>, NotizLayout},
 };
 
+static_assert(NachNummerGeordnet(std::span<const VERSUCHSART>(kVersuchsarten)));
+
 } // namespace
 
 std::span<const VERSUCHSART> Versuchsarten() { return kVersuchsarten; }
 
-const VERSUCHSART* FindVersuchsart(int nr)
-{
-    const auto* it = std::find_if(std::begin(kVersuchsarten), std::end(kVersuchsarten),
-                                  [nr](const VERSUCHSART& art) { return art.nr == nr; });
-    return it == std::end(kVersuchsarten) ? nullptr : it;
-}
+const VERSUCHSART* FindVersuchsart(int nr) { return FindNachNummer(Versuchsarten(), nr); }
 
 std::unique_ptr<CVirtVersuch> CreateVersuch(int pruefartNr, int version)
 {
