@@ -1,6 +1,7 @@
 #include "app/Export.h"
 
 #include "app/FortschrittsDialog.h"
+#include "foundation/AusgabeDatei.h"
 #include "foundation/ItemInfos.h"
 #include "app/MessungsListCtrl.h"
 #include "app/VersucheApp.h"
@@ -15,13 +16,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -91,12 +90,13 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
     if (zusammenstellen.IsAbgebrochen() || zeilen.empty()) return;
 
     if (zwischenablage) {
-        // The last step has no count of its own, yet the user may still stop before it.
         zusammenstellen.SetText(QStringLiteral("Die Messungen werden in die Zwischenablage kopiert..."));
-        if (!zusammenstellen.Weiter(0, 0)) return;
-        const std::string text = BuildZwischenablageText(zeilen);
+        const std::string text = BuildZwischenablageText(zeilen, &zusammenstellen);
+        const auto anzahl = static_cast<long long>(zeilen.size());
         // A whole list's lines are many; the text holds them all again.
         zeilen = {};
+        // Until the clipboard takes the text, a cancel still leaves it as it was.
+        if (zusammenstellen.IsAbgebrochen() || !zusammenstellen.Weiter(anzahl, anzahl)) return;
         const bool kopiert = InZwischenablage(text);
         zusammenstellen.Beenden();
         if (!kopiert)
@@ -104,6 +104,9 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
                           true);
         return;
     }
+    // The last look before the save dialog: a cancel pressed meanwhile asks for no file.
+    const auto anzahl = static_cast<long long>(zeilen.size());
+    if (!zusammenstellen.Weiter(anzahl, anzahl)) return;
     zusammenstellen.Beenden();
 
     const CVersucheApp* app = GetVersucheApp();
@@ -117,7 +120,7 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
     const QByteArray bytes = QByteArray::fromStdString(BuildExportDatei(zeilen));
     zeilen = {};
     QString fehler;
-    const bool ok = SchreibeExportDatei(pfad, bytes, fehler, &schreiben);
+    const bool ok = SchreibeExportDatei(pfad, bytes, fehler, &schreiben, app != nullptr ? app->GetProjektPfad() : std::string());
     schreiben.Beenden();
     if (!ok && !schreiben.IsAbgebrochen())
         KuvMessageBox(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
@@ -140,41 +143,27 @@ QString ExportStartOrdner(const QString& programmOrdner)
     return dokumente.isEmpty() ? QDir::homePath() : dokumente;
 }
 
-bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler, CFortschritt* fortschritt)
+bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler, CFortschritt* fortschritt,
+                         const std::string& projekt)
 {
-    QSaveFile datei(pfad);
-    // A folder that refuses the temporary file may still hold a file that may be written: it is
-    // then written in place (a new file cannot be made there), and a failure or cancel can no
-    // longer keep its old content.
-    datei.setDirectWriteFallback(true);
-    // Unbuffered: a buffered write that the disk takes only in part (a full disk, a size limit)
-    // is dropped at commit without an error, and the shortened file would replace the old one.
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fehler = datei.errorString();
-        return false;
-    }
-    for (qint64 geschrieben = 0; geschrieben < bytes.size();) {
+    CAusgabeDatei datei(QFile::encodeName(pfad).toStdString());
+    datei.Schuetze(projekt);
+    bool ok = datei.Oeffne();
+    for (qint64 geschrieben = 0; ok && geschrieben < bytes.size();) {
         if (fortschritt != nullptr && !fortschritt->Weiter(geschrieben, bytes.size())) {
             fehler.clear();
-            datei.cancelWriting();
             return false;
         }
         const qint64 stueck = std::min(kSchreibStueck, bytes.size() - geschrieben);
-        errno = 0;
-        if (datei.write(bytes.constData() + geschrieben, stueck) != stueck) {
-            // A short write leaves no error of its own on the file; the system's is in errno.
-            const int systemFehler = errno;
-            fehler = datei.error() != QFileDevice::NoError || systemFehler == 0
-                         ? datei.errorString()
-                         : QString::fromLocal8Bit(std::strerror(systemFehler));
-            datei.cancelWriting();
-            return false;
-        }
+        ok = datei.Schreibe(std::string_view(bytes.constData() + geschrieben, static_cast<std::size_t>(stueck)));
         geschrieben += stueck;
     }
-    if (!datei.commit()) {
-        fehler = datei.errorString();
+    // Until the new file takes the old one's place, a cancel still keeps the old one.
+    if (ok && fortschritt != nullptr && !fortschritt->Weiter(bytes.size(), bytes.size())) {
+        fehler.clear();
         return false;
     }
-    return true;
+    if (ok && datei.Schliesse()) return true;
+    fehler = QString::fromStdString(datei.GetGrund());
+    return false;
 }

@@ -33,11 +33,11 @@ ExportDialogHook SetExportDialogHook(ExportDialogHook hook);
 // documents folder.
 QString ExportStartOrdner(const QString& programmOrdner);
 
-// Writes the bytes through a temporary file beside the target that replaces it only once all is
-// written, so a failure never leaves a half-written or emptied file. False and the reason in
-// `fehler` when it fails. The bytes written are reported to `fortschritt`; when it asks to stop,
-// the temporary file goes, the target stays as it was and the result is false with `fehler` empty.
-// Where the folder refuses the temporary file, a file in it that may be written is written in
-// place: a failure or cancel then leaves it with what was written so far.
+// Writes the bytes whole or not at all (CAusgabeDatei), never over `projekt`. False and the reason
+// in `fehler` when it fails. The bytes written are reported to `fortschritt`, and the last step
+// before the new file takes the old one's place; when it asks to stop, the target stays as it was
+// and the result is false with `fehler` empty. Where the folder refuses the temporary file, a file
+// in it that may be written is written in place: a failure or cancel then leaves it with what was
+// written so far.
 bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler,
-                         CFortschritt* fortschritt = nullptr);
+                         CFortschritt* fortschritt = nullptr, const std::string& projekt = {});

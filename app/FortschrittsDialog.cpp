@@ -81,7 +81,7 @@ bool CFortschrittsDialog::Weiter(long long erledigt, long long gesamt)
     } else if (m_dialog->wasCanceled()) {
         m_abgebrochen = true;
         return false;
-    } else if (m_seitAnzeige.isValid() && m_seitAnzeige.elapsed() < kTaktMs) {
+    } else if (erledigt < gesamt && m_seitAnzeige.isValid() && m_seitAnzeige.elapsed() < kTaktMs) {
         return true;
     }
     Zeige(erledigt, gesamt);

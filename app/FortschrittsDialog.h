@@ -47,6 +47,9 @@ public:
     void SetText(const QString& text);
     const QString& GetText() const { return m_text; }
 
+    // A showing dialog takes its turn at most every few hundredths of a second, but always at the
+    // last step (erledigt == gesamt), so that a cancel pressed meanwhile counts before the result
+    // goes out.
     bool Weiter(long long erledigt, long long gesamt) override;
     bool IsAbgebrochen() const { return m_abgebrochen; }
     // The work is over (a message may follow): dialog and wait cursor go; later reports show nothing.

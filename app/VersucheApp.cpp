@@ -210,6 +210,7 @@ bool CVersucheApp::LoadProjekt(const QString& path)
     // The print job and its preview refer to the project that is about to go.
     if (m_pView != nullptr) m_pView->GibDruckauftragFrei();
     m_ladeMeldung.clear();
+    m_projektPfad = ToLocalPath(path);
     if (path.isEmpty()) {
         m_protokolle.Clear();
         m_letzteLadungOk = true;

@@ -64,6 +64,8 @@ public:
     // project, is to be reported by name: the message waits for ZeigeLadeMeldung, so that it
     // shows over the window and after the lists have been refilled.
     bool LoadProjekt(const QString& path);
+    // The file the project was last loaded from (empty when none): no output may replace it.
+    const std::string& GetProjektPfad() const { return m_projektPfad; }
     // Shows the message of the last LoadProjekt, if it left one, once.
     void ZeigeLadeMeldung();
 
@@ -102,6 +104,7 @@ private:
 
     std::optional<std::string> m_programmOrdnerVorgabe;
     std::string m_programmOrdner;
+    std::string m_projektPfad;
     std::unique_ptr<QPrinter> m_printer;
     bool m_letzteLadungOk = true;
     QString m_ladeMeldung;

@@ -9,24 +9,24 @@
 #include "app/Page3.h"
 #include "app/ProtokollListCtrl.h"
 #include "app/VersucheApp.h"
+#include "foundation/AusgabeDatei.h"
 #include "foundation/Einstellungen.h"
 #include "foundation/Fortschritt.h"
+#include "platform/qt/QtAusgabe.h"
 #include "platform/qt/QtDc.h"
 #include "platform/qt/QtDruckjob.h"
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/eckdaten/EckdatenZeile.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QPrinter>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <memory>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <sys/stat.h>
 
 namespace {
 
@@ -66,50 +66,56 @@ private:
     CFortschritt& m_fortschritt;
 };
 
-// Prints the job on the printer. A PDF is written to a temporary file beside the chosen one, which
-// takes its place only once every page is in it: a cancelled or failed job leaves the chosen file
-// as it was. Only where the folder refuses the temporary file is an existing file written in place.
-bool DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::SeiteZeichnen& zeichne,
-                   CFortschritt& fortschritt)
+// A printer in a fresh state with the settings of `vorlage`. A PDF engine that once failed to
+// write (a full disk) keeps that state and writes every later document empty, without a word.
+std::unique_ptr<QPrinter> NeuerDrucker(const QPrinter& vorlage)
+{
+    auto drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    drucker->setOutputFormat(QPrinter::PdfFormat);
+    drucker->setResolution(vorlage.resolution());
+    drucker->setPageLayout(vorlage.pageLayout());
+    drucker->setFullPage(vorlage.fullPage());
+    drucker->setColorMode(vorlage.colorMode());
+    drucker->setDocName(vorlage.docName());
+    drucker->setCreator(vorlage.creator());
+    drucker->setPdfVersion(vorlage.pdfVersion());
+    drucker->setCopyCount(vorlage.copyCount());
+    drucker->setCollateCopies(vorlage.collateCopies());
+    drucker->setPageOrder(vorlage.pageOrder());
+    drucker->setDuplex(vorlage.duplex());
+    drucker->setPrintRange(vorlage.printRange());
+    drucker->setFromTo(vorlage.fromPage(), vorlage.toPage());
+    return drucker;
+}
+
+// Prints the job on the printer; the message for a failure, empty when it printed or the user
+// cancelled. A PDF goes through an output file written whole or not at all, by a printer of its
+// own: a cancelled or failed job leaves the chosen file as it was, and the project is never
+// replaced.
+QString DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::SeiteZeichnen& zeichne,
+                      CFortschritt& fortschritt)
 {
     const QString ziel = printer.outputFileName();
     if (printer.outputFormat() != QPrinter::PdfFormat || ziel.isEmpty()) {
         CDruckerFortschritt drucker(printer, fortschritt);
-        return job.Drucke(&printer, zeichne, &drucker);
+        return job.Drucke(&printer, zeichne, &drucker) ? QString() : DruckerMeldung(printer);
     }
-    // As a file written in place would: a file that may not be written stays, a link is followed.
-    const QFileInfo vorhanden(ziel);
-    if (vorhanden.exists() && !vorhanden.isWritable()) return false;
-    const QString pfad = vorhanden.exists() ? vorhanden.canonicalFilePath() : ziel;
-    QTemporaryFile datei(pfad + QStringLiteral(".XXXXXX"));
-    if (!datei.open()) {
-        // A folder that refuses the temporary file may still hold a file that may be written: it
-        // is written in place, and a cancelled or failed job can no longer keep its old content.
-        if (!vorhanden.exists()) return false;
-        CDruckerFortschritt drucker(printer, fortschritt);
-        return job.Drucke(&printer, zeichne, &drucker);
+    const CVersucheApp* app = GetVersucheApp();
+    CAusgabeDatei datei(QFile::encodeName(ziel).toStdString());
+    if (app != nullptr) datei.Schuetze(app->GetProjektPfad());
+    datei.SetSchluss(kPdfSchluss);
+    if (datei.Oeffne()) {
+        const std::unique_ptr<QPrinter> drucker = NeuerDrucker(printer);
+        drucker->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(datei.GetSchreibpfad())));
+        CDruckerFortschritt abbrechbar(*drucker, fortschritt);
+        const long long seiten = job.GetLetzteSeite() - job.GetErsteSeite() + 1;
+        // Until the file takes the old one's place, a cancel still keeps the old one.
+        if (job.Drucke(drucker.get(), zeichne, &abbrechbar) && fortschritt.Weiter(seiten, seiten) && datei.Schliesse())
+            return {};
     }
-    datei.close();
-    printer.setOutputFileName(datei.fileName());
-    const bool ok = job.Drucke(&printer, zeichne, &fortschritt);
-    printer.setOutputFileName(ziel);
-    if (!ok) return false;
-    // The file keeps the rights of the one it replaces; a new one gets those of any new file, not
-    // those of a temporary one.
-    const QByteArray neu = QFile::encodeName(datei.fileName());
-    struct stat alt {};
-    mode_t rechte = 0;
-    if (::stat(QFile::encodeName(pfad).constData(), &alt) == 0) {
-        rechte = alt.st_mode & 07777;
-    } else {
-        const mode_t maske = ::umask(0);
-        ::umask(maske);
-        rechte = 0666 & ~maske;
-    }
-    if (::chmod(neu.constData(), rechte) != 0) return false;
-    if (std::rename(neu.constData(), QFile::encodeName(pfad).constData()) != 0) return false;
-    datei.setAutoRemove(false);
-    return true;
+    datei.Verwirf();
+    const std::string grund = datei.GetGrund();
+    return grund.empty() ? DruckerMeldung(printer) : DruckerMeldung(printer) + QLatin1Char('\n') + QString::fromStdString(grund);
 }
 
 } // namespace
@@ -238,12 +244,12 @@ void CVersucheView::GibDruckauftragFrei()
 
 void CVersucheView::LeereDruckauftrag()
 {
-    const bool gehalten = m_druckseiten->GetDruckseitenCount() > 0 || m_eckdatenDruck->GetRowCount() > 0;
     m_druckseiten = std::make_unique<CDruckseitenVerwaltung>();
     m_eckdatenDruck = std::make_unique<CEckdatenDruck>();
 #if defined(__GLIBC__)
-    // The allocator keeps what a large job freed; the system gets it back.
-    if (gehalten) malloc_trim(0);
+    // The allocator keeps what a large job freed, also one that a cancel has emptied already; the
+    // system gets it back.
+    malloc_trim(0);
 #endif
 }
 
@@ -264,10 +270,11 @@ void CVersucheView::OnFilePrint()
         return;
     }
     fortschritt.SetText(QStringLiteral("Seite %1 von %2 wird gedruckt..."));
-    const bool ok = DruckeAuftrag(printer, job, [this](CDC* dc, int seite) { return OnPrint(dc, seite); }, fortschritt);
+    const QString fehler =
+        DruckeAuftrag(printer, job, [this](CDC* dc, int seite) { return OnPrint(dc, seite); }, fortschritt);
     OnEndPrinting();
     fortschritt.Beenden();
-    if (!ok && !fortschritt.IsAbgebrochen()) DruckMeldung(DruckerMeldung(printer));
+    if (!fehler.isEmpty() && !fortschritt.IsAbgebrochen()) DruckMeldung(fehler);
 }
 
 void CVersucheView::OnFilePrintPreview()
@@ -278,6 +285,11 @@ void CVersucheView::OnFilePrintPreview()
     QPrinter& printer = TheApp().GetPrinter();
     CFortschrittsDialog fortschritt(window(), QString());
     if (!OnBeginPrinting(printer, &info, fortschritt)) return;
+    // A cancel pressed while the last pages were laid out still holds: no preview opens.
+    if (!fortschritt.Weiter(info.maxPage, info.maxPage)) {
+        LeereDruckauftrag();
+        return;
+    }
 
     auto* vorschau = new CDruckVorschau(info.maxPage, printer.pageLayout(),
                                         [this](CDC* dc, int seite) { return OnPrint(dc, seite); }, window());

@@ -2,6 +2,8 @@
 // printing to a file) and the user's wish to stop it. The work reports its steps; when the answer
 // is false it stops at once and leaves nothing half-built behind (it empties what it was filling).
 // Whoever shows the progress knows that the user cancelled; the work need not report it.
+// Before its result goes out (the clipboard replaced, a file put in the old one's place, a preview
+// opened) the work reports the last step, Weiter(gesamt, gesamt): a cancel up to then still holds.
 #pragma once
 
 class CFortschritt {

@@ -1,11 +1,10 @@
 #include "foundation/Massnahme.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
 
+#include "foundation/AusgabeDatei.h"
 #include "foundation/Codepage.h"
 #include "foundation/Message.h"
 #include "foundation/Protokolle.h"
@@ -23,14 +22,6 @@ std::string WithCrLf(std::string text)
 {
     ReplaceSubstring(text, "\n", "\r\n", true);
     return text;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 } // namespace
@@ -318,16 +309,17 @@ bool CMassnahme::OpenInOrdner(const std::string& ordner, std::map<std::string, s
 
 bool CMassnahme::ExportProtokolle(int mode, const std::string& path) const
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    CAusgabeDatei out(path);
+    out.Schuetze(m_pfad);
+    if (!out.Oeffne()) return false;
     // Mode 1 exports the Proctor tests, mode 5 the static plate load tests; their number is
     // compared as text, as the protocol holds it.
     const int art = mode == 1 ? Pruefart::Proctor : mode == 5 ? Pruefart::Plattendruck : 0;
-    if (art == 0) return true;
     const std::string pruefart = std::to_string(art);
     for (const auto& p : m_protokolle)
-        if (p && p->GetPruefartID() == pruefart) out << Utf8ToCp1252(p->GetExportZeile()) << "\r\n";
-    return static_cast<bool>(out);
+        if (art != 0 && p && p->GetPruefartID() == pruefart && !out.Schreibe(Utf8ToCp1252(p->GetExportZeile()) + "\r\n"))
+            return false;
+    return out.Schliesse();
 }
 
 void CMassnahme::BuildTitelbaum()

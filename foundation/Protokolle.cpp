@@ -1,8 +1,6 @@
 #include "foundation/Protokolle.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "foundation/Codepage.h"
@@ -211,9 +209,9 @@ std::string CProtokolle::GetTitelPfad(std::string_view titelId) const
 
 bool CProtokolle::LoadUebersicht(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string text = Cp1252ToUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    const std::string text = Cp1252ToUtf8(bytes);
     CXmlCursor check;
     if (!check.SetDoc(text)) {
         ShowMessage("m_xml.SetDoc() fehlgeschlagen");

@@ -99,7 +99,8 @@ Gelesen ReadText(int fd, std::uint32_t length, std::string& bytes)
 }
 
 // Hands out the bytes of a file front to back from a buffer that is refilled in large reads, so a
-// scan makes one system call per block instead of two per record. Works on pipes as well.
+// scan makes one system call per block instead of two per record. A read may return less than
+// asked for; it reads on until the block is filled or the file ends.
 class BlockLeser {
 public:
     // Large enough for the longest record with its header, small enough to stay in the cache.
@@ -147,21 +148,40 @@ std::string_view UpToNul(std::string_view bytes)
     return bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
 }
 
-// Opens a file for reading; a folder counts as a file that cannot be opened.
+} // namespace
+
 int OpenForReading(const std::string& path)
 {
     if (path.empty()) return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO would wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-} // namespace
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    const int fd = OpenForReading(path);
+    if (fd < 0) return false;
+    bytes.clear();
+    char block[1 << 16];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        bytes.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
 
 CSatzDatei::CSatzDatei() = default;
 

@@ -18,6 +18,12 @@
 #include <unordered_map>
 #include <vector>
 
+// Opens a project file for reading: only a regular file, and without waiting for a FIFO's
+// writer; -1 for anything else (a FIFO, a device, a folder, a file that cannot be opened).
+int OpenForReading(const std::string& path);
+// The whole content of a regular file; false when it is none or cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
 class CSatzDatei {
 public:
     // Record types the program reads; every other type is skipped by the scan.

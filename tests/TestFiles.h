@@ -1,12 +1,15 @@
 // Small helpers for tests that build files: a private temporary folder and whole-file I/O.
 #pragma once
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+
+#include <sys/resource.h>
 
 class TempDir {
 public:
@@ -42,3 +45,28 @@ inline std::string ReadFileBytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Lets files of this process grow to `bytes` only, while it lives: a write beyond fails with EFBIG
+// as on a full disk. Programs started meanwhile inherit the limit and the ignored signal.
+class Dateigrenze {
+public:
+    explicit Dateigrenze(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_vorher);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit grenze = m_vorher;
+        grenze.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &grenze);
+    }
+    ~Dateigrenze()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_vorher);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    Dateigrenze(const Dateigrenze&) = delete;
+    Dateigrenze& operator=(const Dateigrenze&) = delete;
+
+private:
+    rlimit m_vorher{};
+    void (*m_signal)(int) = SIG_DFL;
+};

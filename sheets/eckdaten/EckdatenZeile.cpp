@@ -6,6 +6,7 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -146,16 +147,18 @@ std::string BuildExportZeile(const CProtokoll& protokoll, const MESSUNGSWAHL& me
     return zeile;
 }
 
-std::string BuildZwischenablageText(const std::vector<std::string>& zeilen)
+std::string BuildZwischenablageText(const std::vector<std::string>& zeilen, CFortschritt* fortschritt)
 {
     std::string text;
+    const auto anzahl = static_cast<long long>(zeilen.size());
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        if (fortschritt != nullptr && !fortschritt->Weiter(static_cast<long long>(i), anzahl)) return {};
         if (i > 0) text += '\n';
+        const std::size_t anfang = text.size();
         text += zeilen[i];
+        // '|' is ASCII and never part of a multi-byte character.
+        std::replace(text.begin() + static_cast<std::ptrdiff_t>(anfang), text.end(), '|', '\t');
     }
-    // '|' is ASCII and never part of a multi-byte character.
-    for (char& c : text)
-        if (c == '|') c = '\t';
     return text;
 }
 

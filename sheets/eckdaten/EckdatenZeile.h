@@ -3,6 +3,7 @@
 // kuvdump build the same rows.
 #pragma once
 
+#include "foundation/Fortschritt.h"
 #include "foundation/Protokoll.h"
 
 class CProtokolle;
@@ -37,8 +38,9 @@ int FindLastEmptyRun(std::string_view text, char separator, int n);
 // The export line of one measurement: prefix, "-", the summary row and the values of its test type.
 std::string BuildExportZeile(const CProtokoll& protokoll, const MESSUNGSWAHL& messung, std::string_view praefix,
                              bool zwischenablage);
-// The clipboard text of the lines (UTF-8): joined by "\n", fields separated by tabs.
-std::string BuildZwischenablageText(const std::vector<std::string>& zeilen);
+// The clipboard text of the lines (UTF-8): joined by "\n", fields separated by tabs. Every line is
+// reported to `fortschritt`; when it asks to stop, the text is empty.
+std::string BuildZwischenablageText(const std::vector<std::string>& zeilen, CFortschritt* fortschritt = nullptr);
 // The bytes of a "*.messungen" file: every line in double quotes, CR LF after each, Windows-1252.
 std::string BuildExportDatei(const std::vector<std::string>& zeilen);
 

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -135,10 +136,22 @@ private slots:
         QCOMPARE(Titel(*app), kBeispielTitel);
     }
 
-    // A project file that cannot be read at all is named in a message; the lists stay empty.
+    // A project file that cannot be read at all is named in a message; the lists stay empty. A FIFO
+    // is refused at once: opening it would wait for a writer, and the window would never appear.
+    void unreadableProject_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("fehlt") << QStringLiteral("fehlt.kuv") << false;
+        QTest::newRow("FIFO") << QStringLiteral("rohr.kuv") << true;
+    }
+
     void unreadableProject()
     {
-        const QString fehlt = m_dir.filePath(QStringLiteral("fehlt.kuv"));
+        QFETCH(QString, name);
+        QFETCH(bool, fifo);
+        const QString fehlt = m_dir.filePath(name);
+        if (fifo) QVERIFY(::mkfifo(QFile::encodeName(fehlt).constData(), 0600) == 0);
         apptest::MessageCatcher messages;
         auto app = apptest::StartApp({fehlt});
         QVERIFY(app != nullptr);

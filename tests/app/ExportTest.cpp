@@ -25,10 +25,10 @@
 #include <QTest>
 
 #include <array>
-#include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -65,30 +65,6 @@ public:
 
 private:
     ExportDialogHook m_vorher;
-};
-
-// Lets files of this process grow to `bytes` only, while it lives.
-class Dateigrenze {
-public:
-    explicit Dateigrenze(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_vorher);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit grenze = m_vorher;
-        grenze.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &grenze);
-    }
-    ~Dateigrenze()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_vorher);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    Dateigrenze(const Dateigrenze&) = delete;
-    Dateigrenze& operator=(const Dateigrenze&) = delete;
-
-private:
-    rlimit m_vorher{};
-    void (*m_signal)(int) = SIG_DFL;
 };
 
 } // namespace
@@ -253,6 +229,28 @@ private slots:
         QVERIFY2(reste.isEmpty(), qPrintable(reste.join(QLatin1Char(' '))));
     }
 
+    // The project being read is never saved over, whatever name the save dialog gives it.
+    void projektAlsAusgabe()
+    {
+        const QString projektPfad = QString::fromStdString(m_app->GetProjektPfad());
+        const std::string projekt = ReadFileBytes(m_app->GetProjektPfad());
+        QVERIFY(!projekt.empty());
+        const QString pfad = Ordner(QStringLiteral("projekt.messungen"));
+        QFile::remove(pfad);
+        QVERIFY(QFile::link(projektPfad, pfad));
+        Auswahl({{"P-1", 0}});
+        DialogAntwort antwort(pfad);
+        apptest::MessageCatcher messages;
+        Taste(Qt::Key_E);
+        QCOMPARE(static_cast<int>(messages.Messages().size()), 1);
+        const QString meldung = QString::fromStdString(messages.Messages().front());
+        QVERIFY2(meldung.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:").arg(pfad)) &&
+                     meldung.contains(QStringLiteral("Projektdatei")),
+                 qPrintable(meldung));
+        QCOMPARE(ReadFileBytes(m_app->GetProjektPfad()), projekt);
+        QFile::remove(pfad);
+    }
+
     // A folder that refuses the temporary file: a file in it that may be written is written in
     // place; a new file cannot be made and the message names it and the reason.
     void ordnerOhneSchreibrecht_data()
@@ -289,9 +287,7 @@ private slots:
             const QString meldung = QString::fromStdString(messages.Messages().front());
             QVERIFY2(meldung.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:").arg(pfad)),
                      qPrintable(meldung));
-            QVERIFY2(meldung.contains(QStringLiteral("Permission denied")) ||
-                         meldung.contains(QStringLiteral("Zugriff verweigert")),
-                     qPrintable(meldung));
+            QVERIFY2(meldung.contains(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(meldung));
             QVERIFY(!QFile::exists(pfad));
         }
         QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden),

@@ -40,17 +40,21 @@ Qt::CursorShape CursorJetzt()
     return cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
 }
 
+// The step of the last report, the one before the result goes out.
+constexpr long long kLetzterSchritt = -1;
+
 // Answers the progress reports while it lives: records the texts and the cursor of each, and
-// cancels at the first report of a text containing `bei` once `schritt` steps are done (an empty
-// `bei` never cancels). With `werfen` it throws there instead.
+// cancels at the first report of a text containing `bei` once `schritt` steps are done, or at its
+// last step (kLetzterSchritt); an empty `bei` never cancels. With `werfen` it throws there instead.
 class Fortschritt {
 public:
     explicit Fortschritt(QString bei = {}, long long schritt = 0, bool werfen = false)
     {
-        m_vorher = SetFortschrittHook([this, bei, schritt, werfen](const QString& text, long long erledigt, long long) {
+        m_vorher = SetFortschrittHook([this, bei, schritt, werfen](const QString& text, long long erledigt, long long gesamt) {
             texte << text;
             cursor.push_back(CursorJetzt());
-            if (bei.isEmpty() || !text.contains(bei) || erledigt < schritt) return true;
+            if (bei.isEmpty() || !text.contains(bei) || erledigt < (schritt == kLetzterSchritt ? gesamt : schritt))
+                return true;
             ++abbrueche;
             if (werfen) throw std::runtime_error("Abbruch");
             return false;
@@ -269,23 +273,30 @@ private slots:
     }
 
     // Cancelling an export leaves the clipboard, and a file already there, as they were; a new file
-    // is not made, and nothing of the temporary file stays.
+    // is not made, and nothing of the temporary file stays. A cancel at the last step still holds:
+    // before the clipboard is replaced, before the save dialog, before the file takes the old
+    // one's place.
     void exportAbbrechen_data()
     {
         QTest::addColumn<bool>("zwischenablage");
         QTest::addColumn<QString>("bei");
+        QTest::addColumn<long long>("schritt");
         QTest::addColumn<bool>("vorhanden");
-        QTest::newRow("Strg+C, Zeilen") << true << QStringLiteral("zusammengestellt") << false;
-        QTest::newRow("Strg+C, Zwischenablage") << true << QStringLiteral("Zwischenablage") << false;
-        QTest::newRow("Strg+E, Zeilen") << false << QStringLiteral("zusammengestellt") << false;
-        QTest::newRow("Strg+E, Schreiben") << false << QStringLiteral("geschrieben") << false;
-        QTest::newRow("Strg+E, Schreiben über eine Datei") << false << QStringLiteral("geschrieben") << true;
+        QTest::newRow("Strg+C, Zeilen") << true << QStringLiteral("zusammengestellt") << 1LL << false;
+        QTest::newRow("Strg+C, Zwischenablage") << true << QStringLiteral("Zwischenablage") << 0LL << false;
+        QTest::newRow("Strg+C, vor dem Ersetzen") << true << QStringLiteral("Zwischenablage") << kLetzterSchritt << false;
+        QTest::newRow("Strg+E, Zeilen") << false << QStringLiteral("zusammengestellt") << 1LL << false;
+        QTest::newRow("Strg+E, vor dem Dialog") << false << QStringLiteral("zusammengestellt") << kLetzterSchritt << false;
+        QTest::newRow("Strg+E, Schreiben") << false << QStringLiteral("geschrieben") << 0LL << false;
+        QTest::newRow("Strg+E, Schreiben über eine Datei") << false << QStringLiteral("geschrieben") << 0LL << true;
+        QTest::newRow("Strg+E, vor dem Ersetzen") << false << QStringLiteral("geschrieben") << kLetzterSchritt << true;
     }
 
     void exportAbbrechen()
     {
         QFETCH(bool, zwischenablage);
         QFETCH(QString, bei);
+        QFETCH(long long, schritt);
         QFETCH(bool, vorhanden);
         AllesAufTab(1);
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
@@ -293,14 +304,19 @@ private slots:
         QFile::remove(pfad);
         const std::string alt = "\"alte Messung\"\r\n";
         if (vorhanden) WriteFileBytes(QFile::encodeName(pfad).toStdString(), alt);
-        const ExportDialogHook vorher = SetExportDialogHook([&pfad](QWidget*, const QString&) { return pfad; });
+        int dialoge = 0;
+        const ExportDialogHook vorher = SetExportDialogHook([&pfad, &dialoge](QWidget*, const QString&) {
+            ++dialoge;
+            return pfad;
+        });
         Meldungen meldungen;
         {
-            Fortschritt abbruch(bei, bei.contains(QLatin1String("zusammen")) ? 1 : 0);
+            Fortschritt abbruch(bei, schritt);
             QTest::keyClick(&Messungen(), zwischenablage ? Qt::Key_C : Qt::Key_E, Qt::ControlModifier);
             QCOMPARE(abbruch.abbrueche, 1);
         }
         SetExportDialogHook(vorher);
+        QCOMPARE(dialoge, bei == QLatin1String("geschrieben") ? 1 : 0);
         QVERIFY(meldungen.texte.isEmpty());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
         if (vorhanden) {
@@ -331,6 +347,11 @@ private slots:
         QTest::newRow("Vorschau Protokolle") << 0 << true << QStringLiteral("aufbereitet") << 1 << false;
         QTest::newRow("Vorschau Messungen, Zeilen") << 1 << true << QStringLiteral("aufbereitet") << 1 << false;
         QTest::newRow("Vorschau Messungen, Seitenumbruch") << 1 << true << QStringLiteral("verteilt") << 1 << false;
+        // At the last step: before the PDF takes the old one's place, before the preview opens.
+        QTest::newRow("Protokolle, vor dem Ersetzen") << 0 << false << QStringLiteral("gedruckt") << -1 << true;
+        QTest::newRow("Messungen, vor dem Ersetzen") << 1 << false << QStringLiteral("gedruckt") << -1 << false;
+        QTest::newRow("Vorschau Protokolle, zuletzt") << 0 << true << QStringLiteral("aufbereitet") << -1 << false;
+        QTest::newRow("Vorschau Messungen, zuletzt") << 1 << true << QStringLiteral("verteilt") << -1 << false;
     }
 
     void druckAbbrechen()

@@ -27,7 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -346,7 +348,8 @@ private slots:
         Waehle(Protokolle(), {0});
         View().m_actFilePrint->trigger();
         QCOMPARE(m_messages->Messages(),
-                 std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."});
+                 std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden.\n" +
+                                          std::strerror(ENOENT)});
     }
 
     // Margins that leave too little room for the page: its first page, as the printer and the
@@ -464,8 +467,63 @@ private slots:
             View().m_actFilePrint->trigger();
         }
         QCOMPARE(m_messages->Messages(),
-                 std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."});
+                 std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden.\n" +
+                                          std::strerror(EACCES)});
         QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    // A job that fails part-way (the disk full) keeps the old file and says so; the next job, to
+    // another file that exists, writes a whole PDF: a printer that failed once must not go on
+    // writing empty documents.
+    void fehlgeschlagenDannGanz_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Protokolle") << 0;
+        QTest::newRow("Messungen") << 1;
+    }
+
+    void fehlgeschlagenDannGanz()
+    {
+        QFETCH(int, tab);
+        View().GetTab()->setCurrentIndex(tab);
+        CAppListCtrl& liste = tab == 0 ? static_cast<CAppListCtrl&>(Protokolle()) : Messungen();
+        liste.SelectAll();
+        const std::string alt = "%PDF alt";
+        WriteFileBytes(QFile::encodeName(m_pdf).toStdString(), alt);
+        {
+            const Dateigrenze voll(16u << 10);
+            View().m_actFilePrint->trigger();
+        }
+        QCOMPARE(static_cast<int>(m_messages->Messages().size()), 1);
+        const std::string meldung = m_messages->Messages().front();
+        QVERIFY2(meldung.starts_with("Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."),
+                 meldung.c_str());
+        QCOMPARE(ReadFileBytes(QFile::encodeName(m_pdf).toStdString()), alt);
+
+        m_messages->Clear();
+        m_pdf = m_dir.filePath(QStringLiteral("danach.pdf"));
+        WriteFileBytes(QFile::encodeName(m_pdf).toStdString(), alt);
+        View().m_actFilePrint->trigger();
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
+        const int seiten = tab == 0 ? View().GetDruckseiten().GetDruckseitenCount() : View().GetEckdatenDruck().GetPageCount();
+        QCOMPARE(LiesPdf(m_pdf).seiten, seiten);
+        QVERIFY(ReadFileBytes(QFile::encodeName(m_pdf).toStdString()).ends_with("%%EOF\n"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.unvollstaendig-*")}, QDir::Files), QStringList{});
+    }
+
+    // The project being read is never printed over, whatever name the print dialog gives it.
+    void projektAlsAusgabe()
+    {
+        const std::string projekt = ReadFileBytes(QFile::encodeName(apptest::SampleProject()).toStdString());
+        m_pdf = m_dir.filePath(QStringLiteral("projekt.pdf"));
+        QVERIFY(QFile::link(apptest::SampleProject(), m_pdf));
+        Waehle(Protokolle(), {0});
+        View().m_actFilePrint->trigger();
+        QCOMPARE(static_cast<int>(m_messages->Messages().size()), 1);
+        QVERIFY2(m_messages->Messages().front().find("Projektdatei") != std::string::npos,
+                 m_messages->Messages().front().c_str());
+        QCOMPARE(ReadFileBytes(QFile::encodeName(apptest::SampleProject()).toStdString()), projekt);
+        QFile::remove(m_pdf);
     }
 
     // Print setup opens on the printer settings that the last job left: landscape after the summary.

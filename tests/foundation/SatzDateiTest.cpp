@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -140,7 +138,7 @@ TEST_F(SatzDateiTest, LengthFieldLimits)
     }
 }
 
-TEST_F(SatzDateiTest, EmptyMissingAndFolder)
+TEST_F(SatzDateiTest, EmptyMissingAndNoRegularFile)
 {
     struct Case {
         const char* name;
@@ -152,6 +150,9 @@ TEST_F(SatzDateiTest, EmptyMissingAndFolder)
         {"missing", [](const TempDir& d) { return d.File("fehlt.kuv"); }, false},
         {"folder", [](const TempDir& d) { return d.Path().string(); }, false},
         {"no path", [](const TempDir&) { return std::string(); }, false},
+        // Opening these would wait for a writer, or read for ever.
+        {"FIFO", [](const TempDir& d) { ::mkfifo(d.File("x.kuv").c_str(), 0600); return d.File("x.kuv"); }, false},
+        {"endless device", [](const TempDir&) { return std::string("/dev/zero"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,49 +228,25 @@ TEST_F(SatzDateiTest, ReadRecordAtReadsAnyRecordAndRefusesOutsideOffsets)
     }
 }
 
-// Offsets are 32-bit. A file over 2 GiB is streamed through a pipe rather than written to disk:
-// the scan reads front to back and needs no seeking.
+// Offsets are 32-bit. The file over 2 GiB is sparse, not written to disk: its hole reads as zeros,
+// and six zero bytes are an empty record of no type, so the scan walks it record by record.
 TEST_F(SatzDateiTest, RecordBeyondTheOffsetRangeEndsTheScan)
 {
-    const std::string fifo = dir.File("gross.kuv");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-
-    const std::string filler = Rec(4, std::string(CSatzDatei::kMaxTextLaenge, 'f'));
-    const std::int64_t lastFitting = INT32_MAX / static_cast<std::int64_t>(filler.size()); // record index
+    const std::string gross = dir.File("gross.kuv");
+    constexpr std::int64_t kLeer = CSatzDatei::kKopfLaenge;
+    const std::int64_t lastFitting = INT32_MAX / kLeer * kLeer; // the last record that starts below 2^31
     const std::string tail = Rec(2, std::string(CSatzDatei::kMaxTextLaenge, 'm')) // starts below 2^31
         + Rec(2, "<metadaten/>")                                                   // starts beyond
         + Rec(1, "<protokoll/>");
-
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &previous); // the scan stops reading before the stream ends
-    std::thread writer([&] {
-        const int fd = ::open(fifo.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        ::fcntl(fd, F_SETPIPE_SZ, 1 << 20); // fewer round trips; a refusal only costs time
-        std::string chunk;
-        for (int i = 0; i < 64; ++i)
-            chunk += filler;
-        auto put = [fd](const std::string& bytes) {
-            return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        };
-        bool ok = true;
-        std::int64_t n = 0;
-        for (; ok && n + 64 <= lastFitting; n += 64)
-            ok = put(chunk);
-        for (; ok && n < lastFitting; ++n)
-            ok = put(filler);
-        if (ok) put(tail);
-        ::close(fd);
-    });
+    const int fd = ::open(gross.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(lastFitting)), static_cast<ssize_t>(tail.size()));
+    ::close(fd);
 
     CSatzDatei store;
-    store.SetPath(fifo);
+    store.SetPath(gross);
     EXPECT_TRUE(store.BuildIndex());
-    writer.join();
-    ::sigaction(SIGPIPE, &previous, nullptr);
-
-    EXPECT_EQ(store.GetMetadatenOffset(), lastFitting * static_cast<std::int64_t>(filler.size()));
+    EXPECT_EQ(store.GetMetadatenOffset(), lastFitting);
     EXPECT_TRUE(store.GetProtokollIndex().empty());
 }
 
@@ -361,25 +338,6 @@ TEST_F(SatzDateiTest, ScanOfAFileOfManyBlocks)
     store.SetPath(path);
     ASSERT_TRUE(store.BuildIndex());
     EXPECT_EQ(IndexOf(store), expected);
-
-    const std::string fifo = dir.File("rohr.kuv");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &previous); // a scan that stops early must fail the test, not end it
-    std::thread writer([&] {
-        const int fd = ::open(fifo.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        for (std::size_t pos = 0; pos < bytes.size(); pos += 4093)
-            if (::write(fd, bytes.data() + pos, std::min<std::size_t>(4093, bytes.size() - pos)) < 0) break;
-        ::close(fd);
-    });
-    CSatzDatei piped;
-    piped.SetPath(fifo);
-    EXPECT_TRUE(piped.BuildIndex());
-    writer.join();
-    ::sigaction(SIGPIPE, &previous, nullptr);
-    EXPECT_EQ(IndexOf(piped), expected);
 }
 
 // A scan can hand each protocol text to a reader as it goes; what the reader takes is not kept.

@@ -9,6 +9,7 @@
 //                                the measurement export: the bytes of the "*.messungen" file the
 //                                reader saves, or its clipboard text (UTF-8)
 
+#include "foundation/AusgabeDatei.h"
 #include "foundation/BlattTexte.h"
 #include "foundation/Protokolle.h"
 #include "foundation/PruefartKatalog.h"
@@ -303,11 +304,10 @@ int Export(const std::vector<std::string_view>& args)
         zeilen.push_back(BuildExportZeile(*m.protokoll, m.messung, praefix, zwischenablage));
 
     const std::string bytes = zwischenablage ? BuildZwischenablageText(zeilen) : BuildExportDatei(zeilen);
-    std::ofstream out(ausgabe, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: {}\n", ausgabe);
+    CAusgabeDatei out(ausgabe);
+    out.Schuetze(datei);
+    if (!out.Oeffne() || !out.Schreibe(bytes) || !out.Schliesse()) {
+        fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: {}: {}\n", ausgabe, out.GetGrund());
         return kFehler;
     }
     return 0;

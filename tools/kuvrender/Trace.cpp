@@ -2,10 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <QFile>
-#include <QSaveFile>
-
-#include <filesystem>
 
 namespace {
 
@@ -121,22 +117,10 @@ Json TraceAufruf(const RecordingDc::Call& call)
     return out;
 }
 
-CTraceDatei::CTraceDatei(const std::string& pfad, const std::string& datei)
+CTraceDatei::CTraceDatei(const std::string& pfad, const std::string& datei, const std::string& projekt) : m_datei(pfad)
 {
-    const QString name = QString::fromStdString(pfad);
-    std::error_code ec;
-    const auto art = std::filesystem::status(pfad, ec).type();
-    if (art != std::filesystem::file_type::not_found && art != std::filesystem::file_type::regular && !ec) {
-        m_datei = std::make_unique<QFile>(name);
-    } else {
-        auto datei = std::make_unique<QSaveFile>(name);
-        m_ersetzt = datei.get();
-        m_datei = std::move(datei);
-    }
-    // Unbuffered, so that a write the disk takes only in part fails here and not silently at
-    // commit; the document gathers in m_puffer instead.
-    m_offen = m_datei->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    m_puffer = "{\"datei\": " + Dump(datei) + ",\n \"seiten\": [";
+    m_datei.Schuetze(projekt);
+    m_offen = m_datei.Oeffne() && m_datei.Schreibe("{\"datei\": " + Dump(datei) + ",\n \"seiten\": [");
 }
 
 bool CTraceDatei::Seite(int seite, const std::string& protokoll, int seiteImProtokoll, const RecordingDc& dc)
@@ -144,38 +128,22 @@ bool CTraceDatei::Seite(int seite, const std::string& protokoll, int seiteImProt
     if (!m_offen) return false;
     std::string kopf = Dump(Json{{"seite", seite}, {"protokoll", protokoll}, {"seiteImProtokoll", seiteImProtokoll}});
     kopf.pop_back(); // the closing brace: the calls follow inside the page
-    m_puffer += m_seiten++ == 0 ? "\n  " : ",\n  ";
-    m_puffer += kopf;
-    m_puffer += ", \"aufrufe\": [";
+    std::string text = m_seiten++ == 0 ? "\n  " : ",\n  ";
+    text += kopf;
+    text += ", \"aufrufe\": [";
     const std::vector<RecordingDc::Call>& calls = dc.Calls();
     for (std::size_t j = 0; j < calls.size(); ++j) {
-        m_puffer += j == 0 ? "\n   " : ",\n   ";
-        m_puffer += Dump(TraceAufruf(calls[j]));
+        text += j == 0 ? "\n   " : ",\n   ";
+        text += Dump(TraceAufruf(calls[j]));
     }
-    m_puffer += calls.empty() ? "]}" : "\n  ]}";
-    // A page is some hundred kilobytes: written out in pieces of about a megabyte.
-    return m_puffer.size() < (std::size_t{1} << 20) || Leere();
+    text += calls.empty() ? "]}" : "\n  ]}";
+    m_offen = m_datei.Schreibe(text);
+    return m_offen;
 }
 
 bool CTraceDatei::Schliesse()
 {
     if (!m_offen) return false;
-    m_puffer += m_seiten == 0 ? "]}\n" : "\n ]}\n";
-    if (!Leere()) return false;
     m_offen = false;
-    if (m_ersetzt != nullptr) return m_ersetzt->commit();
-    m_datei->close();
-    return m_datei->error() == QFileDevice::NoError;
-}
-
-bool CTraceDatei::Leere()
-{
-    const auto laenge = static_cast<qint64>(m_puffer.size());
-    if (m_datei->write(m_puffer.data(), laenge) != laenge) {
-        if (m_ersetzt != nullptr) m_ersetzt->cancelWriting();
-        m_offen = false;
-        return false;
-    }
-    m_puffer.clear();
-    return true;
+    return m_datei.Schreibe(m_seiten == 0 ? "]}\n" : "\n ]}\n") && m_datei.Schliesse();
 }

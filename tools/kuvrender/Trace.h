@@ -27,10 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QFileDevice>
-#include <QSaveFile>
+#include "foundation/AusgabeDatei.h"
 
-#include <memory>
 #include <string>
 
 std::string TraceFarbe(COLORREF color);
@@ -38,25 +36,22 @@ nlohmann::ordered_json TraceAufruf(const RecordingDc::Call& call);
 
 // The trace document, written page by page as the job draws them, so that a job of any length
 // holds one page's calls at a time. One page head and one call per line, so that it reads and
-// diffs by line. A file replaces the target only when Schliesse succeeds; until then, or when the
-// job fails, whatever stood there is left as it was. A pipe or device (/dev/stdout) is written to
-// as the pages come.
+// diffs by line. Written whole or not at all (CAusgabeDatei): the target takes the document only
+// when Schliesse succeeds; a pipe or device (/dev/stdout) is written to as the pages come.
 class CTraceDatei {
 public:
-    // Opens the target for writing; Offen tells whether that worked.
-    CTraceDatei(const std::string& pfad, const std::string& datei);
+    // Opens the target for writing, never over `projekt`; Offen tells whether that worked.
+    CTraceDatei(const std::string& pfad, const std::string& datei, const std::string& projekt);
     bool Offen() const { return m_offen; }
     // Appends one page of the job with every call recorded on it.
     bool Seite(int seite, const std::string& protokoll, int seiteImProtokoll, const RecordingDc& dc);
     // Ends the document and puts it in place of the target; false when anything failed.
     bool Schliesse();
+    // The output file, for the reason of a failure.
+    const CAusgabeDatei& GetDatei() const { return m_datei; }
 
 private:
-    bool Leere();
-
-    std::unique_ptr<QFileDevice> m_datei;
-    QSaveFile* m_ersetzt = nullptr; // m_datei when it replaces a file on commit
-    std::string m_puffer;
+    CAusgabeDatei m_datei;
     int m_seiten = 0;
     bool m_offen = false;
 };

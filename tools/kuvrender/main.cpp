@@ -23,6 +23,7 @@
 #include "foundation/Protokolle.h"
 #include "foundation/TextUtil.h"
 #include "platform/gdi/RecordingDc.h"
+#include "platform/qt/QtAusgabe.h"
 #include "platform/qt/QtDc.h"
 #include "platform/qt/QtDruckjob.h"
 #include "platform/qt/QtFonts.h"
@@ -43,6 +44,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+
+#include <fmt/format.h>
 
 #include <charconv>
 #include <cstdio>
@@ -120,28 +123,47 @@ QPageLayout A4Layout(bool querformat = false)
                        QMarginsF());
 }
 
-// The job's pages into one PDF.
-bool SchreibePdf(CQtDruckjob& job, const std::string& out, const CQtDruckjob::SeiteZeichnen& zeichne,
-                 bool querformat = false)
+// An output that could not be written, named with the reason.
+int Ausgabefehler(const CAusgabeDatei& datei)
 {
-    QPdfWriter writer(QString::fromStdString(out));
-    writer.setPageLayout(A4Layout(querformat));
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("kuvrender"));
-    return job.Drucke(&writer, zeichne);
+    const std::string grund = datei.GetGrund();
+    return Fehler("kann nicht geschrieben werden", grund.empty() ? datei.GetZiel() : datei.GetZiel() + ": " + grund);
 }
 
-// The job's pages as PNGs; `pfad` names the file of page n. On failure `fehlt` names the file
-// that could not be written.
-bool SchreibePngs(CQtDruckjob& job, const std::function<QString(int)>& pfad, const CQtDruckjob::SeiteZeichnen& zeichne,
-                  std::string& fehlt)
+// The job's pages into one PDF, written whole or not at all and never over the project read.
+int DruckePdf(CQtDruckjob& job, const std::string& out, const std::string& projekt,
+              const CQtDruckjob::SeiteZeichnen& zeichne, bool querformat = false)
 {
-    return job.DruckeBilder(NeuesPngBild(), zeichne, [&](int n, const QImage& bild) {
-        const QString path = pfad(n);
-        if (bild.save(path, "PNG")) return true;
-        fehlt = path.toStdString();
+    CAusgabeDatei datei(out);
+    datei.Schuetze(projekt);
+    const bool ok = SchreibePdf(datei, A4Layout(querformat), 1200, QStringLiteral("kuvrender"),
+                                [&](QPdfWriter& writer) { return job.Drucke(&writer, zeichne); });
+    return ok ? 0 : Ausgabefehler(datei);
+}
+
+// The job's pages as PNGs, each starting as a copy of `leer`; `pfad` names the file of page n.
+// Each file is written whole or not at all; the first that fails ends the job.
+int DruckePngs(CQtDruckjob& job, const QImage& leer, const std::function<std::string(int)>& pfad,
+               const std::string& projekt, const CQtDruckjob::SeiteZeichnen& zeichne)
+{
+    int ergebnis = 0;
+    const bool ok = job.DruckeBilder(leer, zeichne, [&](int n, const QImage& bild) {
+        CAusgabeDatei datei(pfad(n));
+        datei.Schuetze(projekt);
+        if (SchreibePng(datei, bild)) return true;
+        ergebnis = Ausgabefehler(datei);
         return false;
     });
+    return ok || ergebnis != 0 ? ergebnis : Fehler("Seite kann nicht gezeichnet werden", pfad(1));
+}
+
+// The PNG folder, made when it is missing; a file name for page n in it.
+std::optional<std::function<std::string(int)>> PngOrdner(const std::string& ordner)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(ordner, ec);
+    if (!std::filesystem::is_directory(ordner, ec)) return std::nullopt;
+    return [ordner](int n) { return (std::filesystem::path(ordner) / fmt::format("seite-{:03d}.png", n)).string(); };
 }
 
 // The page rectangle of a device with this printable area, as the view computes it.
@@ -164,11 +186,8 @@ int DruckeKalibrierung(const std::string& out)
         DrawKalibrierung(dc, logo);
         return true;
     };
-    std::string fehlt = out;
-    const bool ok = EndsWith(out, ".pdf")
-                        ? SchreibePdf(job, out, zeichne)
-                        : SchreibePngs(job, [&](int) { return QString::fromStdString(out); }, zeichne, fehlt);
-    return ok ? 0 : Fehler("kann nicht geschrieben werden", fehlt);
+    return EndsWith(out, ".pdf") ? DruckePdf(job, out, {}, zeichne)
+                                 : DruckePngs(job, NeuesPngBild(), [&](int) { return out; }, {}, zeichne);
 }
 
 // What the command line asks to print.
@@ -213,11 +232,11 @@ std::optional<Druckauftrag> LiesAufruf(const QStringList& args)
 // Every page of the job on the recording device context, written as one JSON document as the
 // pages are drawn. Texts are measured and laid out as the PDF's device does, so that the trace
 // records the lines and positions the PDF shows.
-bool SchreibeTrace(CQtDruckjob& job, const std::string& pfad, const std::string& datei,
-                   const std::function<bool(int, RecordingDc&, std::string&, int&)>& zeichne)
+int SchreibeTrace(CQtDruckjob& job, const std::string& pfad, const std::string& datei,
+                  const std::function<bool(int, RecordingDc&, std::string&, int&)>& zeichne)
 {
-    CTraceDatei trace(pfad, datei);
-    if (!trace.Offen()) return false;
+    CTraceDatei trace(pfad, datei, datei);
+    if (!trace.Offen()) return Ausgabefehler(trace.GetDatei());
     CQtTextmetrik metrik;
     const bool gezeichnet = job.FuerJedeSeite([&](int n) {
         RecordingDc dc;
@@ -227,7 +246,9 @@ bool SchreibeTrace(CQtDruckjob& job, const std::string& pfad, const std::string&
         const bool ok = zeichne(n, dc, protokoll, seiteImProtokoll);
         return trace.Seite(n, protokoll, seiteImProtokoll, dc) && ok;
     });
-    return gezeichnet && trace.Schliesse();
+    if (gezeichnet && trace.Schliesse()) return 0;
+    return trace.GetDatei().GetFehlerart() != CAusgabeDatei::Fehlerart::Keiner ? Ausgabefehler(trace.GetDatei())
+                                                                              : Fehler("Seite kann nicht gezeichnet werden", pfad);
 }
 
 // The two print options: from the command line when either switch is given, otherwise from the
@@ -282,10 +303,8 @@ int DruckeBlatt(const std::string& codeText, const std::string& block2Datei, con
         blatt.DrawBlatt(dc, rect, code, {"", "", block2}, KOPFTEXT{}, "", "");
         return true;
     };
-    std::string fehlt = out;
-    const bool ok = pdf ? SchreibePdf(job, out, zeichne)
-                        : SchreibePngs(job, [&](int) { return QString::fromStdString(out); }, zeichne, fehlt);
-    return ok ? 0 : Fehler("kann nicht geschrieben werden", fehlt);
+    return pdf ? DruckePdf(job, out, block2Datei, zeichne)
+               : DruckePngs(job, NeuesPngBild(), [&](int) { return out; }, block2Datei, zeichne);
 }
 
 int DruckeProtokolle(const Druckauftrag& auftrag)
@@ -303,10 +322,7 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
     for (const std::string& id : luecken.ohneBlatt)
         std::fprintf(stderr, "kuvrender: Protokoll %s hat keine Prüfart mit Protokollblatt und wird übersprungen\n",
                      id.c_str());
-    if (seiten.GetDruckseitenCount() == 0) {
-        std::fprintf(stderr, "kuvrender: Der Druckauftrag hat keine Seiten.\n");
-        return kFehler;
-    }
+    if (seiten.GetDruckseitenCount() == 0) return Fehler("Der Druckauftrag hat keine Seiten", auftrag.datei);
 
     const Druckoptionen optionen(auftrag);
     const Logo logo;
@@ -324,27 +340,22 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
             }
             return ok;
         };
-        if (!SchreibeTrace(job, auftrag.trace, auftrag.datei, zeichne))
-            return Fehler("kann nicht geschrieben werden", auftrag.trace);
+        if (const int fehler = SchreibeTrace(job, auftrag.trace, auftrag.datei, zeichne)) return fehler;
     }
 
     if (!auftrag.pdf.empty()) {
         const CRect rect = DruckRect(CQtDruckjob::GetDruckbereich(A4Layout()));
         const auto zeichne = [&](CDC* dc, int n) { return seiten.PrintDruckseite(n, dc, rect); };
-        if (!SchreibePdf(job, auftrag.pdf, zeichne)) return Fehler("kann nicht geschrieben werden", auftrag.pdf);
+        if (const int fehler = DruckePdf(job, auftrag.pdf, auftrag.datei, zeichne)) return fehler;
     }
 
     if (!auftrag.pngOrdner.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(auftrag.pngOrdner, ec);
-        if (!std::filesystem::is_directory(auftrag.pngOrdner, ec))
-            return Fehler("Ordner kann nicht angelegt werden", auftrag.pngOrdner);
-        const CRect rect = DruckRect(CQtDruckjob::GetDruckbereich(NeuesPngBild()));
-        const QDir ordner(QString::fromStdString(auftrag.pngOrdner));
-        const auto pfad = [&](int n) { return ordner.filePath(QString::asprintf("seite-%03d.png", n)); };
+        const auto pfad = PngOrdner(auftrag.pngOrdner);
+        if (!pfad) return Fehler("Ordner kann nicht angelegt werden", auftrag.pngOrdner);
+        const QImage leer = NeuesPngBild();
+        const CRect rect = DruckRect(CQtDruckjob::GetDruckbereich(leer));
         const auto zeichne = [&](CDC* dc, int n) { return seiten.PrintDruckseite(n, dc, rect); };
-        std::string fehlt = auftrag.pngOrdner;
-        if (!SchreibePngs(job, pfad, zeichne, fehlt)) return Fehler("kann nicht geschrieben werden", fehlt);
+        if (const int fehler = DruckePngs(job, leer, *pfad, auftrag.datei, zeichne)) return fehler;
     }
     return 0;
 }
@@ -407,10 +418,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
     CEckdatenDruck druck;
     CQtDc mess(nullptr, 1200);
     const int seiten = BaueZusammenstellung(druck, projekt, zeilen, &mess);
-    if (seiten == 0) {
-        std::fprintf(stderr, "kuvrender: Der Druckauftrag hat keine Seiten.\n");
-        return kFehler;
-    }
+    if (seiten == 0) return Fehler("Der Druckauftrag hat keine Seiten", auftrag.datei);
     CQtDruckjob job(seiten);
 
     if (!auftrag.trace.empty()) {
@@ -418,8 +426,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
             druck.PrintPage(n, &dc, rect);
             return true;
         };
-        if (!SchreibeTrace(job, auftrag.trace, auftrag.datei, zeichne))
-            return Fehler("kann nicht geschrieben werden", auftrag.trace);
+        if (const int fehler = SchreibeTrace(job, auftrag.trace, auftrag.datei, zeichne)) return fehler;
     }
 
     if (!auftrag.pdf.empty()) {
@@ -427,29 +434,19 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
             druck.PrintPage(n, dc, rect);
             return true;
         };
-        if (!SchreibePdf(job, auftrag.pdf, zeichne, true)) return Fehler("kann nicht geschrieben werden", auftrag.pdf);
+        if (const int fehler = DruckePdf(job, auftrag.pdf, auftrag.datei, zeichne, true)) return fehler;
     }
 
     if (!auftrag.pngOrdner.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(auftrag.pngOrdner, ec);
-        if (!std::filesystem::is_directory(auftrag.pngOrdner, ec))
-            return Fehler("Ordner kann nicht angelegt werden", auftrag.pngOrdner);
+        const auto pfad = PngOrdner(auftrag.pngOrdner);
+        if (!pfad) return Fehler("Ordner kann nicht angelegt werden", auftrag.pngOrdner);
         const QImage leer = NeuesPngBild(true);
         const CRect pngRect = DruckRect(CQtDruckjob::GetDruckbereich(leer));
-        const QDir ordner(QString::fromStdString(auftrag.pngOrdner));
-        const auto pfad = [&](int n) { return ordner.filePath(QString::asprintf("seite-%03d.png", n)); };
         const auto zeichne = [&](CDC* dc, int n) {
             druck.PrintPage(n, dc, pngRect);
             return true;
         };
-        std::string fehlt = auftrag.pngOrdner;
-        const bool ok = job.DruckeBilder(leer, zeichne, [&](int n, const QImage& bild) {
-            if (bild.save(pfad(n), "PNG")) return true;
-            fehlt = pfad(n).toStdString();
-            return false;
-        });
-        if (!ok) return Fehler("kann nicht geschrieben werden", fehlt);
+        if (const int fehler = DruckePngs(job, leer, *pfad, auftrag.datei, zeichne)) return fehler;
     }
     return 0;
 }

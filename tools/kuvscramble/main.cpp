@@ -15,6 +15,7 @@
 // Shapes are painted in the order given, over each other. At most 256 colours.
 
 #include "drawing/Dib.h"
+#include "foundation/AusgabeDatei.h"
 
 #include <fmt/core.h>
 
@@ -57,12 +58,14 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     return !in.bad();
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes)
+// Whole or not at all, and never over the file read: on failure false and the reason in `grund`.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, const std::string& eingabe, std::string& grund)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    CAusgabeDatei out(path);
+    out.Schuetze(eingabe);
+    if (out.Oeffne() && out.Schreibe(bytes) && out.Schliesse()) return true;
+    grund = out.GetGrund();
+    return false;
 }
 
 int Scramble(const std::string& in, const std::string& out)
@@ -73,8 +76,9 @@ int Scramble(const std::string& in, const std::string& out)
         return kFehler;
     }
     XorDescramble(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-    if (!WriteWholeFile(out, bytes)) {
-        fmt::print(stderr, "kuvscramble: Datei kann nicht geschrieben werden: {}\n", out);
+    std::string grund;
+    if (!WriteWholeFile(out, bytes, in, grund)) {
+        fmt::print(stderr, "kuvscramble: Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
         return kFehler;
     }
     return 0;
@@ -283,8 +287,9 @@ int Sample(const std::string& shapes, const std::string& out)
     }
     Picture picture;
     if (!ShapeReader(shapes).Read(text, picture)) return kFehler;
-    if (!WriteWholeFile(out, EncodeBmp(picture))) {
-        fmt::print(stderr, "kuvscramble: Datei kann nicht geschrieben werden: {}\n", out);
+    std::string grund;
+    if (!WriteWholeFile(out, EncodeBmp(picture), shapes, grund)) {
+        fmt::print(stderr, "kuvscramble: Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
         return kFehler;
     }
     return 0;
