@@ -426,14 +426,22 @@ std::filesystem::path MakeBenchTempDir(const char* programm)
     return g_benchTempDir;
 }
 
-long PeakKib()
+namespace {
+
+long StatusKib(std::string_view feld)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind(feld, 0) == 0) return std::strtol(line.c_str() + feld.size(), nullptr, 10);
     return -1;
 }
+
+} // namespace
+
+long PeakKib() { return StatusKib("VmHWM:"); }
+
+long JetztKib() { return StatusKib("VmRSS:"); }
 
 double LadezeitMs(const std::string& path, int laeufe)
 {

@@ -48,6 +48,8 @@ std::filesystem::path MakeBenchTempDir(const char* programm);
 
 // The process's peak resident memory so far (VmHWM), in KiB; -1 where it cannot be read.
 long PeakKib();
+// The process's resident memory now (VmRSS), in KiB; -1 where it cannot be read.
+long JetztKib();
 
 // The median time of `laeufe` loads of the project at `path` in milliseconds, the reference the
 // benchmarks state their times against; -1 when the file does not load.

@@ -2,7 +2,10 @@
 // "Protokolle" (a job of over a thousand pages), or every measurement on the tab "Messungen" (the
 // results summary), then "Seitenansicht". Timed from the command to the first page drawn in the
 // preview window (job built, window shown, page drawn), also as a multiple of the project's load
-// measured in the same run (x_load), with the process's peak memory.
+// measured in the same run (x_load), with the process's peak memory, and the memory the process
+// holds after the preview closed, against what it held before it opened (after_close_MiB: the job
+// is handed back). The summary preview cancelled half-way through its pagination likewise
+// (after_cancel_MiB).
 //
 // The project is the sample project beispiel.kuv (beside this program) with copies of its
 // protocols under new IDs appended until their sheets make more than a thousand pages; it is
@@ -15,6 +18,7 @@
 #include "bench/gen_project.h"
 
 #include "app/DruckVorschau.h"
+#include "app/FortschrittsDialog.h"
 #include "app/MessungsListCtrl.h"
 #include "app/Page1.h"
 #include "app/Page3.h"
@@ -31,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,9 +110,8 @@ bool PrepareFile()
     return true;
 }
 
-// Starts the preview on the tab with every row selected and waits until its first page is drawn;
-// the milliseconds that took, or -1 when no preview came.
-double ErsteSeite(int tab, int& seiten)
+// Every row of the tab selected and shown, as the user would start a job.
+void WaehleAlles(int tab)
 {
     CVersucheView& view = *g_app->m_pView;
     view.GetTab()->setCurrentIndex(tab);
@@ -116,6 +120,14 @@ double ErsteSeite(int tab, int& seiten)
     else
         view.GetPage3()->GetList().SelectAll();
     QCoreApplication::processEvents();
+}
+
+// Starts the preview on the tab with every row selected and waits until its first page is drawn;
+// the milliseconds that took, or -1 when no preview came.
+double ErsteSeite(int tab, int& seiten)
+{
+    CVersucheView& view = *g_app->m_pView;
+    WaehleAlles(tab);
 
     QElapsedTimer uhr;
     uhr.start();
@@ -132,14 +144,18 @@ double ErsteSeite(int tab, int& seiten)
     return gezeichnet ? ms : -1;
 }
 
+
 void Vorschau(benchmark::State& state, int tab)
 {
     int seiten = 0;
     double summe = 0;
     double groesste = 0;
     int laeufe = 0;
+    long mehrKib = 0;
     for (auto _ : state) {
+        const long vorherKib = JetztKib();
         const double ms = ErsteSeite(tab, seiten);
+        mehrKib = std::max(mehrKib, JetztKib() - vorherKib);
         if (ms < 0) {
             state.SkipWithError("no page drawn in the preview");
             break;
@@ -155,15 +171,42 @@ void Vorschau(benchmark::State& state, int tab)
     state.counters["first_page_x_load_max"] = groesste / g_ladeMs;
     state.counters["first_page_x_load_mean"] = laeufe > 0 ? summe / laeufe / g_ladeMs : 0;
     state.counters["peak_MiB"] = static_cast<double>(PeakKib()) / 1024.0;
+    state.counters["after_close_MiB"] = static_cast<double>(mehrKib) / 1024.0;
 }
 
 void BM_VorschauProtokolle(benchmark::State& state) { Vorschau(state, 0); }
 void BM_VorschauZusammenstellung(benchmark::State& state) { Vorschau(state, 1); }
 
+// The summary preview cancelled half-way through its pagination: the memory held afterwards,
+// against what the process held before the command (the largest difference of the runs).
+void BM_VorschauZusammenstellungAbgebrochen(benchmark::State& state)
+{
+    long mehrKib = 0;
+    bool geoeffnet = false;
+    const FortschrittHook vorher = SetFortschrittHook([](const QString& text, long long erledigt, long long gesamt) {
+        return !(text.contains(QLatin1String("verteilt")) && erledigt >= gesamt / 2);
+    });
+    for (auto _ : state) {
+        WaehleAlles(1);
+        const long vorherKib = JetztKib();
+        QElapsedTimer uhr;
+        uhr.start();
+        g_app->m_pView->OnFilePrintPreview();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(static_cast<double>(uhr.nsecsElapsed()) / 1e9);
+        geoeffnet = geoeffnet || g_app->m_pView->GetVorschau() != nullptr;
+        mehrKib = std::max(mehrKib, JetztKib() - vorherKib);
+    }
+    SetFortschrittHook(vorher);
+    if (geoeffnet) state.SkipWithError("the cancelled preview opened");
+    state.counters["after_cancel_MiB"] = static_cast<double>(mehrKib) / 1024.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_VorschauProtokolle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_VorschauZusammenstellung)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VorschauZusammenstellungAbgebrochen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -114,8 +114,9 @@ TEST_F(Kuvrender, FailuresAreReportedAndWriteNothing)
         std::string meldung;
     };
     const Case cases[] = {
-        {"unbekanntes Protokoll", {kuv, "--protocol", "P-1", "--protocol", "P-9", "-o", pdf}, 1, "Protokoll nicht gefunden: P-9"},
-        {"keine Seiten", {kuv, "--protocol", "P-2", "-o", pdf}, 1, "keine Seiten"},
+        {"unbekanntes Protokoll", {kuv, "--protocol", "P-1", "--protocol", "P-9", "-o", pdf}, 1,
+         kuv + ": Protokoll nicht gefunden: P-9"},
+        {"keine Seiten", {kuv, "--protocol", "P-2", "-o", pdf}, 1, "keine Seiten: " + kuv},
         {"Datei fehlt", {dir.File("fehlt.kuv"), "-o", pdf}, 1, "kann nicht gelesen werden"},
         {"keine Ausgabe", {kuv}, 2, "Aufruf:"},
         {"Trace ohne Datei", {kuv, "-o", pdf, "--trace"}, 2, "Aufruf:"},
@@ -435,10 +436,12 @@ TEST_F(Zusammenstellung, FailuresAreReportedAndWriteNothing)
         std::string meldung;
     };
     const Case cases[] = {
-        {"unbekanntes Protokoll", {kuv, "--zusammenstellung", "--messung", "P-9:1", "-o", pdf}, 1, "Protokoll nicht gefunden: P-9"},
-        {"unbekannte Messung", {kuv, "--zusammenstellung", "--messung", "P-1:16", "-o", pdf}, 1, "Messung nicht gefunden: P-1:16"},
+        {"unbekanntes Protokoll", {kuv, "--zusammenstellung", "--messung", "P-9:1", "-o", pdf}, 1,
+         kuv + ": Protokoll nicht gefunden: P-9"},
+        {"unbekannte Messung", {kuv, "--zusammenstellung", "--messung", "P-1:16", "-o", pdf}, 1,
+         kuv + ": Messung nicht gefunden: P-1:16"},
         {"ohne laufende Nummer", {kuv, "--zusammenstellung", "--messung", "P-1", "-o", pdf}, 1, "ID:LFDNR"},
-        {"keine Messungen", {leer, "--zusammenstellung", "-o", pdf}, 1, "keine Seiten"},
+        {"keine Messungen", {leer, "--zusammenstellung", "-o", pdf}, 1, "Der Druckauftrag hat keine Seiten: " + leer},
         {"Messung ohne Zusammenstellung", {kuv, "--messung", "P-1:1", "-o", pdf}, 2, "Aufruf:"},
         {"Protokoll in der Zusammenstellung", {kuv, "--zusammenstellung", "--protocol", "P-1", "-o", pdf}, 2, "Aufruf:"},
         {"Messung ohne Wert", {kuv, "--zusammenstellung", "-o", pdf, "--messung"}, 2, "Aufruf:"},

@@ -296,7 +296,7 @@ int Export(const std::vector<std::string_view>& args)
             return kFehler;
         case MESSUNGSNAME::KeineMessung:
             // A running number that names no measurement is a typing error here, as in kuvrender.
-            fmt::print(stderr, "kuvdump: keine Messung {} im Protokoll {}\n", messung.substr(id.size() + 1), id);
+            fmt::print(stderr, "kuvdump: keine Messung {} im Protokoll {} in {}\n", messung.substr(id.size() + 1), id, datei);
             return kFehler;
         }
     }

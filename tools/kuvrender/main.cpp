@@ -317,7 +317,7 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
                                              ? BuildDruckseitenAlle(seiten, projekt)
                                              : BuildDruckseiten(seiten, projekt, auftrag.protokolle);
     for (const std::string& id : luecken.unbekannt)
-        std::fprintf(stderr, "kuvrender: Protokoll nicht gefunden: %s\n", id.c_str());
+        std::fprintf(stderr, "kuvrender: %s: Protokoll nicht gefunden: %s\n", auftrag.datei.c_str(), id.c_str());
     if (!luecken.unbekannt.empty()) return kFehler;
     for (const std::string& id : luecken.ohneBlatt)
         std::fprintf(stderr, "kuvrender: Protokoll %s hat keine Prüfart mit Protokollblatt und wird übersprungen\n",
@@ -363,7 +363,8 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
 // The rows the command line names (ID:LFDNR, the first measurement with that running number), or
 // every measurement of every protocol in load order. False, with the reason on stderr, when a
 // name is malformed or names nothing of the project.
-bool SummenZeilen(const CProtokolle& projekt, const std::vector<std::string>& namen, std::vector<PROJEKTMESSUNG>& zeilen)
+bool SummenZeilen(const CProtokolle& projekt, const std::string& datei, const std::vector<std::string>& namen,
+                  std::vector<PROJEKTMESSUNG>& zeilen)
 {
     if (namen.empty()) {
         zeilen = GetAlleMessungen(projekt);
@@ -378,10 +379,11 @@ bool SummenZeilen(const CProtokolle& projekt, const std::vector<std::string>& na
             std::fprintf(stderr, "kuvrender: Messung nicht als ID:LFDNR angegeben: %s\n", name.c_str());
             break;
         case MESSUNGSNAME::KeinProtokoll:
-            std::fprintf(stderr, "kuvrender: Protokoll nicht gefunden: %s\n", name.substr(0, name.rfind(':')).c_str());
+            std::fprintf(stderr, "kuvrender: %s: Protokoll nicht gefunden: %s\n", datei.c_str(),
+                         name.substr(0, name.rfind(':')).c_str());
             break;
         case MESSUNGSNAME::KeineMessung:
-            std::fprintf(stderr, "kuvrender: Messung nicht gefunden: %s\n", name.c_str());
+            std::fprintf(stderr, "kuvrender: %s: Messung nicht gefunden: %s\n", datei.c_str(), name.c_str());
             break;
         }
         ok = false;
@@ -407,7 +409,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
     CProtokolle projekt;
     if (!projekt.Load(auftrag.datei)) return Fehler("Datei kann nicht gelesen werden", auftrag.datei);
     std::vector<PROJEKTMESSUNG> zeilen;
-    if (!SummenZeilen(projekt, auftrag.messungen, zeilen)) return kFehler;
+    if (!SummenZeilen(projekt, auftrag.datei, auftrag.messungen, zeilen)) return kFehler;
 
     const Druckoptionen optionen(auftrag);
     const Logo logo;

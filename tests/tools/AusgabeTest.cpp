@@ -1,0 +1,173 @@
+// Every output of the tools is written whole or not at all: a new file, a file replaced, a write
+// that fails part-way (as on a full disk), the project read as output and a device that refuses
+// the bytes. Whatever fails keeps the old bytes, leaves no temporary file, exits with 1 and names
+// the file. A project file that is no regular file is refused at once.
+#include "tests/Prozess.h"
+#include "tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Namen(const std::string& ordner)
+{
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(ordner)) namen.push_back(e.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+// One writer: its program and its arguments for a project and a target (for PNGs, the first page's
+// file, whose folder is named).
+struct Schreiber {
+    const char* name;
+    const char* programm;
+    std::function<std::vector<std::string>(const std::string& kuv, const std::string& ziel)> args;
+};
+
+std::vector<Schreiber> AlleSchreiber()
+{
+    return {
+        {"kuvrender -o", KUVRENDER_PATH,
+         [](const std::string& kuv, const std::string& ziel) {
+             return std::vector<std::string>{kuv, "--protocol", "P-0004", "-o", ziel};
+         }},
+        {"kuvrender --zusammenstellung -o", KUVRENDER_PATH,
+         [](const std::string& kuv, const std::string& ziel) {
+             return std::vector<std::string>{kuv, "--zusammenstellung", "--messung", "P-0004:1", "-o", ziel};
+         }},
+        {"kuvrender --trace", KUVRENDER_PATH,
+         [](const std::string& kuv, const std::string& ziel) {
+             return std::vector<std::string>{kuv, "--protocol", "P-0004", "--trace", ziel};
+         }},
+        {"kuvrender --png", KUVRENDER_PATH,
+         [](const std::string& kuv, const std::string& ziel) {
+             return std::vector<std::string>{kuv, "--protocol", "P-0004", "--png", fs::path(ziel).parent_path().string()};
+         }},
+        {"kuvdump --export -o", KUVDUMP_PATH,
+         [](const std::string& kuv, const std::string& ziel) {
+             return std::vector<std::string>{"--export", kuv, "-o", ziel};
+         }},
+        {"kuvdump --export --zwischenablage -o", KUVDUMP_PATH,
+         [](const std::string& kuv, const std::string& ziel) {
+             return std::vector<std::string>{"--export", kuv, "--zwischenablage", "-o", ziel};
+         }},
+    };
+}
+
+class Ausgabe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy_file(KUV_SAMPLE_PROJECT, kuv);
+        projekt = ReadFileBytes(kuv);
+        fs::create_directory(ordner);
+    }
+
+    ProzessErgebnis Lauf(const Schreiber& s, const std::string& ziel) const
+    {
+        return RunProzess(s.programm, s.args(kuv, ziel), {{"XDG_CONFIG_HOME", dir.File("config")}});
+    }
+
+    TempDir dir;
+    const std::string kuv = dir.File("projekt.kuv");
+    const std::string ordner = dir.File("aus");
+    std::string projekt;
+};
+
+TEST_F(Ausgabe, EveryWriterReplacesWholeOrNotAtAll)
+{
+    enum class Fall { Neu, Vorhanden, Teilweise, Projekt };
+    struct Case {
+        const char* name;
+        Fall fall;
+    };
+    const Case cases[] = {
+        {"neue Datei", Fall::Neu},
+        {"vorhandene Datei", Fall::Vorhanden},
+        {"Schreibfehler nach 100 Bytes", Fall::Teilweise},
+        {"die Projektdatei", Fall::Projekt},
+    };
+    const std::string alt = "alter Inhalt";
+    for (const Schreiber& s : AlleSchreiber()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(s.name) + ", " + c.name);
+            fs::remove_all(ordner);
+            fs::create_directory(ordner);
+            // The PNG writer names its files itself: its first page stands for the target.
+            const std::string ziel = ordner + (std::string(s.name) == "kuvrender --png" ? "/seite-001.png" : "/ziel");
+            if (c.fall == Fall::Vorhanden || c.fall == Fall::Teilweise) WriteFileBytes(ziel, alt);
+            if (c.fall == Fall::Projekt) fs::create_symlink(kuv, ziel);
+
+            ProzessErgebnis r;
+            {
+                std::optional<Dateigrenze> grenze;
+                if (c.fall == Fall::Teilweise) grenze.emplace(100);
+                r = Lauf(s, ziel);
+            }
+            const bool ok = c.fall == Fall::Neu || c.fall == Fall::Vorhanden;
+            EXPECT_EQ(r.exit, ok ? 0 : 1) << r.err;
+            EXPECT_EQ(ReadFileBytes(kuv), projekt);
+            if (ok) {
+                EXPECT_GT(ReadFileBytes(ziel).size(), 100u);
+                EXPECT_NE(ReadFileBytes(ziel), alt);
+            } else {
+                EXPECT_NE(r.err.find("kann nicht geschrieben werden: " + ziel), std::string::npos) << r.err;
+                if (c.fall == Fall::Projekt) EXPECT_NE(r.err.find("Projektdatei"), std::string::npos) << r.err;
+                else EXPECT_EQ(ReadFileBytes(ziel), alt);
+            }
+            // Nothing beside the target: no temporary file, and on failure no further page.
+            for (const std::string& name : Namen(ordner))
+                EXPECT_TRUE(name == "ziel" || name.starts_with("seite-")) << name;
+            if (!ok) EXPECT_EQ(Namen(ordner).size(), 1u);
+        }
+    }
+}
+
+// A device that refuses the bytes is written directly and its refusal reported.
+TEST_F(Ausgabe, DeviceThatRefusesIsReported)
+{
+    for (const Schreiber& s : AlleSchreiber()) {
+        if (std::string(s.name) == "kuvrender --png") continue;
+        SCOPED_TRACE(s.name);
+        const ProzessErgebnis r = Lauf(s, "/dev/full");
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+    }
+}
+
+// Only a regular file is read as a project: a FIFO (which no one writes) and an endless device
+// are refused at once, by name, with exit status 1.
+TEST_F(Ausgabe, ProjectThatIsNoRegularFileIsRefused)
+{
+    const std::string fifo = dir.File("rohr.kuv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& projekt : {fifo, std::string("/dev/zero"), dir.Path().string()}) {
+        const std::vector<std::pair<const char*, std::vector<std::string>>> aufrufe = {
+            {KUVDUMP_PATH, {projekt}},
+            {KUVDUMP_PATH, {"--export", projekt, "-o", dir.File("x.messungen")}},
+            {KUVRENDER_PATH, {projekt, "-o", dir.File("x.pdf")}},
+            {KUVRENDER_PATH, {projekt, "--zusammenstellung", "--trace", dir.File("x.json")}},
+        };
+        for (const auto& [programm, args] : aufrufe) {
+            SCOPED_TRACE(projekt + " " + args.front());
+            const ProzessErgebnis r = RunProzess(programm, args, {{"XDG_CONFIG_HOME", dir.File("config")}});
+            EXPECT_EQ(r.exit, 1);
+            EXPECT_NE(r.err.find(projekt), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.File("x.messungen")) || fs::exists(dir.File("x.pdf")) || fs::exists(dir.File("x.json")));
+}
+
+} // namespace
