@@ -648,6 +648,33 @@ TEST_F(Silben, CellsAreBrokenAtHyphensThenWordPartsThenWidth)
         {"Abcdefgh-i", 7, "Abcdefg h-i"},    // nor one in the last two characters
         {"Qwxyzqwxyzqwxyz", 5, "Qwxyz qwxyz qwxyz"},
         {"Unterbodenschicht", 17, "Unterbodenschicht"},
+        // Hyphens are taken one after the other until the word fits, its pieces on the lines the
+        // layout joins them to.
+        {"Abc---------def", 4, "Abc- - - - - - - - -def"},
+        {"K17-------------------", 5, "K17- - - - - - - - - - - - - - -----"},
+        {"Abcd-efgh-ijkl-mnop", 14, "Abcd- efgh-ijkl-mnop"},
+        {"Abcd-efgh-ijkl-mnop", 10, "Abcd- efgh- ijkl-mnop"},
+        {"Abc-d-e-fghijk", 7, "Abc- d- e- fghijk"},
+        {"Abc-defgh", 4, "Abc- defg h"},          // a hyphen at position 3 is taken
+        {"Abcdefg-hi", 5, "Abcde fg- hi"},        // and one before the last two characters
+        {"Abc-defgh-i", 4, "Abc- defg h-i"},      // one that may not be taken ends the taking
+        {"Abcdefghijk-lm-nopqr", 6, "Abcdef ghijk- lm- nopqr"}, // a piece too wide: all are taken
+        // Then word parts in the pieces still too wide, and in the halves of a cut piece.
+        {"Frostschutz-Kiessandgemisch", 8, "Frost- schutz- Kies- sand- gemisch"},
+        {"Nord-Süd Ton-Schluff-Gemischwasserzone", 7, "Nord- Süd Ton- Schluff - Gemisch - wasser- zone"},
+        {"xxxbergbaubergbaubergbau", 5, "xxx- berg- bau- berg- bau- berg- bau"},
+        {"xxxbergbaubergbaubergbau", 8, "xxxberg- bau- berg- bau- bergbau"}, // done once it fits
+        {"Sandkiesboden", 9, "Sandkies- boden"},  // "boden" is looked for before "kies"
+        // A half is done once it fits, though the word does not: its second "vor" stays whole.
+        {"Qwertzuiopqwertzbauxxxvorxxkiesxvor", 8, "Qwertzui opqwertz - bauxxx- vorxx- kiesxvor"},
+        // A part in a piece of a cut half is cut within that piece.
+        {"baubergfeinbergbodenbodenbard", 13, "bau- berg- feinberg- bodenbodenbar d"},
+        {"Felsandsteinschotter", 6, "Fel- sand- stein- schott er"}, // "sand" cuts "fels"
+        // A part that a cut runs through is not found: "über" through the cut at "erd".
+        {"Xschichterdfeinüberd", 8, "Xschicht - erd- feinüb- erd"},
+        {"Überbau-Öl-Größenprüfung", 8, "Überbau- Öl- Größenpr üfung"},
+        {"Äöü-ßéÄ-öüß", 4, "Äöü- ßéÄ- öüß"},
+        {"Füllkörnigkeitsüberbau", 6, "Füll- körnig keits- über- bau"},
     };
     for (const Fall& f : faelle) {
         std::string zelle = f.zelle;
