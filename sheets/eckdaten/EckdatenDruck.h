@@ -132,6 +132,12 @@ private:
     // What one run of BuildPages or MeasureRow has measured; defined with the code.
     struct Messungen;
     struct ZellMass;
+    struct Zeichenbreiten;
+
+    // The steps of Hyphenate. The word with a blank after each of its hyphens that is taken.
+    std::string SplitAtHyphens(CDC* dc, int breite, std::string_view wort);
+    // Where the characters of the text begin, and their extents added up.
+    Zeichenbreiten GetZeichenbreiten(CDC* dc, std::string_view text);
 
     int MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZusatz* zusatz);
     // The height of a cell's text in its printed rectangle and, when the text is too wide for

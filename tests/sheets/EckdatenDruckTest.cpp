@@ -740,8 +740,9 @@ TEST_F(Silben, ALongWordIsCutWithFewLayoutsPerPiece)
 }
 
 // The cut of a word is estimated from its characters' extents and then measured, so a device
-// whose extents of single characters say nothing about the width of a run cuts as any other;
-// with extents that add up to the run's width, a piece costs two layouts.
+// whose extents of single characters say nothing about the width of a run cuts as any other, at
+// the width as at hyphens and word parts; with extents that add up to the run's width, a piece
+// costs two layouts.
 TEST(Silbenschaetzung, CutsDoNotDependOnTheEstimate)
 {
     // Reports every character as `prozent` percent of its width (every other one as 0 and 400
@@ -762,7 +763,27 @@ TEST(Silbenschaetzung, CutsDoNotDependOnTheEstimate)
     std::string wort;
     while (wort.size() < 600)
         wort += "abcdefghijklmnopqrstuvwxyzäöüß";
+    // Cells wrapped at hyphens and word parts, with their column widths in characters.
+    const std::pair<std::string, int> zellen[] = {
+        {"K17-" + std::string(40, '-'), 5},          {"Abcd-efgh-ijkl-mnop", 10},
+        {"Abcdefghijk-lm-nopqr", 6},                 {"xxxbergbaubergbaubergbaubergbaubergbau", 8},
+        {"Frostschutz-Kiessandgemisch Ton-Sand", 8}, {"Überbau-Öl-Größenprüfung", 8},
+    };
     for (const int prozent : {100, 0, 1, 60, 140, 1000, -1}) {
+        for (const auto& [zelle, zeichen] : zellen) {
+            SCOPED_TRACE(fmt::format("{} % of the width, {} in {} characters", prozent, zelle, zeichen));
+            SchaetzDc dc;
+            dc.prozent = prozent;
+            dc.SelectObject(Zellschrift());
+            RecordingDc richtig;
+            richtig.SelectObject(Zellschrift());
+            CEckdatenDruck druck;
+            std::string geschaetzt = zelle;
+            druck.WrapCell(&dc, zeichen * kZeichen, geschaetzt);
+            std::string erwartet = zelle;
+            druck.WrapCell(&richtig, zeichen * kZeichen, erwartet);
+            EXPECT_EQ(geschaetzt, erwartet);
+        }
         for (const int zeichen : {1, 7, 12}) {
             SCOPED_TRACE(fmt::format("{} % of the width, {} characters a piece", prozent, zeichen));
             SchaetzDc dc;
