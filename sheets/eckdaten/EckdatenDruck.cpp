@@ -17,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_map>
 
@@ -262,6 +264,57 @@ std::size_t Grenze(std::size_t schaetzung, std::size_t hoechstens, Gilt&& gilt)
     }
     return gut;
 }
+
+// Where the word parts stand in a word. A cut through a part (not before it) breaks it: it is no
+// longer found.
+class Wortteilstellen {
+public:
+    explicit Wortteilstellen(std::string_view wort)
+    {
+        for (std::size_t t = 0; t < kWortteile.size(); ++t) {
+            for (std::size_t p = wort.find(kWortteile[t]); p != std::string_view::npos; p = wort.find(kWortteile[t], p + 1))
+                m_stellen[t].push_back(p);
+            m_weiter[t].resize(m_stellen[t].size() + 1);
+            std::iota(m_weiter[t].begin(), m_weiter[t].end(), std::size_t{0});
+        }
+    }
+
+    // The first unbroken place of part t at or after byte `ab`; npos when there is none.
+    std::size_t Erste(std::size_t t, std::size_t ab)
+    {
+        const std::vector<std::size_t>& s = m_stellen[t];
+        const std::size_t i = Unversehrt(t, static_cast<std::size_t>(std::lower_bound(s.begin(), s.end(), ab) - s.begin()));
+        return i < s.size() ? s[i] : std::string_view::npos;
+    }
+
+    // A cut before byte `schnitt`.
+    void Schneide(std::size_t schnitt)
+    {
+        for (std::size_t t = 0; t < kWortteile.size(); ++t) {
+            const std::vector<std::size_t>& s = m_stellen[t];
+            const std::size_t ab = schnitt + 1 > kWortteile[t].size() ? schnitt + 1 - kWortteile[t].size() : 0;
+            for (auto i = static_cast<std::size_t>(std::lower_bound(s.begin(), s.end(), ab) - s.begin());
+                 i < s.size() && s[i] < schnitt; ++i)
+                if (m_weiter[t][i] == i) m_weiter[t][i] = i + 1;
+        }
+    }
+
+private:
+    // The first unbroken place from the i-th on: a broken one points further, and the pointers
+    // are shortened as they are followed.
+    std::size_t Unversehrt(std::size_t t, std::size_t i)
+    {
+        std::vector<std::size_t>& weiter = m_weiter[t];
+        while (weiter[i] != i) {
+            weiter[i] = weiter[weiter[i]];
+            i = weiter[i];
+        }
+        return i;
+    }
+
+    std::array<std::vector<std::size_t>, kWortteile.size()> m_stellen; // byte offsets, ascending
+    std::array<std::vector<std::size_t>, kWortteile.size()> m_weiter;  // one more than places
+};
 
 // The height DrawText gives a text in a cell of that width (the layout does not depend on where
 // the cell stands).
@@ -603,36 +656,94 @@ std::string CEckdatenDruck::SplitAtHyphens(CDC* dc, int breite, std::string_view
 
 void CEckdatenDruck::SplitAtWordParts(CDC* dc, int breite, std::string& wort)
 {
-    // Every cut inserts "-" and a blank into one piece of the word. A part is looked for after the
-    // last cut, in the current word, and needs three characters of its piece before it; the two
-    // halves of a cut piece are shorter than the word, so splitting them further ends.
-    std::string aktuell = wort;
-    std::size_t nachSchnitt = 0;
-    for (const std::string_view teil : kWortteile) {
-        const std::size_t p = aktuell.find(teil, nachSchnitt);
-        if (p == std::string::npos) continue;
-        const std::size_t blankDavor = aktuell.rfind(' ', p);
-        const std::size_t anfang =
-            blankDavor == std::string::npos ? nachSchnitt : std::max(nachSchnitt, blankDavor + 1);
-        if (ZeichenBis(aktuell, anfang, p, 3) < 3) continue;
-        const std::size_t blankDanach = aktuell.find(' ', p);
-        const std::size_t ende = blankDanach == std::string::npos ? aktuell.size() : blankDanach;
+    // A cut at a word part puts "-" and a blank before it; the runs of the word between the cuts
+    // are its pieces. The word is worked on as a piece of its own: each part is looked for once,
+    // in order, after the piece's last cut (the first place of it found there, in any of the
+    // pieces the piece has become), and is cut at when three characters of its piece stand before
+    // it; each half of the cut piece that is too wide is then worked on in the same way, and the
+    // piece is done when all it has become fits, or when no part is left. Halves are shorter than
+    // what they were cut from, so the work ends.
+    //
+    // Whether a piece fits is measured (with its "-" when a cut follows it); that it does not
+    // shows as soon as a start of it does not, because a run is never wider than one that holds
+    // it. For the same reason what a piece has become fits, laid out with word break, exactly when
+    // every piece of it fits on a line of its own (the layout sets a piece beside another only
+    // where the line still fits), so the pieces too wide are counted, not measured.
+    const std::string_view text = wort;
+    const Zeichenbreiten z = GetZeichenbreiten(dc, text);
+    Wortteilstellen stellen(text);
+    std::set<std::size_t> schnitte; // the byte offsets the cuts stand before
+    const auto zeichen = [&](std::size_t pos) {
+        return static_cast<std::size_t>(std::lower_bound(z.grenzen.begin(), z.grenzen.end(), pos) - z.grenzen.begin());
+    };
+    const auto passt = [&](std::size_t von, std::size_t bis) {
+        // Its starts are measured from the shortest that the extents call too wide, in doubling
+        // lengths, so that a long piece is not measured whole to learn that it does not fit.
+        const std::size_t a = zeichen(von);
+        const std::size_t b = zeichen(bis);
+        const auto ueber = std::upper_bound(z.vorschub.begin() + static_cast<std::ptrdiff_t>(a) + 1,
+                                            z.vorschub.begin() + static_cast<std::ptrdiff_t>(b) + 1, z.vorschub[a] + breite);
+        for (auto k = static_cast<std::size_t>(ueber - z.vorschub.begin()); k < b; k = a + 2 * (k - a))
+            if (!FitsWidth(dc, breite, text.substr(von, z.grenzen[k] - von))) return false;
+        std::string stueck(text.substr(von, bis - von));
+        if (schnitte.contains(bis)) stueck += '-';
+        return FitsWidth(dc, breite, stueck);
+    };
 
-        std::string links = aktuell.substr(anfang, p - anfang) + "-";
-        if (!FitsWidth(dc, breite, links)) SplitAtWordParts(dc, breite, links);
-        std::string rechts = aktuell.substr(p, ende - p);
-        if (!FitsWidth(dc, breite, rechts)) SplitAtWordParts(dc, breite, rechts);
+    struct Stueck {
+        std::size_t von;
+        std::size_t bis;
+        std::size_t teilVon;       // the piece it is a half of (its place in `offen`)
+        std::size_t nachSchnitt;   // parts are looked for from here: the start or the last cut
+        std::size_t teil = 0;      // the next part to look for
+        long long zuBreit = 1;     // its pieces that do not fit
+        bool geschnitten = false;  // just cut, its halves done
+    };
+    std::vector<bool> passend(text.size() + 1); // whether the piece that starts at a byte fits
+    passend[0] = passt(0, text.size());
+    std::vector<Stueck> offen{{0, text.size(), 0, 0, 0, passend[0] ? 0 : 1}}; // the word itself
+    while (!offen.empty()) {
+        Stueck& s = offen.back();
+        if (s.teil == kWortteile.size() || (s.geschnitten && s.zuBreit == 0)) {
+            const Stueck fertig = s;
+            offen.pop_back();
+            if (!offen.empty()) offen[fertig.teilVon].zuBreit += fertig.zuBreit;
+            continue;
+        }
+        s.geschnitten = false;
+        const std::size_t t = s.teil++;
+        const std::size_t p = stellen.Erste(t, s.nachSchnitt);
+        if (p == std::string_view::npos || p + kWortteile[t].size() > s.bis) continue;
+        const auto danach = schnitte.upper_bound(p);
+        const std::size_t anfang = danach == schnitte.begin() ? s.nachSchnitt : std::max(s.nachSchnitt, *std::prev(danach));
+        if (ZeichenBis(text, anfang, p, 3) < 3) continue;
+        const std::size_t ende = danach == schnitte.end() ? s.bis : std::min(s.bis, *danach);
 
-        std::string neu = aktuell.substr(0, anfang);
-        neu += links;
-        neu += ' ';
-        nachSchnitt = neu.size();
-        neu += rechts;
-        neu += std::string_view(aktuell).substr(ende);
-        aktuell = std::move(neu);
-        if (FitsWidth(dc, breite, aktuell)) break;
+        schnitte.insert(p);
+        stellen.Schneide(p);
+        s.zuBreit -= passend[anfang] ? 0 : 1;
+        s.nachSchnitt = p;
+        s.geschnitten = true;
+        passend[anfang] = passt(anfang, p);
+        passend[p] = passt(p, ende);
+        // The left half is worked on first; each adds what it leaves too wide to the piece.
+        const std::size_t hier = offen.size() - 1;
+        const Stueck rechts{p, ende, hier, p};
+        if (!passend[p]) offen.push_back(rechts);
+        const Stueck links{anfang, p, hier, anfang};
+        if (!passend[anfang]) offen.push_back(links);
     }
-    wort = std::move(aktuell);
+
+    std::string ergebnis;
+    ergebnis.reserve(text.size() + 2 * schnitte.size());
+    std::size_t von = 0;
+    for (const std::size_t schnitt : schnitte) {
+        ergebnis.append(text.substr(von, schnitt - von));
+        ergebnis += "- ";
+        von = schnitt;
+    }
+    ergebnis.append(text.substr(von));
+    wort = std::move(ergebnis);
 }
 
 void CEckdatenDruck::SplitAtWidth(CDC* dc, int breite, std::string& wort)

@@ -69,7 +69,6 @@ public:
     // The pieces of one word, each a run of its characters (a "-" added where the word is cut at
     // a known word part); together they hold every character of the word once, in order.
     void Hyphenate(CDC* dc, int breite, std::string_view wort, std::vector<std::string>& teile);
-    void SplitAtWordParts(CDC* dc, int breite, std::string& wort);
     void SplitAtWidth(CDC* dc, int breite, std::string& wort);
 
     // Prints page n (from 1) of the job into the print rectangle. The device context's state is
@@ -136,6 +135,8 @@ private:
 
     // The steps of Hyphenate. The word with a blank after each of its hyphens that is taken.
     std::string SplitAtHyphens(CDC* dc, int breite, std::string_view wort);
+    // Cuts a word without blanks (a piece of Hyphenate) at known word parts.
+    void SplitAtWordParts(CDC* dc, int breite, std::string& wort);
     // Where the characters of the text begin, and their extents added up.
     Zeichenbreiten GetZeichenbreiten(CDC* dc, std::string_view text);
 

@@ -94,15 +94,19 @@ public:
     }
 };
 
-// Counts the layouts made to measure texts.
+// Counts the layouts made to measure texts, and the bytes they laid out.
 class ZaehlDc : public RecordingDc {
 public:
     int DrawText(std::string_view text, CRect& rect, unsigned format) override
     {
-        if ((format & DT_CALCRECT) != 0) ++messungen;
+        if ((format & DT_CALCRECT) != 0) {
+            ++messungen;
+            gemessen += static_cast<long long>(text.size());
+        }
         return RecordingDc::DrawText(text, rect, format);
     }
     long long messungen = 0;
+    long long gemessen = 0;
 };
 
 // The DrawText calls of cell texts, in order.
@@ -737,6 +741,25 @@ TEST_F(Silben, ALongWordIsCutWithFewLayoutsPerPiece)
     EXPECT_EQ(stuecke, static_cast<long long>((vorher.size() + 6) / 7));
     EXPECT_LT(dc.messungen, 12 * stuecke);
     EXPECT_EQ(ReplaceAllCopy(wort, " ", ""), vorher);
+}
+
+// Hyphens and word parts are taken where a few measurements say, not by measuring the word at
+// every candidate cut: what is laid out to wrap a long word grows with the word, not its square.
+TEST_F(Silben, ALongWordIsWrappedWithLayoutsOfItsLength)
+{
+    std::string teile = "xxx";
+    while (teile.size() < 2000)
+        teile += "bergbau"; // each cut leaves a rest that begins with a part and is cut again
+    std::string breiteStuecke = "abc";
+    while (breiteStuecke.size() < 2000)
+        breiteStuecke += "-abcdefghijklmnop"; // every hyphen is taken, and not one piece fits
+    for (const std::string& wort : {"K17-" + std::string(2000, '-'), teile, breiteStuecke}) {
+        SCOPED_TRACE(wort.substr(0, 40));
+        dc.gemessen = 0;
+        std::string zelle = wort;
+        druck.WrapCell(&dc, 5 * kZeichen, zelle);
+        EXPECT_LT(dc.gemessen, 40 * static_cast<long long>(wort.size()));
+    }
 }
 
 // The cut of a word is estimated from its characters' extents and then measured, so a device
