@@ -274,6 +274,7 @@ public:
         for (std::size_t t = 0; t < kWortteile.size(); ++t) {
             for (std::size_t p = wort.find(kWortteile[t]); p != std::string_view::npos; p = wort.find(kWortteile[t], p + 1))
                 m_stellen[t].push_back(p);
+            if (m_stellen[t].empty()) continue; // most words hold few parts
             m_weiter[t].resize(m_stellen[t].size() + 1);
             std::iota(m_weiter[t].begin(), m_weiter[t].end(), std::size_t{0});
         }
@@ -283,6 +284,7 @@ public:
     std::size_t Erste(std::size_t t, std::size_t ab)
     {
         const std::vector<std::size_t>& s = m_stellen[t];
+        if (s.empty()) return std::string_view::npos;
         const std::size_t i = Unversehrt(t, static_cast<std::size_t>(std::lower_bound(s.begin(), s.end(), ab) - s.begin()));
         return i < s.size() ? s[i] : std::string_view::npos;
     }
@@ -700,8 +702,7 @@ void CEckdatenDruck::SplitAtWordParts(CDC* dc, int breite, std::string& wort)
         bool geschnitten = false;  // just cut, its halves done
     };
     std::vector<bool> passend(text.size() + 1); // whether the piece that starts at a byte fits
-    passend[0] = passt(0, text.size());
-    std::vector<Stueck> offen{{0, text.size(), 0, 0, 0, passend[0] ? 0 : 1}}; // the word itself
+    std::vector<Stueck> offen{{0, text.size(), 0, 0}}; // the word itself, too wide
     while (!offen.empty()) {
         Stueck& s = offen.back();
         if (s.teil == kWortteile.size() || (s.geschnitten && s.zuBreit == 0)) {

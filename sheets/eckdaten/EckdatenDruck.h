@@ -135,7 +135,7 @@ private:
 
     // The steps of Hyphenate. The word with a blank after each of its hyphens that is taken.
     std::string SplitAtHyphens(CDC* dc, int breite, std::string_view wort);
-    // Cuts a word without blanks (a piece of Hyphenate) at known word parts.
+    // Cuts a word without blanks that is too wide (a piece of Hyphenate) at known word parts.
     void SplitAtWordParts(CDC* dc, int breite, std::string& wort);
     // Where the characters of the text begin, and their extents added up.
     Zeichenbreiten GetZeichenbreiten(CDC* dc, std::string_view text);
