@@ -6,6 +6,10 @@
 // stations and numbers, soil descriptions that wrap, long compound words that are hyphenated, and
 // subject texts of notes.
 //
+// Hostile cells: a protocol number of a thousand or eight thousand hyphens, and a soil text whose
+// word parts are cut one inside the other; eight times the characters should take about eight
+// times as long.
+//
 // `eckdaten_bench --pdf OUT.pdf` writes a summary of a few rows instead (with the sample logo
 // kuv.sys from beside the program when it is there), to look at.
 #include <benchmark/benchmark.h>
@@ -107,11 +111,11 @@ std::vector<Messzeile> Messzeilen(int anzahl)
     return zeilen;
 }
 
-void Fuelle(CEckdatenDruck& druck, const std::vector<Messzeile>& zeilen)
+void Fuelle(CEckdatenDruck& druck, const std::vector<Messzeile>& zeilen, const char* praefix = "OU")
 {
     druck.RemoveAllRows();
     druck.SetBezeichnung("Ortsumgehung Musterstadt, 2. Bauabschnitt");
-    druck.SetProtNrPraefix("OU");
+    druck.SetProtNrPraefix(praefix);
     for (const Messzeile& m : zeilen)
         druck.AddRow(m.zeile, m.protokoll);
 }
@@ -186,6 +190,51 @@ void BM_ZusammenstellungAlsPdf(benchmark::State& state)
     state.counters["Bytes/Seite"] = static_cast<double>(bytes) / std::max(seiten, 1);
 }
 BENCHMARK(BM_ZusammenstellungAlsPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// BuildPages of one row whose cell `zelle` is replaced by `text`.
+void BuildPagesEinerZeile(benchmark::State& state, std::size_t zelle, const std::string& text)
+{
+    std::vector<Messzeile> zeilen = Messzeilen(1);
+    std::vector<std::string> zellen(1);
+    for (const char c : zeilen[0].zeile) {
+        if (c == '|')
+            zellen.emplace_back();
+        else
+            zellen.back() += c;
+    }
+    zellen[zelle] = text;
+    zeilen[0].zeile.clear();
+    for (const std::string& z : zellen) {
+        zeilen[0].zeile += z;
+        zeilen[0].zeile += '|';
+    }
+    CEckdatenDruck druck;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A prefix of three characters: the hyphen after it is the first that may take a cut.
+        Fuelle(druck, zeilen, "K17");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(BuildPagesAufPdf(druck));
+    }
+    state.counters["Zeichen"] = static_cast<double>(text.size());
+}
+
+// A protocol number of hyphens ("K17-" and the run): every hyphen may take a cut.
+void BM_Bindestriche(benchmark::State& state)
+{
+    BuildPagesEinerZeile(state, 0, std::string(static_cast<std::size_t>(state.range(0)), '-'));
+}
+BENCHMARK(BM_Bindestriche)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// A soil text of word parts, each cut leaving a rest that begins with a part and is cut again.
+void BM_Wortteile(benchmark::State& state)
+{
+    std::string boden = "xxx";
+    while (boden.size() < static_cast<std::size_t>(state.range(0)))
+        boden += "bergbau";
+    BuildPagesEinerZeile(state, 6, boden);
+}
+BENCHMARK(BM_Wortteile)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // A few rows of several schemes, to look at.
 int SchreibeBeispiel(const char* pfad)

@@ -17,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_map>
 
@@ -223,6 +225,99 @@ std::size_t ZeichenBis(std::string_view text, std::size_t von, std::size_t bis, 
     return n;
 }
 
+// The largest n up to `hoechstens` for which gilt(n) holds, where it holds from 0 (taken as given,
+// never asked) up to some n and for none after it. It is asked first at `schaetzung` (1 to
+// `hoechstens`), then in doubling strides from there until one side of the boundary is found, then
+// halving between the two: twice when the estimate is right, a few times more when not.
+template <class Gilt>
+std::size_t Grenze(std::size_t schaetzung, std::size_t hoechstens, Gilt&& gilt)
+{
+    std::size_t gut = 0;
+    std::size_t schlecht = hoechstens + 1;
+    if (gilt(schaetzung)) {
+        gut = schaetzung;
+        for (std::size_t schritt = 1; gut < hoechstens; schritt *= 2) {
+            const std::size_t probe = std::min(gut + schritt, hoechstens);
+            if (!gilt(probe)) {
+                schlecht = probe;
+                break;
+            }
+            gut = probe;
+        }
+    } else {
+        schlecht = schaetzung;
+        for (std::size_t schritt = 1; schlecht > schritt; schritt *= 2) {
+            const std::size_t probe = schlecht - schritt;
+            if (gilt(probe)) {
+                gut = probe;
+                break;
+            }
+            schlecht = probe;
+        }
+    }
+    while (schlecht - gut > 1) {
+        const std::size_t mitte = gut + (schlecht - gut) / 2;
+        if (gilt(mitte))
+            gut = mitte;
+        else
+            schlecht = mitte;
+    }
+    return gut;
+}
+
+// Where the word parts stand in a word. A cut through a part (not before it) breaks it: it is no
+// longer found.
+class Wortteilstellen {
+public:
+    explicit Wortteilstellen(std::string_view wort)
+    {
+        for (std::size_t t = 0; t < kWortteile.size(); ++t) {
+            for (std::size_t p = wort.find(kWortteile[t]); p != std::string_view::npos; p = wort.find(kWortteile[t], p + 1))
+                m_stellen[t].push_back(p);
+            if (m_stellen[t].empty()) continue; // most words hold few parts
+            m_weiter[t].resize(m_stellen[t].size() + 1);
+            std::iota(m_weiter[t].begin(), m_weiter[t].end(), std::size_t{0});
+        }
+    }
+
+    // The first unbroken place of part t at or after byte `ab`; npos when there is none.
+    std::size_t Erste(std::size_t t, std::size_t ab)
+    {
+        const std::vector<std::size_t>& s = m_stellen[t];
+        if (s.empty()) return std::string_view::npos;
+        const std::size_t i = Unversehrt(t, static_cast<std::size_t>(std::lower_bound(s.begin(), s.end(), ab) - s.begin()));
+        return i < s.size() ? s[i] : std::string_view::npos;
+    }
+
+    // A cut before byte `schnitt`.
+    void Schneide(std::size_t schnitt)
+    {
+        for (std::size_t t = 0; t < kWortteile.size(); ++t) {
+            const std::vector<std::size_t>& s = m_stellen[t];
+            const std::size_t ab = schnitt + 1 > kWortteile[t].size() ? schnitt + 1 - kWortteile[t].size() : 0;
+            for (auto i = static_cast<std::size_t>(std::lower_bound(s.begin(), s.end(), ab) - s.begin());
+                 i < s.size() && s[i] < schnitt; ++i)
+                if (m_weiter[t][i] == i) m_weiter[t][i] = i + 1;
+        }
+    }
+
+private:
+    // The first unbroken place from the i-th on: a broken one points further, and the pointers
+    // are shortened as they are followed.
+    std::size_t Unversehrt(std::size_t t, std::size_t i)
+    {
+        std::vector<std::size_t>& weiter = m_weiter[t];
+        while (weiter[i] != i) {
+            weiter[i] = weiter[weiter[i]];
+            i = weiter[i];
+        }
+        return i;
+    }
+
+    std::array<std::vector<std::size_t>, kWortteile.size()> m_stellen; // byte offsets, ascending
+    std::array<std::vector<std::size_t>, kWortteile.size()> m_weiter;  // one more than places
+};
+
 // The height DrawText gives a text in a cell of that width (the layout does not depend on where
 // the cell stands).
 int TextHoehe(CDC* dc, int breite, std::string_view text)
@@ -312,6 +407,13 @@ struct CEckdatenDruck::Messungen {
     Masstabelle<long long> breiten;
     Masstabelle<ZellMass> zellen;
     Masstabelle<long long> zeichen;
+};
+
+// Where the characters of a text begin, and their extents added up: an estimate of the width of
+// any run of them.
+struct CEckdatenDruck::Zeichenbreiten {
+    std::vector<std::size_t> grenzen; // byte offset of every character, and the end
+    std::vector<long long> vorschub;  // vorschub[k]: the extents of the first k characters
 };
 
 CEckdatenDruck::CEckdatenDruck()
@@ -464,20 +566,10 @@ void CEckdatenDruck::Hyphenate(CDC* dc, int breite, std::string_view wort, std::
         teile.emplace_back(wort);
         return;
     }
-    std::string w(wort);
 
-    // Existing hyphens first, as long as three characters stand before the hyphen and two after it.
-    std::size_t strich = w.find('-');
-    while (!FitsWidth(dc, breite, w)) {
-        if (strich == std::string::npos) break;
-        const long long p = static_cast<long long>(Utf8Index(w, strich));
-        const long long laenge = static_cast<long long>(Utf8Length(w));
-        if (p < 3 || p >= laenge - 2) break;
-        w = w.substr(0, strich + 1) + " " + w.substr(strich + 1);
-        strich = w.find('-', strich + 1);
-    }
-
-    // Then known word parts, then plain width: each applied to the parts that still do not fit.
+    // Existing hyphens first, then known word parts, then plain width: each applied to the parts
+    // that still do not fit.
+    std::string w = SplitAtHyphens(dc, breite, wort);
     const auto zerlege = [&](void (CEckdatenDruck::*teilen)(CDC*, int, std::string&)) {
         if (FitsWidth(dc, breite, w)) return;
         std::vector<std::string> stuecke = SplitAtBlanks(w);
@@ -492,48 +584,173 @@ void CEckdatenDruck::Hyphenate(CDC* dc, int breite, std::string_view wort, std::
         teile.push_back(std::move(s));
 }
 
+CEckdatenDruck::Zeichenbreiten CEckdatenDruck::GetZeichenbreiten(CDC* dc, std::string_view text)
+{
+    Zeichenbreiten z;
+    for (std::size_t pos = 0; pos < text.size();) {
+        z.grenzen.push_back(pos);
+        Utf8Next(text, pos);
+    }
+    z.grenzen.push_back(text.size());
+    Messungen* messungen = GetMessungen(dc);
+    z.vorschub.assign(z.grenzen.size(), 0);
+    for (std::size_t k = 0; k + 1 < z.grenzen.size(); ++k) {
+        const std::string_view c = text.substr(z.grenzen[k], z.grenzen[k + 1] - z.grenzen[k]);
+        const auto ausdehnung = [&] { return static_cast<long long>(dc->GetTextExtent(c).cx); };
+        // Never negative, so that the sums can be searched by halving.
+        z.vorschub[k + 1] =
+            z.vorschub[k] + std::max(0LL, messungen != nullptr ? messungen->zeichen.Hole(0, 0, c, ausdehnung) : ausdehnung());
+    }
+    return z;
+}
+
+std::string CEckdatenDruck::SplitAtHyphens(CDC* dc, int breite, std::string_view wort)
+{
+    // The hyphens take a blank after them one after the other, as long as the word does not fit:
+    // from the first on, each with three characters before it (the blanks taken counted) and two
+    // after it; the first hyphen without them ends the taking.
+    const Zeichenbreiten z = GetZeichenbreiten(dc, wort);
+    const std::size_t laenge = z.grenzen.size() - 1;
+    std::vector<std::size_t> nachStrich; // the character after each hyphen that may take a blank
+    for (std::size_t k = 0; k < laenge; ++k) {
+        if (wort[z.grenzen[k]] != '-') continue;
+        if (k + nachStrich.size() < 3 || k + 2 >= laenge) break;
+        nachStrich.push_back(k + 1);
+    }
+    const std::size_t m = nachStrich.size();
+    if (m == 0) return std::string(wort);
+    const auto mitBlanks = [&](std::size_t k) {
+        std::string w;
+        w.reserve(wort.size() + k);
+        std::size_t von = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            const std::size_t bis = z.grenzen[nachStrich[j]];
+            w.append(wort.substr(von, bis - von));
+            w += ' ';
+            von = bis;
+        }
+        w.append(wort.substr(von));
+        return w;
+    };
+
+    // The word with blanks is laid out with word break, so it fits when its widest line fits. The
+    // layout sets a piece beside the one before only where the line still fits, so the word fits
+    // when every piece fits on a line of its own: the pieces taken so far and the rest. A further
+    // blank only cuts the rest in two, and a run is never wider than one that holds it (widths
+    // grow with the text, as the cuts at the width rely on too), so once the word fits it fits
+    // with every further blank. The extents name the first k at which it fits (none when a piece
+    // is too wide before the rest fits); the word is measured there and one blank short of it,
+    // and when the two do not bound the first k that fits, further out in doubling strides and
+    // then by halving.
+    std::size_t geschaetzt = m + 1;
+    for (std::size_t k = 1, anfang = 0; k <= m; ++k) {
+        if (z.vorschub[nachStrich[k - 1]] - z.vorschub[anfang] > breite) break;
+        anfang = nachStrich[k - 1];
+        if (z.vorschub[laenge] - z.vorschub[anfang] <= breite) {
+            geschaetzt = k;
+            break;
+        }
+    }
+    const std::size_t zuBreit = Grenze(std::clamp<std::size_t>(geschaetzt - 1, 1, m), m,
+                                       [&](std::size_t k) { return !FitsWidth(dc, breite, mitBlanks(k)); });
+    return mitBlanks(std::min(zuBreit + 1, m));
+}
+
 void CEckdatenDruck::SplitAtWordParts(CDC* dc, int breite, std::string& wort)
 {
-    // Every cut inserts "-" and a blank into one piece of the word. A part is looked for after the
-    // last cut, in the current word, and needs three characters of its piece before it; the two
-    // halves of a cut piece are shorter than the word, so splitting them further ends.
-    std::string aktuell = wort;
-    std::size_t nachSchnitt = 0;
-    for (const std::string_view teil : kWortteile) {
-        const std::size_t p = aktuell.find(teil, nachSchnitt);
-        if (p == std::string::npos) continue;
-        const std::size_t blankDavor = aktuell.rfind(' ', p);
-        const std::size_t anfang =
-            blankDavor == std::string::npos ? nachSchnitt : std::max(nachSchnitt, blankDavor + 1);
-        if (ZeichenBis(aktuell, anfang, p, 3) < 3) continue;
-        const std::size_t blankDanach = aktuell.find(' ', p);
-        const std::size_t ende = blankDanach == std::string::npos ? aktuell.size() : blankDanach;
+    // A cut at a word part puts "-" and a blank before it; the runs of the word between the cuts
+    // are its pieces. The word is worked on as a piece of its own: each part is looked for once,
+    // in order, after the piece's last cut (the first place of it found there, in any of the
+    // pieces the piece has become), and is cut at when three characters of its piece stand before
+    // it; each half of the cut piece that is too wide is then worked on in the same way, and the
+    // piece is done when all it has become fits, or when no part is left. Halves are shorter than
+    // what they were cut from, so the work ends.
+    //
+    // Whether a piece fits is measured (with its "-" when a cut follows it); that it does not
+    // shows as soon as a start of it does not, because a run is never wider than one that holds
+    // it. For the same reason what a piece has become fits, laid out with word break, exactly when
+    // every piece of it fits on a line of its own (the layout sets a piece beside another only
+    // where the line still fits), so the pieces too wide are counted, not measured.
+    const std::string_view text = wort;
+    const Zeichenbreiten z = GetZeichenbreiten(dc, text);
+    Wortteilstellen stellen(text);
+    std::set<std::size_t> schnitte; // the byte offsets the cuts stand before
+    const auto zeichen = [&](std::size_t pos) {
+        return static_cast<std::size_t>(std::lower_bound(z.grenzen.begin(), z.grenzen.end(), pos) - z.grenzen.begin());
+    };
+    const auto passt = [&](std::size_t von, std::size_t bis) {
+        // Its starts are measured from the shortest that the extents call too wide, in doubling
+        // lengths, so that a long piece is not measured whole to learn that it does not fit.
+        const std::size_t a = zeichen(von);
+        const std::size_t b = zeichen(bis);
+        const auto ueber = std::upper_bound(z.vorschub.begin() + static_cast<std::ptrdiff_t>(a) + 1,
+                                            z.vorschub.begin() + static_cast<std::ptrdiff_t>(b) + 1, z.vorschub[a] + breite);
+        for (auto k = static_cast<std::size_t>(ueber - z.vorschub.begin()); k < b; k = a + 2 * (k - a))
+            if (!FitsWidth(dc, breite, text.substr(von, z.grenzen[k] - von))) return false;
+        std::string stueck(text.substr(von, bis - von));
+        if (schnitte.contains(bis)) stueck += '-';
+        return FitsWidth(dc, breite, stueck);
+    };
 
-        std::string links = aktuell.substr(anfang, p - anfang) + "-";
-        if (!FitsWidth(dc, breite, links)) SplitAtWordParts(dc, breite, links);
-        std::string rechts = aktuell.substr(p, ende - p);
-        if (!FitsWidth(dc, breite, rechts)) SplitAtWordParts(dc, breite, rechts);
+    struct Stueck {
+        std::size_t von;
+        std::size_t bis;
+        std::size_t teilVon;       // the piece it is a half of (its place in `offen`)
+        std::size_t nachSchnitt;   // parts are looked for from here: the start or the last cut
+        std::size_t teil = 0;      // the next part to look for
+        long long zuBreit = 1;     // its pieces that do not fit
+        bool geschnitten = false;  // just cut, its halves done
+    };
+    std::vector<bool> passend(text.size() + 1); // whether the piece that starts at a byte fits
+    std::vector<Stueck> offen{{0, text.size(), 0, 0}}; // the word itself, too wide
+    while (!offen.empty()) {
+        Stueck& s = offen.back();
+        if (s.teil == kWortteile.size() || (s.geschnitten && s.zuBreit == 0)) {
+            const Stueck fertig = s;
+            offen.pop_back();
+            if (!offen.empty()) offen[fertig.teilVon].zuBreit += fertig.zuBreit;
+            continue;
+        }
+        s.geschnitten = false;
+        const std::size_t t = s.teil++;
+        const std::size_t p = stellen.Erste(t, s.nachSchnitt);
+        if (p == std::string_view::npos || p + kWortteile[t].size() > s.bis) continue;
+        const auto danach = schnitte.upper_bound(p);
+        const std::size_t anfang = danach == schnitte.begin() ? s.nachSchnitt : std::max(s.nachSchnitt, *std::prev(danach));
+        if (ZeichenBis(text, anfang, p, 3) < 3) continue;
+        const std::size_t ende = danach == schnitte.end() ? s.bis : std::min(s.bis, *danach);
 
-        std::string neu = aktuell.substr(0, anfang);
-        neu += links;
-        neu += ' ';
-        nachSchnitt = neu.size();
-        neu += rechts;
-        neu += std::string_view(aktuell).substr(ende);
-        aktuell = std::move(neu);
-        if (FitsWidth(dc, breite, aktuell)) break;
+        schnitte.insert(p);
+        stellen.Schneide(p);
+        s.zuBreit -= passend[anfang] ? 0 : 1;
+        s.nachSchnitt = p;
+        s.geschnitten = true;
+        passend[anfang] = passt(anfang, p);
+        passend[p] = passt(p, ende);
+        // The left half is worked on first; each adds what it leaves too wide to the piece.
+        const std::size_t hier = offen.size() - 1;
+        const Stueck rechts{p, ende, hier, p};
+        if (!passend[p]) offen.push_back(rechts);
+        const Stueck links{anfang, p, hier, anfang};
+        if (!passend[anfang]) offen.push_back(links);
     }
-    wort = std::move(aktuell);
+
+    std::string ergebnis;
+    ergebnis.reserve(text.size() + 2 * schnitte.size());
+    std::size_t von = 0;
+    for (const std::size_t schnitt : schnitte) {
+        ergebnis.append(text.substr(von, schnitt - von));
+        ergebnis += "- ";
+        von = schnitt;
+    }
+    ergebnis.append(text.substr(von));
+    wort = std::move(ergebnis);
 }
 
 void CEckdatenDruck::SplitAtWidth(CDC* dc, int breite, std::string& wort)
 {
-    std::vector<std::size_t> grenzen; // byte offset of every character, and the end
-    for (std::size_t pos = 0; pos < wort.size();) {
-        grenzen.push_back(pos);
-        Utf8Next(wort, pos);
-    }
-    grenzen.push_back(wort.size());
+    const Zeichenbreiten z = GetZeichenbreiten(dc, wort);
+    const std::vector<std::size_t>& grenzen = z.grenzen;
     const std::size_t zeichen = grenzen.size() - 1;
     const auto passt = [&](std::size_t von, std::size_t n) {
         return FitsWidth(dc, breite, std::string_view(wort).substr(grenzen[von], grenzen[von + n] - grenzen[von]));
@@ -542,55 +759,16 @@ void CEckdatenDruck::SplitAtWidth(CDC* dc, int breite, std::string& wort)
     // The extents of the characters, added up, tell about where a piece ends. They are only an
     // estimate (each is rounded, and a device may not measure a run as the sum of its
     // characters), so every cut is confirmed by measuring the piece itself.
-    Messungen* messungen = GetMessungen(dc);
-    std::vector<long long> vorschub(zeichen + 1, 0);
-    for (std::size_t k = 0; k < zeichen; ++k) {
-        const std::string_view z = std::string_view(wort).substr(grenzen[k], grenzen[k + 1] - grenzen[k]);
-        const auto ausdehnung = [&] { return static_cast<long long>(dc->GetTextExtent(z).cx); };
-        vorschub[k + 1] = vorschub[k] + (messungen != nullptr ? messungen->zeichen.Hole(0, 0, z, ausdehnung) : ausdehnung());
-    }
-
     std::string ergebnis;
     std::size_t anfang = 0;
     while (anfang < zeichen) {
-        // The longest prefix of the rest that fits: widths grow with the prefix, so step from the
-        // estimate by doubling strides until one side of the cut is found, then halve between the
-        // two. A piece thus costs two layouts when the estimate is right, a few more when not.
+        // The longest prefix of the rest that fits: widths grow with the prefix.
         const std::size_t rest = zeichen - anfang;
-        const auto ende = std::upper_bound(vorschub.begin() + static_cast<std::ptrdiff_t>(anfang) + 1, vorschub.end(),
-                                           vorschub[anfang] + breite);
+        const auto ende = std::upper_bound(z.vorschub.begin() + static_cast<std::ptrdiff_t>(anfang) + 1, z.vorschub.end(),
+                                           z.vorschub[anfang] + breite);
         const std::size_t schaetzung =
-            std::clamp<std::size_t>(static_cast<std::size_t>(ende - vorschub.begin()) - 1 - anfang, 1, rest);
-        std::size_t gut = 0;
-        std::size_t schlecht = rest + 1;
-        if (passt(anfang, schaetzung)) {
-            gut = schaetzung;
-            for (std::size_t schritt = 1; gut < rest; schritt *= 2) {
-                const std::size_t probe = std::min(gut + schritt, rest);
-                if (!passt(anfang, probe)) {
-                    schlecht = probe;
-                    break;
-                }
-                gut = probe;
-            }
-        } else {
-            schlecht = schaetzung;
-            for (std::size_t schritt = 1; schlecht > schritt; schritt *= 2) {
-                const std::size_t probe = schlecht - schritt;
-                if (passt(anfang, probe)) {
-                    gut = probe;
-                    break;
-                }
-                schlecht = probe;
-            }
-        }
-        while (schlecht - gut > 1) {
-            const std::size_t mitte = gut + (schlecht - gut) / 2;
-            if (passt(anfang, mitte))
-                gut = mitte;
-            else
-                schlecht = mitte;
-        }
+            std::clamp<std::size_t>(static_cast<std::size_t>(ende - z.vorschub.begin()) - 1 - anfang, 1, rest);
+        const std::size_t gut = Grenze(schaetzung, rest, [&](std::size_t n) { return passt(anfang, n); });
         // Not one character fits: the rest stays as it is. All of it fits: done.
         if (gut == 0 || gut == rest) break;
         ergebnis.append(wort, grenzen[anfang], grenzen[anfang + gut] - grenzen[anfang]);

@@ -69,7 +69,6 @@ public:
     // The pieces of one word, each a run of its characters (a "-" added where the word is cut at
     // a known word part); together they hold every character of the word once, in order.
     void Hyphenate(CDC* dc, int breite, std::string_view wort, std::vector<std::string>& teile);
-    void SplitAtWordParts(CDC* dc, int breite, std::string& wort);
     void SplitAtWidth(CDC* dc, int breite, std::string& wort);
 
     // Prints page n (from 1) of the job into the print rectangle. The device context's state is
@@ -132,6 +131,14 @@ private:
     // What one run of BuildPages or MeasureRow has measured; defined with the code.
     struct Messungen;
     struct ZellMass;
+    struct Zeichenbreiten;
+
+    // The steps of Hyphenate. The word with a blank after each of its hyphens that is taken.
+    std::string SplitAtHyphens(CDC* dc, int breite, std::string_view wort);
+    // Cuts a word without blanks that is too wide (a piece of Hyphenate) at known word parts.
+    void SplitAtWordParts(CDC* dc, int breite, std::string& wort);
+    // Where the characters of the text begin, and their extents added up.
+    Zeichenbreiten GetZeichenbreiten(CDC* dc, std::string_view text);
 
     int MeasureRow(CDC* dc, std::string& zeile, int schema, ZeilenZusatz* zusatz);
     // The height of a cell's text in its printed rectangle and, when the text is too wide for

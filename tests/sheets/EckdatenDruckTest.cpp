@@ -94,15 +94,19 @@ public:
     }
 };
 
-// Counts the layouts made to measure texts.
+// Counts the layouts made to measure texts, and the bytes they laid out.
 class ZaehlDc : public RecordingDc {
 public:
     int DrawText(std::string_view text, CRect& rect, unsigned format) override
     {
-        if ((format & DT_CALCRECT) != 0) ++messungen;
+        if ((format & DT_CALCRECT) != 0) {
+            ++messungen;
+            gemessen += static_cast<long long>(text.size());
+        }
         return RecordingDc::DrawText(text, rect, format);
     }
     long long messungen = 0;
+    long long gemessen = 0;
 };
 
 // The DrawText calls of cell texts, in order.
@@ -648,6 +652,33 @@ TEST_F(Silben, CellsAreBrokenAtHyphensThenWordPartsThenWidth)
         {"Abcdefgh-i", 7, "Abcdefg h-i"},    // nor one in the last two characters
         {"Qwxyzqwxyzqwxyz", 5, "Qwxyz qwxyz qwxyz"},
         {"Unterbodenschicht", 17, "Unterbodenschicht"},
+        // Hyphens are taken one after the other until the word fits, its pieces on the lines the
+        // layout joins them to.
+        {"Abc---------def", 4, "Abc- - - - - - - - -def"},
+        {"K17-------------------", 5, "K17- - - - - - - - - - - - - - -----"},
+        {"Abcd-efgh-ijkl-mnop", 14, "Abcd- efgh-ijkl-mnop"},
+        {"Abcd-efgh-ijkl-mnop", 10, "Abcd- efgh- ijkl-mnop"},
+        {"Abc-d-e-fghijk", 7, "Abc- d- e- fghijk"},
+        {"Abc-defgh", 4, "Abc- defg h"},          // a hyphen at position 3 is taken
+        {"Abcdefg-hi", 5, "Abcde fg- hi"},        // and one before the last two characters
+        {"Abc-defgh-i", 4, "Abc- defg h-i"},      // one that may not be taken ends the taking
+        {"Abcdefghijk-lm-nopqr", 6, "Abcdef ghijk- lm- nopqr"}, // a piece too wide: all are taken
+        // Then word parts in the pieces still too wide, and in the halves of a cut piece.
+        {"Frostschutz-Kiessandgemisch", 8, "Frost- schutz- Kies- sand- gemisch"},
+        {"Nord-Süd Ton-Schluff-Gemischwasserzone", 7, "Nord- Süd Ton- Schluff - Gemisch - wasser- zone"},
+        {"xxxbergbaubergbaubergbau", 5, "xxx- berg- bau- berg- bau- berg- bau"},
+        {"xxxbergbaubergbaubergbau", 8, "xxxberg- bau- berg- bau- bergbau"}, // done once it fits
+        {"Sandkiesboden", 9, "Sandkies- boden"},  // "boden" is looked for before "kies"
+        // A half is done once it fits, though the word does not: its second "vor" stays whole.
+        {"Qwertzuiopqwertzbauxxxvorxxkiesxvor", 8, "Qwertzui opqwertz - bauxxx- vorxx- kiesxvor"},
+        // A part in a piece of a cut half is cut within that piece.
+        {"baubergfeinbergbodenbodenbard", 13, "bau- berg- feinberg- bodenbodenbar d"},
+        {"Felsandsteinschotter", 6, "Fel- sand- stein- schott er"}, // "sand" cuts "fels"
+        // A part that a cut runs through is not found: "über" through the cut at "erd".
+        {"Xschichterdfeinüberd", 8, "Xschicht - erd- feinüb- erd"},
+        {"Überbau-Öl-Größenprüfung", 8, "Überbau- Öl- Größenpr üfung"},
+        {"Äöü-ßéÄ-öüß", 4, "Äöü- ßéÄ- öüß"},
+        {"Füllkörnigkeitsüberbau", 6, "Füll- körnig keits- über- bau"},
     };
     for (const Fall& f : faelle) {
         std::string zelle = f.zelle;
@@ -712,9 +743,29 @@ TEST_F(Silben, ALongWordIsCutWithFewLayoutsPerPiece)
     EXPECT_EQ(ReplaceAllCopy(wort, " ", ""), vorher);
 }
 
+// Hyphens and word parts are taken where a few measurements say, not by measuring the word at
+// every candidate cut: what is laid out to wrap a long word grows with the word, not its square.
+TEST_F(Silben, ALongWordIsWrappedWithLayoutsOfItsLength)
+{
+    std::string teile = "xxx";
+    while (teile.size() < 2000)
+        teile += "bergbau"; // each cut leaves a rest that begins with a part and is cut again
+    std::string breiteStuecke = "abc";
+    while (breiteStuecke.size() < 2000)
+        breiteStuecke += "-abcdefghijklmnop"; // every hyphen is taken, and not one piece fits
+    for (const std::string& wort : {"K17-" + std::string(2000, '-'), teile, breiteStuecke}) {
+        SCOPED_TRACE(wort.substr(0, 40));
+        dc.gemessen = 0;
+        std::string zelle = wort;
+        druck.WrapCell(&dc, 5 * kZeichen, zelle);
+        EXPECT_LT(dc.gemessen, 40 * static_cast<long long>(wort.size()));
+    }
+}
+
 // The cut of a word is estimated from its characters' extents and then measured, so a device
-// whose extents of single characters say nothing about the width of a run cuts as any other;
-// with extents that add up to the run's width, a piece costs two layouts.
+// whose extents of single characters say nothing about the width of a run cuts as any other, at
+// the width as at hyphens and word parts; with extents that add up to the run's width, a piece
+// costs two layouts.
 TEST(Silbenschaetzung, CutsDoNotDependOnTheEstimate)
 {
     // Reports every character as `prozent` percent of its width (every other one as 0 and 400
@@ -735,7 +786,27 @@ TEST(Silbenschaetzung, CutsDoNotDependOnTheEstimate)
     std::string wort;
     while (wort.size() < 600)
         wort += "abcdefghijklmnopqrstuvwxyzäöüß";
+    // Cells wrapped at hyphens and word parts, with their column widths in characters.
+    const std::pair<std::string, int> zellen[] = {
+        {"K17-" + std::string(40, '-'), 5},          {"Abcd-efgh-ijkl-mnop", 10},
+        {"Abcdefghijk-lm-nopqr", 6},                 {"xxxbergbaubergbaubergbaubergbaubergbau", 8},
+        {"Frostschutz-Kiessandgemisch Ton-Sand", 8}, {"Überbau-Öl-Größenprüfung", 8},
+    };
     for (const int prozent : {100, 0, 1, 60, 140, 1000, -1}) {
+        for (const auto& [zelle, zeichen] : zellen) {
+            SCOPED_TRACE(fmt::format("{} % of the width, {} in {} characters", prozent, zelle, zeichen));
+            SchaetzDc dc;
+            dc.prozent = prozent;
+            dc.SelectObject(Zellschrift());
+            RecordingDc richtig;
+            richtig.SelectObject(Zellschrift());
+            CEckdatenDruck druck;
+            std::string geschaetzt = zelle;
+            druck.WrapCell(&dc, zeichen * kZeichen, geschaetzt);
+            std::string erwartet = zelle;
+            druck.WrapCell(&richtig, zeichen * kZeichen, erwartet);
+            EXPECT_EQ(geschaetzt, erwartet);
+        }
         for (const int zeichen : {1, 7, 12}) {
             SCOPED_TRACE(fmt::format("{} % of the width, {} characters a piece", prozent, zeichen));
             SchaetzDc dc;
