@@ -147,7 +147,75 @@ void AppendUtf8(std::string_view bytes, std::string& out)
     }
 }
 
+// The bytes of the character that starts with a non-ASCII byte at p: its length when it is
+// well-formed, else the length of the malformed part that one U+FFFD stands for.
+struct Folge {
+    std::size_t laenge;
+    bool gueltig;
+};
+
+Folge FolgeAt(const char* p, const char* end)
+{
+    const auto b0 = static_cast<unsigned char>(*p);
+    std::size_t laenge = 0;
+    unsigned char min = 0x80; // the range of the second byte; the others are 0x80-0xBF
+    unsigned char max = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        laenge = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        laenge = 3;
+        if (b0 == 0xE0) min = 0xA0;      // overlong below U+0800
+        else if (b0 == 0xED) max = 0x9F; // surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        laenge = 4;
+        if (b0 == 0xF0) min = 0x90;      // overlong below U+10000
+        else if (b0 == 0xF4) max = 0x8F; // above U+10FFFF
+    } else {
+        return {1, false};
+    }
+    for (std::size_t i = 1; i < laenge; ++i) {
+        if (end - p <= static_cast<std::ptrdiff_t>(i)) return {i, false};
+        const auto b = static_cast<unsigned char>(p[i]);
+        if (b < min || b > max) return {i, false};
+        min = 0x80;
+        max = 0xBF;
+    }
+    return {laenge, true};
+}
+
 } // namespace
+
+bool IsValidUtf8(std::string_view text)
+{
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data();;) {
+        p += AsciiRun(p, end);
+        if (p == end) return true;
+        const Folge folge = FolgeAt(p, end);
+        if (!folge.gueltig) return false;
+        p += folge.laenge;
+    }
+}
+
+std::string RepairUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 16);
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) {
+        const std::size_t run = AsciiRun(p, end);
+        out.append(p, run);
+        p += run;
+        if (p == end) break;
+        const Folge folge = FolgeAt(p, end);
+        if (folge.gueltig)
+            out.append(p, folge.laenge);
+        else
+            out += "\xEF\xBF\xBD";
+        p += folge.laenge;
+    }
+    return out;
+}
 
 void Cp1252ToUtf8(std::string_view bytes, std::string& out)
 {

@@ -29,6 +29,18 @@ struct NonCp1252Char {
 };
 std::optional<NonCp1252Char> FindNonCp1252(std::string_view text);
 
+// Whether a text is well-formed UTF-8: every lead byte followed by the continuation bytes it
+// needs, no overlong form, no surrogate (U+D800-U+DFFF), nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
+// The text with every malformed part replaced by U+FFFD, well-formed characters kept as they
+// are. A part is as long as it can be: a lead byte with the continuation bytes that still fit it
+// is one U+FFFD ("\xE2\x82x" gives "\uFFFDx"), and so is every byte that cannot begin a
+// character there (a stray continuation byte, C0, C1, F5-FF). A byte that ends a part early is
+// read again as the start of the next, so "\xF4\x90\x80\x80" (above U+10FFFF) gives four U+FFFD
+// and "\xED\xA0\x80" (a surrogate) three.
+std::string RepairUtf8(std::string_view text);
+
 // Decodes the character that starts at byte `pos` and advances `pos` past it. A malformed
 // sequence counts as one character per byte and decodes to U+FFFD.
 char32_t Utf8Next(std::string_view text, std::size_t& pos);

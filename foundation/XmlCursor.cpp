@@ -3,11 +3,95 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "foundation/Codepage.h"
+
 namespace {
 
 // Entities and CDATA as XML has them; line ends, attribute white space and blank texts are kept
 // as stored, so that a value reads back exactly as it was written.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata;
+
+// A character reference where pugixml decodes one: "&#x" hex digits ";" or "&#" decimal digits
+// ";" ('X' and empty digits it leaves as text). pugixml writes U+0000 as the end of the text,
+// surrogates and numbers above U+10FFFF as bytes that are no UTF-8, and reduces longer numbers
+// modulo 2^32, so that one may even come out as a letter.
+struct Referenz {
+    std::size_t laenge = 0; // 0: no character reference here
+    bool gueltig = true;    // names a character
+};
+
+Referenz ReferenzAt(std::string_view text, std::size_t pos)
+{
+    std::size_t i = pos + 1; // after the '&'
+    if (i >= text.size() || text[i] != '#') return {};
+    const bool hex = ++i < text.size() && text[i] == 'x';
+    if (hex) ++i;
+    const std::size_t ziffern = i;
+    std::uint32_t wert = 0; // stops growing above U+10FFFF
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        const char klein = static_cast<char>(c | 0x20);
+        std::uint32_t ziffer = 0;
+        if (c >= '0' && c <= '9') ziffer = static_cast<std::uint32_t>(c - '0');
+        else if (hex && klein >= 'a' && klein <= 'f') ziffer = static_cast<std::uint32_t>(klein - 'a' + 10);
+        else break;
+        wert = std::min<std::uint32_t>(wert * (hex ? 16 : 10) + ziffer, 0x110000);
+    }
+    if (i == ziffern || i == text.size() || text[i] != ';') return {};
+    return {i + 1 - pos, wert != 0 && wert <= 0x10FFFF && (wert < 0xD800 || wert > 0xDFFF)};
+}
+
+// Whether pugixml reads the text as it is into well-formed UTF-8. A reference to no character
+// anywhere counts, even in CDATA or a comment, where it is no reference: that is rare, and
+// Ausgebessert then looks closer.
+bool Einwandfrei(std::string_view text)
+{
+    if (!IsValidUtf8(text)) return false;
+    for (std::size_t pos = text.find('&'); pos != std::string_view::npos; pos = text.find('&', pos + 1))
+        if (!ReferenzAt(text, pos).gueltig) return false;
+    return true;
+}
+
+// The text with malformed UTF-8 repaired and every character reference to no character replaced
+// by U+FFFD, in texts and attribute values only, where pugixml decodes references. Where those
+// are is left to pugixml itself: parsed in place without decoding, each value is the stretch of
+// the text it stands on.
+std::string Ausgebessert(std::string_view text, unsigned parseOptions)
+{
+    const std::string utf8 = IsValidUtf8(text) ? std::string(text) : RepairUtf8(text);
+    std::string kopie = utf8;
+    pugi::xml_document doc;
+    if (!doc.load_buffer_inplace(kopie.data(), kopie.size(), parseOptions & ~pugi::parse_escapes, pugi::encoding_utf8))
+        return utf8; // not well-formed: the real parse fails as well
+
+    std::string aus;
+    std::size_t kopiert = 0;
+    const auto bessereAus = [&](const char* wert) {
+        if (wert < kopie.data() || wert >= kopie.data() + kopie.size()) return; // an empty value
+        const std::size_t anfang = static_cast<std::size_t>(wert - kopie.data());
+        const std::string_view stueck(utf8.data() + anfang, std::char_traits<char>::length(wert));
+        for (std::size_t pos = stueck.find('&'); pos != std::string_view::npos; pos = stueck.find('&', pos + 1)) {
+            const Referenz referenz = ReferenzAt(stueck, pos);
+            if (referenz.gueltig) continue;
+            aus.append(utf8, kopiert, anfang + pos - kopiert);
+            aus += "\xEF\xBF\xBD";
+            kopiert = anfang + pos + referenz.laenge;
+        }
+    };
+    // Document order without recursion: a document may nest deeper than the stack allows.
+    for (pugi::xml_node n = doc.first_child(); n;) {
+        if (n.type() == pugi::node_pcdata) bessereAus(n.value());
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) bessereAus(a.value());
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling()) n = n.parent();
+        if (n) n = n.next_sibling();
+    }
+    aus.append(utf8, kopiert);
+    return aus;
+}
 
 // Whether a node or attribute name equals `wanted`, without measuring the name first.
 bool NameIs(const char* name, std::string_view wanted)
@@ -117,12 +201,20 @@ CXmlCursor::CXmlCursor() : m_parent(m_doc) {}
 
 bool CXmlCursor::SetDoc(std::string_view text)
 {
+    if (!Einwandfrei(text)) return SetAusgebessertDoc(text);
     return TakeParseResult(m_doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8));
 }
 
 bool CXmlCursor::SetDocInPlace(std::span<char> text)
 {
+    if (!Einwandfrei({text.data(), text.size()})) return SetAusgebessertDoc({text.data(), text.size()});
     return TakeParseResult(m_doc.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8));
+}
+
+bool CXmlCursor::SetAusgebessertDoc(std::string_view text)
+{
+    const std::string ausgebessert = Ausgebessert(text, kParseOptions);
+    return TakeParseResult(m_doc.load_buffer(ausgebessert.data(), ausgebessert.size(), kParseOptions, pugi::encoding_utf8));
 }
 
 bool CXmlCursor::TakeParseResult(const pugi::xml_parse_result& result)

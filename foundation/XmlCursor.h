@@ -17,10 +17,14 @@ public:
     CXmlCursor();
 
     // Parses a UTF-8 text; false when it is not well-formed. The cursor then stands before the
-    // root. Line ends and white space in texts are kept as stored.
+    // root. Line ends and white space in texts are kept as stored. Everything read from the
+    // document is well-formed UTF-8: malformed bytes of the text are repaired as RepairUtf8
+    // does, and a character reference to no character (&#0;, a surrogate, above U+10FFFF, or a
+    // number too long for any) reads as one U+FFFD.
     bool SetDoc(std::string_view text);
     // SetDoc without a copy of the text: the document is built inside `text`, which is
-    // overwritten and must stay alive, unchanged, as long as the cursor reads from it.
+    // overwritten and must stay alive, unchanged, as long as the cursor reads from it. (A text
+    // that needs the repairs above is parsed from a repaired copy instead.)
     bool SetDocInPlace(std::span<char> text);
 
     // The whole document as text, without XML declaration or indentation.
@@ -69,6 +73,8 @@ public:
 private:
     // The cursor after a parse: at the top level, nothing current; an empty document on failure.
     bool TakeParseResult(const pugi::xml_parse_result& result);
+    // SetDoc of a text that pugixml would not read into well-formed UTF-8 as it is.
+    bool SetAusgebessertDoc(std::string_view text);
 
     pugi::xml_document m_doc;
     pugi::xml_node m_parent; // the level: parent of the current element

@@ -116,6 +116,52 @@ TEST(Codepage, FindNonCp1252NamesTheFirstCharacterThatWouldBeLost)
     }
 }
 
+// Every malformed part becomes one U+FFFD, as long as it can be: a lead byte with the
+// continuation bytes that fit it so far; a byte that breaks a sequence off starts the next part.
+TEST(Codepage, RepairReplacesEachMalformedPartByOneReplacementCharacter)
+{
+    const std::string ersatz = "\uFFFD";
+    const std::string lang(40, 'a'); // past the runs of 32 ASCII bytes tested at once
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string repaired;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"ASCII", "a?b <x y=\"1\"/>\r\n", "a?b <x y=\"1\"/>\r\n"},
+        {"two- and three-byte characters", "Größe € „x“", "Größe € „x“"},
+        {"four-byte character", "x\U0001F600y", "x\U0001F600y"},
+        {"edges of the ranges", "\u0080\u07FF\u0800\uD7FF\uE000\uFFFD\U00010000\U0010FFFF",
+         "\u0080\u07FF\u0800\uD7FF\uE000\uFFFD\U00010000\U0010FFFF"},
+        {"long text, valid", lang + "ä" + lang, lang + "ä" + lang},
+        {"two-byte sequence cut off at the end", "a\xC3", "a" + ersatz},
+        {"three-byte sequence cut off at the end", "\xE2\x82", ersatz},
+        {"four-byte sequence cut off before ASCII", "\xF0\x9F\x98" "x", ersatz + "x"},
+        {"cut off before another lead byte", "\xE2\x82\xC3\xA4", ersatz + "ä"},
+        {"lone continuation byte", "ab\x80", "ab" + ersatz},
+        {"continuation bytes in a row", "\x80\xBF\x9F", ersatz + ersatz + ersatz},
+        {"after a long ASCII run", lang + "\xBF" + lang, lang + ersatz + lang},
+        {"overlong '/' in two bytes", "\xC0\xAF", ersatz + ersatz},
+        {"overlong two-byte lead C1", "\xC1\xBF", ersatz + ersatz},
+        {"overlong '/' in three bytes", "\xE0\x80\xAF", ersatz + ersatz + ersatz},
+        {"overlong in four bytes", "\xF0\x8F\xBF\xBF", ersatz + ersatz + ersatz + ersatz},
+        {"surrogate D800", "\xED\xA0\x80", ersatz + ersatz + ersatz},
+        {"surrogate DFFF", "x\xED\xBF\xBFy", "x" + ersatz + ersatz + ersatz + "y"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", ersatz + ersatz + ersatz + ersatz},
+        {"lead byte F5", "\xF5\x80\x80\x80", ersatz + ersatz + ersatz + ersatz},
+        {"bytes F8 to FF", "\xF8\xFB\xFC\xFD\xFE\xFF", ersatz + ersatz + ersatz + ersatz + ersatz + ersatz},
+        {"Windows-1252 in place of UTF-8", "Gr\xF6\xDF" "e", "Gr" + ersatz + ersatz + "e"},
+        {"valid between broken ones", "\xC3€\xE2\x82", ersatz + "€" + ersatz},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RepairUtf8(c.text), c.repaired);
+        EXPECT_EQ(IsValidUtf8(c.text), c.text == c.repaired);
+        EXPECT_TRUE(IsValidUtf8(c.repaired));
+    }
+}
+
 TEST(Codepage, CharacterCountsAndOffsets)
 {
     const std::string text = "Größe€x";

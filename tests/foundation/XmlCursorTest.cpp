@@ -1,5 +1,7 @@
 #include "foundation/XmlCursor.h"
 
+#include "foundation/Codepage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,76 @@ TEST(XmlCursor, ParsingInPlaceWithOneCursorForManyTexts)
     ASSERT_TRUE(xml.FindElem("s"));
     EXPECT_EQ(xml.GetAttrib("x"), "&");
     EXPECT_EQ(xml.GetData(), "\xC3\xA4");
+}
+
+// pugixml writes a reference to no character as bytes that are no UTF-8, ends the text at
+// &#0; and reduces long numbers modulo 2^32; the cursor reads each such reference as U+FFFD, in
+// texts and in attribute values, while CDATA keeps it as written.
+TEST(XmlCursor, CharacterReferencesToNoCharacterReadAsReplacementCharacter)
+{
+    struct Case {
+        const char* referenz;
+        const char* zeichen;
+    };
+    const Case cases[] = {
+        {"&#x110000;", "\uFFFD"},
+        {"&#99999999999;", "\uFFFD"},
+        {"&#4294967361;", "\uFFFD"}, // 2^32 + 65, which pugixml makes an 'A'
+        {"&#xD800;", "\uFFFD"},
+        {"&#xdfff;", "\uFFFD"},
+        {"&#0;", "\uFFFD"},
+        {"&#x0000;", "\uFFFD"},
+        {"&#x20AC;", "€"},
+        {"&#8364;", "€"},
+        {"&#x1F600;", "\U0001F600"},
+        {"&#x10FFFF;", "\U0010FFFF"},
+        {"&#x0041;", "A"},
+        {"&#x;", "&#x;"},   // no reference: kept as text
+        {"&#X41;", "&#X41;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.referenz);
+        const std::string ref = c.referenz;
+        const std::string text = "<r a='x" + ref + "y' b='" + ref + "'>x" + ref + "y<![CDATA[" + ref + "]]><k>" + ref +
+                                 "</k></r>";
+        std::string inPlace = text;
+        CXmlCursor kopiert, vorOrt;
+        ASSERT_TRUE(kopiert.SetDoc(text));
+        ASSERT_TRUE(vorOrt.SetDocInPlace(inPlace));
+        for (CXmlCursor* xml : {&kopiert, &vorOrt}) {
+            ASSERT_TRUE(xml->FindElem("r"));
+            EXPECT_EQ(xml->GetAttrib("a"), "x" + std::string(c.zeichen) + "y");
+            EXPECT_EQ(xml->GetAttrib("b"), c.zeichen);
+            EXPECT_EQ(xml->GetData(), "x" + std::string(c.zeichen) + "y" + ref);
+            ASSERT_TRUE(xml->FindChildElem("k"));
+            EXPECT_EQ(xml->GetChildData(), c.zeichen);
+            EXPECT_TRUE(IsValidUtf8(xml->GetDoc()));
+        }
+    }
+}
+
+// A reference that is none, in CDATA or a comment, leaves the rest of the document as it is.
+TEST(XmlCursor, ReferencesOutsideTextsAndValuesStayAsWritten)
+{
+    CXmlCursor xml;
+    ASSERT_TRUE(xml.SetDoc("<r a='&#0;&amp;&#xE4;'><!-- &#0; --><![CDATA[&#0;]]>&lt;&#0;&#228;<k><![CDATA[&#xD800;]]></k></r>"));
+    ASSERT_TRUE(xml.FindElem("r"));
+    EXPECT_EQ(xml.GetAttrib("a"), "\uFFFD&ä");
+    EXPECT_EQ(xml.GetData(), "&#0;<\uFFFDä");
+    ASSERT_TRUE(xml.FindChildElem("k"));
+    EXPECT_EQ(xml.GetChildData(), "&#xD800;");
+    EXPECT_EQ(xml.GetChildSubDoc(), "<k><![CDATA[&#xD800;]]></k>");
+}
+
+TEST(XmlCursor, MalformedBytesOfTheTextReadAsReplacementCharacter)
+{
+    std::string text = "<r a='\xE2\x82'>\xC3x\xF4\x90\x80\x80<\xFF/></r>";
+    CXmlCursor xml;
+    ASSERT_TRUE(xml.SetDocInPlace(text));
+    ASSERT_TRUE(xml.FindElem("r"));
+    EXPECT_EQ(xml.GetAttrib("a"), "\uFFFD");
+    EXPECT_EQ(xml.GetData(), "\uFFFDx\uFFFD\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(xml.GetDoc(), "<r a=\"\uFFFD\">\uFFFDx\uFFFD\uFFFD\uFFFD\uFFFD<\uFFFD/></r>");
 }
 
 TEST(XmlCursor, RefusesTextsThatAreNotWellFormed)

@@ -1,5 +1,6 @@
 // kuvpack and kuvdump, run as programs on files they build and read.
 
+#include "foundation/Codepage.h"
 #include "foundation/SatzDatei.h"
 
 #include "tests/KuvFixture.h"
@@ -634,6 +635,41 @@ TEST(ToolsTest, ExportWritesTheClipboardTextOfNamedMeasurements)
     // Without --dezimal the separator is '.'.
     ASSERT_EQ(Dump({"--export", kuv, "--messung", "P-2:1", "--zwischenablage", "-o", out}).exit, 0);
     EXPECT_TRUE(ReadFileBytes(out).ends_with("\t1.2\tDPH")) << ReadFileBytes(out);
+}
+
+// Character references to no character, packed as the ASCII they are: the clipboard text holds
+// one U+FFFD for each and is UTF-8 throughout; the measurement file writes a '?' for each, as for
+// any character that Windows-1252 lacks. A valid reference stays the character it names.
+TEST(ToolsTest, ExportOfReferencesToNoCharacterIsWellFormed)
+{
+    TempDir dir;
+    const std::string folder = dir.File("projekt");
+    fs::create_directories(fs::path(folder) / "protokolle");
+    WriteFileBytes(folder + "/metadaten.xml", "<metadaten><protNrPraefix>LP</protNrPraefix></metadaten>");
+    WriteFileBytes(folder + "/titel_liste.xml", "<titel_liste><titel>1|Abschnitt|1|</titel></titel_liste>");
+    WriteFileBytes(folder + "/vorgabedaten.xml", "<vorgabedaten/>");
+    WriteFileBytes(folder + "/protokolle/p1.xml",
+                   "<protokoll version=\"0.0.2\" ID=\"P-1\" titel_ID=\"1\" pruefart_ID=\"1003\" pruefart_VER=\"1\" "
+                   "pruefunterartKuerzel=\"L&#x20AC;\"><daten><daten_allgemein>{}{Damm &#x110000;||||Sand &#99999999999;|"
+                   "Grube &#xD800;|feucht||17|20260312}</daten_allgemein><daten_speziell>{}</daten_speziell>"
+                   "<daten_messungen><messung lfdNr=\"1\" station=\"0+&#x1F600;100\" schicht=\"\" lage=\"a&#0;b\">[EVD|48.2]"
+                   "</messung></daten_messungen></daten></protokoll>");
+    const std::string kuv = dir.File("projekt.kuv");
+    const Result pack = Pack({folder, kuv});
+    ASSERT_EQ(pack.exit, 0) << pack.err;
+
+    const std::string ablage = dir.File("ablage.txt");
+    const Result r = Dump({"--export", kuv, "--zwischenablage", "-o", ablage});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::string text = ReadFileBytes(ablage);
+    EXPECT_TRUE(IsValidUtf8(text));
+    EXPECT_EQ(text, "LP-17\t12.03.2026\tDamm \uFFFD\t0+\U0001F600" "100\t\ta\uFFFD" "b\tSand \uFFFD\tGrube \uFFFD\tfeucht\tL€\t" +
+                        std::string(13, '\t') + "48.2\t\t");
+
+    const std::string datei = dir.File("alle.messungen");
+    ASSERT_EQ(Dump({"--export", kuv, "-o", datei}).exit, 0);
+    EXPECT_EQ(ReadFileBytes(datei), "\"LP-17|20260312|Damm ?|0+?100||a?b|Sand ?|Grube ?|feucht|L\x80|" +
+                                        std::string(13, '|') + "48.2||\"\r\n");
 }
 
 TEST(ToolsTest, ExportRefusesWhatItCannotDo)
