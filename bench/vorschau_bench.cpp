@@ -3,8 +3,9 @@
 // results summary), then "Seitenansicht". Timed from the command to the first page drawn in the
 // preview window (job built, window shown, page drawn), also as a multiple of the project's load
 // measured in the same run (x_load), with the process's peak memory, and the memory the process
-// holds after the preview closed, against what it held before it opened (after_close_MiB: the job
-// is handed back). The summary preview cancelled half-way through its pagination likewise
+// holds after the preview closed, against what it held before it opened (after_close_MiB, of the
+// last run: the job is handed back; after_first_close_MiB, of the first run, which also loads
+// fonts and caches). The summary preview cancelled half-way through its pagination likewise
 // (after_cancel_MiB).
 //
 // The project is the sample project beispiel.kuv (beside this program) with copies of its
@@ -152,10 +153,12 @@ void Vorschau(benchmark::State& state, int tab)
     double groesste = 0;
     int laeufe = 0;
     long mehrKib = 0;
+    long mehrErsteKib = -1;
     for (auto _ : state) {
         const long vorherKib = JetztKib();
         const double ms = ErsteSeite(tab, seiten);
-        mehrKib = std::max(mehrKib, JetztKib() - vorherKib);
+        mehrKib = JetztKib() - vorherKib;
+        if (mehrErsteKib < 0) mehrErsteKib = mehrKib;
         if (ms < 0) {
             state.SkipWithError("no page drawn in the preview");
             break;
@@ -171,6 +174,9 @@ void Vorschau(benchmark::State& state, int tab)
     state.counters["first_page_x_load_max"] = groesste / g_ladeMs;
     state.counters["first_page_x_load_mean"] = laeufe > 0 ? summe / laeufe / g_ladeMs : 0;
     state.counters["peak_MiB"] = static_cast<double>(PeakKib()) / 1024.0;
+    // The first preview loads fonts and the preview's own caches once; every later one hands back
+    // all it took.
+    state.counters["after_first_close_MiB"] = static_cast<double>(mehrErsteKib) / 1024.0;
     state.counters["after_close_MiB"] = static_cast<double>(mehrKib) / 1024.0;
 }
 
