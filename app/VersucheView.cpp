@@ -310,8 +310,9 @@ void CVersucheView::ShowDetails()
     const auto field = [&item1](int j) { return Q(GetField(item1, '|', j)); };
     for (int r = 0; r < CTabellenStatic::kZeilen; ++r)
         m_tabellenStatic->SetCell(1, r, field(r));
-    m_tabellenStatic->SetCell(3, 0, Q(protokolle.GetMetadatenValue("massnahme_protNrPraefix")) + QStringLiteral("-") + field(8));
-    m_tabellenStatic->SetCell(3, 1, Q(FormatDate(GetField(item1, '|', 9))));
+    m_tabellenStatic->SetCell(3, 0, Q(FormatProtokollNr(protokolle.GetMetadatenValue("massnahme_protNrPraefix"),
+                                                        p != nullptr ? p->GetProtokollNummer() : std::string())));
+    m_tabellenStatic->SetCell(3, 1, Q(FormatDate(p != nullptr ? p->GetPruefdatum() : std::string())));
     for (int r = 2; r < CTabellenStatic::kZeilen; ++r)
         m_tabellenStatic->SetCell(3, r, field(r + 8));
 

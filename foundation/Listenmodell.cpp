@@ -38,7 +38,7 @@ CListenZeile MakeProtokollZeile(const CProtokoll& p, std::string_view prefix, co
         const std::string_view feld = rest.substr(0, strich);
         rest = strich == std::string_view::npos ? std::string_view() : rest.substr(strich + 1);
         if (j == 8) {
-            bauer.text.assign(prefix).append("-").append(feld);
+            bauer.text = FormatProtokollNr(prefix, feld);
             anzeige.Set(11, bauer.text);
         } else if (j == 9) {
             anzeige.Set(12, FormatDate(feld));

@@ -237,6 +237,14 @@ bool CProtokoll::GetMessung(int i, MESSUNG& out) const
 std::string CProtokoll::GetProtokollNummer() const { return GetAllgemeinField(1, 8); }
 std::string CProtokoll::GetPruefdatum() const { return GetAllgemeinField(1, 9); }
 
+std::string FormatProtokollNr(std::string_view praefix, std::string_view nummer)
+{
+    std::string text;
+    text.reserve(praefix.size() + 1 + nummer.size());
+    text.append(praefix).append("-").append(nummer);
+    return text;
+}
+
 bool CProtokoll::Create(std::string_view id, std::string_view titelId, std::string_view pruefartId)
 {
     ID = id;

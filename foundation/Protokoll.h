@@ -106,7 +106,8 @@ public:
     bool GetMessung(int i, MESSUNG& out) const;
     const std::vector<MESSUNG>& GetMessungen() const { return m_messungen; }
 
-    std::string GetProtokollNummer() const; // item 1, field 8 of daten_allgemein
+    // item 1, field 8 of daten_allgemein; as the lists and sheets show it, see FormatProtokollNr
+    std::string GetProtokollNummer() const;
     std::string GetPruefdatum() const;      // item 1, field 9 of daten_allgemein, unformatted
     // The test date as "dd.mm.yyyy"; empty when there is none.
     std::string GetPruefdatumText() const;
@@ -161,3 +162,7 @@ std::string SetItemField(std::string_view text, int item, int field, std::string
 // daten_allgemein of a "0.0.1" document in the form of "0.0.2": exactly 20 items, and the
 // protocol number in item 1 without the prefix before its first '-'.
 std::string ConvertAllgemein001(std::string_view allgemein);
+
+// The protocol number as the lists, sheets, summary and export show it: the project's prefix, "-",
+// the protocol's own number.
+std::string FormatProtokollNr(std::string_view praefix, std::string_view nummer);

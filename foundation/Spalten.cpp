@@ -328,9 +328,9 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
     case 8:
     case 9:
     case 10: text = GetAllgemeinField(1, key - 3); break;
-    case 11: text = std::string(prefix) + "-" + GetAllgemeinField(1, 8); break;
+    case 11: text = FormatProtokollNr(prefix, GetProtokollNummer()); break;
     case 12:
-        sortKey = GetAllgemeinField(1, 9);
+        sortKey = GetPruefdatum();
         text = FormatDate(sortKey);
         return;
     case 13:

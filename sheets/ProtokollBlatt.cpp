@@ -243,7 +243,7 @@ void CProtokollBlatt::DrawKopfblock(CDC* dc, const CRect& /*rect*/, const std::s
     raster.SetOrigin(0, 7);
 
     for (int k : {0, 4, 12, 1, 5, 13, 2, 6, 14, 3, 7, 15}) zeichne(k, !label(k).empty(), wert(k));
-    if (Einstellungen().GetProtokollnrDrucken()) zeichne(8, !label(8).empty(), protNrPraefix + "-" + wert(8));
+    if (Einstellungen().GetProtokollnrDrucken()) zeichne(8, !label(8).empty(), FormatProtokollNr(protNrPraefix, wert(8)));
     zeichne(9, !label(9).empty(), FormatDate(wert(9)));
     // The times make sense only beside a value.
     for (int k : {10, 11}) zeichne(k, !wert(k).empty(), wert(k));

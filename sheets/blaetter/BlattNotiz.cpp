@@ -58,7 +58,7 @@ void CProtokollBlatt::DrawNotizBlatt(CDC* dc, const CRect& /*rect*/, const std::
     DrawFeld(0, 5, 1, "Betreff", daten.GetField(1));
     DrawFeld(0, 5, 2, "hier", daten.GetField(2));
     if (Einstellungen().GetProtokollnrDrucken())
-        DrawFeld(23, 26, 0, "Notiz-Nr.", protNrPraefix + "-" + daten.GetField(3));
+        DrawFeld(23, 26, 0, "Notiz-Nr.", FormatProtokollNr(protNrPraefix, daten.GetField(3)));
     DrawFeld(23, 26, 1, "Datum", FormatDate(daten.GetField(4)));
     DrawFeld(23, 26, 2, texte.GetText("KOPFBLOCK1", 13), daten.GetField(5));
     raster.DrawLine(-0.16, 2.3, 30.26, 2.3);

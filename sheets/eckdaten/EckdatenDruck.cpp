@@ -520,7 +520,7 @@ std::string CEckdatenDruck::GetDruckText(const std::vector<std::string>& zellen,
     switch (s.art) {
     case DruckSpalte::Art::Nummer:
         if (const std::string* u = umbrochen(0)) return *u;
-        return m_protNrPraefix + "-" + zellen[0];
+        return FormatProtokollNr(m_protNrPraefix, zellen[0]);
     case DruckSpalte::Art::Datum:
         if (const std::string* u = umbrochen(1)) return *u;
         return FormatDate(zellen[1]);

@@ -140,8 +140,8 @@ std::string BuildExportZeile(const CProtokoll& protokoll, const MESSUNGSWAHL& me
                              bool zwischenablage)
 {
     std::string zeile;
-    AppendZelle(zeile, praefix);
-    zeile += '-';
+    // The row begins with the protocol's own number.
+    AppendZelle(zeile, FormatProtokollNr(praefix, {}));
     zeile += BuildEckdatenZeile(protokoll, messung, zwischenablage);
     zeile += PruefartWerte(protokoll, zwischenablage);
     return zeile;
