@@ -101,34 +101,75 @@ constexpr KopfLinie kKopfRechts1[] = {
 };
 constexpr KopfLinie kKopfRechts2[] = {{25, Oben, Unten, kMittel}};
 
-struct KopfSenkrechte {
-    std::span<const KopfLinie> mitte;
-    std::span<const KopfLinie> rechts;
+// A cell that reaches past its own column: the one at X(spalte) ends at X(bis).
+struct Spanne {
+    int spalte;
+    int bis;
 };
 
-// The vertical lines right of X(10), per column scheme.
-constexpr std::array<KopfSenkrechte, kSpaltenschemaAnzahl> kKopfSenkrechte = {{
-    {kKopfMitte, kKopfRechts},   // 0
-    {kKopfMitte1, kKopfRechts1}, // 1
-    {kKopfMitte, kKopfRechts2},  // 2
-    {kKopfMitte, kKopfRechts},   // 3
-    {kKopfMitte, kKopfRechts},   // 4
-    {kKopfMitte, kKopfRechts},   // 5
-    {kKopfMitte6, kKopfRechts},  // 6
-    {kKopfMitte, kKopfRechts},   // 7
-    {kKopfMitte, kKopfRechts},   // 8
-    {kKopfMitte, kKopfRechts},   // 9
-    {kKopfMitte, kKopfRechts},   // 10
-    {kKopfMitte11, kKopfRechts}, // 11
+constexpr Spanne kZeilenSpannen2[] = {{19, 25}};
+constexpr Spanne kZeilenSpannen6[] = {{11, 13}, {12, 16}};
+constexpr Spanne kZeilenSpannen11[] = {{10, 14}};
+constexpr Spanne kKopfSpannen6[] = {{11, 13}, {12, 16}};
+
+// How a column scheme lays out the columns right of X(10): in the rows (cells that span columns,
+// columns that are not printed) and in the group header (its vertical lines, the spans of the
+// sub-group captions and of the column captions). Measuring a row, printing it, its lines and
+// the group header all read it.
+struct SPALTENFORM {
+    std::span<const KopfLinie> mitte;   // the header's vertical lines from X(11) to X(20)
+    std::span<const KopfLinie> rechts;  // and from X(20) to X(25)
+    std::span<const Spanne> zeilenSpannen;
+    std::span<const Spanne> kopfSpannen; // captions and units (bands 3 and 4)
+    int ohneVon = 0;                     // columns ohneVon to ohneBis - 1 are not printed; the
+    int ohneBis = 0;                     // cells after them move left into their place
+    bool spalte10NurMitProtokollnr = false; // column 10 prints only beside the protocol number
+    int untergruppe0Bis = 13;
+    int untergruppe3Bis = 21;
+    int untergruppe4Von = 22;
+};
+
+// One row per column scheme.
+constexpr std::array<SPALTENFORM, kSpaltenschemaAnzahl> kSpaltenformen = {{
+    {.mitte = kKopfMitte, .rechts = kKopfRechts, .spalte10NurMitProtokollnr = true, .untergruppe4Von = 21}, // 0
+    {.mitte = kKopfMitte1, .rechts = kKopfRechts1, .spalte10NurMitProtokollnr = true, .untergruppe3Bis = 24}, // 1
+    {.mitte = kKopfMitte,
+     .rechts = kKopfRechts2,
+     .zeilenSpannen = kZeilenSpannen2,
+     .ohneVon = 15,
+     .ohneBis = 17,
+     .spalte10NurMitProtokollnr = true,
+     .untergruppe3Bis = 25}, // 2
+    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 3
+    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 4
+    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 5
+    {.mitte = kKopfMitte6,
+     .rechts = kKopfRechts,
+     .zeilenSpannen = kZeilenSpannen6,
+     .kopfSpannen = kKopfSpannen6,
+     .untergruppe0Bis = 15}, // 6
+    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 7
+    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 8
+    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 9
+    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 10
+    {.mitte = kKopfMitte11, .rechts = kKopfRechts, .zeilenSpannen = kZeilenSpannen11}, // 11
 }};
 
 // A scheme added to the column schemes without a row here would get no lines at all.
-static_assert(std::ranges::none_of(kKopfSenkrechte, [](const KopfSenkrechte& k) { return k.rechts.empty(); }),
-              "every column scheme needs its group-header ruling");
+static_assert(std::ranges::none_of(kSpaltenformen, [](const SPALTENFORM& f) { return f.rechts.empty(); }),
+              "every column scheme needs its row of the column forms");
 
-const KopfSenkrechte& KopfSenkrechteDesSchemas(int schema)
+const SPALTENFORM& SpaltenformDesSchemas(int schema)
 {
-    return kKopfSenkrechte[schema >= 0 && schema < kSpaltenschemaAnzahl ? static_cast<std::size_t>(schema) : 0];
+    return kSpaltenformen[schema >= 0 && schema < kSpaltenschemaAnzahl ? static_cast<std::size_t>(schema) : 0];
+}
+
+// Where the cell at X(spalte) ends among these spans: its own right edge when none names it.
+int SpannenEnde(std::span<const Spanne> spannen, int spalte)
+{
+    for (const Spanne& sp : spannen)
+        if (sp.spalte == spalte) return sp.bis;
+    return spalte + 1;
 }
 
 // Word parts at which a too-wide word may be cut, in the order they are tried.
@@ -462,38 +503,30 @@ int CEckdatenDruck::GetColumnX(int c) const
 
 const std::vector<CEckdatenDruck::DruckSpalte>& CEckdatenDruck::GetDruckSpalten(int schema, bool protokollnrDrucken)
 {
-    // Every row asks for them: the columns depend only on schemes 2, 6 and 11, on whether the
-    // scheme is below 3, and on the option, so each form is laid down once.
-    const int art = schema == 2 || schema == 6 || schema == 11 ? schema : schema < 3 ? 0 : 3;
+    // Every row asks for them: each scheme's columns, with and without the protocol number, are
+    // laid down once.
     static const auto formen = [] {
-        std::array<std::array<std::vector<DruckSpalte>, 2>, 12> f;
-        for (const int a : {0, 2, 3, 6, 11})
+        std::array<std::array<std::vector<DruckSpalte>, 2>, kSpaltenschemaAnzahl> f;
+        for (int a = 0; a < kSpaltenschemaAnzahl; ++a)
             for (const bool nummer : {false, true}) f[static_cast<std::size_t>(a)][nummer ? 1 : 0] = MakeDruckSpalten(a, nummer);
         return f;
     }();
-    return formen[static_cast<std::size_t>(art)][protokollnrDrucken ? 1 : 0];
+    const int a = schema >= 0 && schema < kSpaltenschemaAnzahl ? schema : 0;
+    return formen[static_cast<std::size_t>(a)][protokollnrDrucken ? 1 : 0];
 }
 
 std::vector<CEckdatenDruck::DruckSpalte> CEckdatenDruck::MakeDruckSpalten(int schema, bool protokollnrDrucken)
 {
+    const SPALTENFORM& form = SpaltenformDesSchemas(schema);
     std::vector<DruckSpalte> spalten;
     spalten.reserve(kZellen);
     for (int c = 0; c < kZellen; ++c) {
+        if (c >= form.ohneVon && c < form.ohneBis) continue;
         DruckSpalte s;
         s.spalte = c;
         s.von = c;
-        s.bis = c + 1;
-        s.zelle = c;
-        if (schema == 2) {
-            if (c == 15 || c == 16) continue;
-            if (c >= 17) s.zelle = c - 2;
-            if (c == 19) s.bis = 25;
-        } else if (schema == 6) {
-            if (c == 11) s.bis = 13;
-            if (c == 12) s.bis = 16;
-        } else if (schema == 11) {
-            if (c == 10) s.bis = 14;
-        }
+        s.bis = SpannenEnde(form.zeilenSpannen, c);
+        s.zelle = c >= form.ohneBis ? c - (form.ohneBis - form.ohneVon) : c;
         if (c == 0) {
             if (!protokollnrDrucken) continue;
             s.art = DruckSpalte::Art::Nummer;
@@ -502,7 +535,7 @@ std::vector<CEckdatenDruck::DruckSpalte> CEckdatenDruck::MakeDruckSpalten(int sc
             if (!protokollnrDrucken) s.von = 0;
         } else if (c == 9) {
             s.art = DruckSpalte::Art::Kuerzel;
-        } else if (c == 10 && !protokollnrDrucken && schema < 3) {
+        } else if (c == 10 && !protokollnrDrucken && form.spalte10NurMitProtokollnr) {
             continue;
         }
         spalten.push_back(s);
@@ -994,7 +1027,6 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
     const int y2 = band(0.5);
     const int y3 = band(0.75);
     const auto X = [this](int c) { return GetColumnX(c); };
-    const int schema = kopf.schema;
     const bool nummer = Einstellungen().GetProtokollnrDrucken();
 
     // Each line in its pen, in the table's order.
@@ -1004,8 +1036,8 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
         dc->SelectObject(m_pens[w.stift]);
         DrawHorizontalLine(dc, X(w.von), y(w.hoehe), X(w.bis));
     }
-    const KopfSenkrechte& senkrechte = KopfSenkrechteDesSchemas(kopf.schema);
-    for (std::span<const KopfLinie> teil : {std::span<const KopfLinie>(kKopfLinks), senkrechte.mitte, senkrechte.rechts})
+    const SPALTENFORM& form = SpaltenformDesSchemas(kopf.schema);
+    for (std::span<const KopfLinie> teil : {std::span<const KopfLinie>(kKopfLinks), form.mitte, form.rechts})
         for (const KopfLinie& l : teil) {
             if (l.nurMitProtokollnr && !nummer) continue;
             dc->SelectObject(m_pens[l.stift]);
@@ -1043,25 +1075,18 @@ void CEckdatenDruck::DrawGroupHeader(const ECKDATENKOPF& kopf, CDC* dc, const CR
     zelle("Bodenzustand", 8, 9, y1, y2, false);
     dc->SelectObject(m_fonts[kFett]);
     zelle("art", 9, 10, y1, y2, false);
-    zelle(kopf.untergruppe[0], 10, schema == 6 ? 15 : 13, y1, y2, false);
+    zelle(kopf.untergruppe[0], 10, form.untergruppe0Bis, y1, y2, false);
     zelle(kopf.untergruppe[1], 14, 15, y1, y2, false);
     zelle(kopf.untergruppe[2], 17, 19, y1, y2, false);
-    zelle(kopf.untergruppe[3], 19, schema == 1 ? 24 : schema == 2 ? 25 : 21, y1, y2, false);
-    zelle(kopf.untergruppe[4], schema == 0 ? 21 : 22, 23, y1, y2, false);
+    zelle(kopf.untergruppe[3], 19, form.untergruppe3Bis, y1, y2, false);
+    zelle(kopf.untergruppe[4], form.untergruppe4Von, 23, y1, y2, false);
     zelle(kopf.untergruppe[5], 23, 25, y1, y2, false);
 
     // Bands 3 and 4: column captions and units.
     for (int k = 1; k <= kEckdatenSpalten; ++k) {
-        if (k == 1 && !nummer && schema < 3) continue;
-        int von = k + 9;
-        int bis = k + 10;
-        if (schema == 6 && k == 2) {
-            von = 11;
-            bis = 13;
-        } else if (schema == 6 && k == 3) {
-            von = 12;
-            bis = 16;
-        }
+        if (k == 1 && !nummer && form.spalte10NurMitProtokollnr) continue;
+        const int von = k + 9;
+        const int bis = SpannenEnde(form.kopfSpannen, von);
         const std::size_t i = static_cast<std::size_t>(k - 1);
         m_formel.normalFont = &m_fonts[kText];
         dc->SelectObject(m_fonts[kText]);
