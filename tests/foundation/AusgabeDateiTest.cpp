@@ -23,14 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Namen(const fs::path& ordner)
-{
-    std::vector<std::string> namen;
-    for (const auto& e : fs::directory_iterator(ordner)) namen.push_back(e.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
 mode_t Rechte(const std::string& pfad)
 {
     struct stat st {};
@@ -99,7 +91,7 @@ TEST_F(AusgabeDateiTest, ReplacesTheTargetOnlyWhenAllWasWritten)
         if (c.ersetzt) EXPECT_EQ(ReadFileBytes(ziel), neu);
         else if (c.vorhanden) EXPECT_EQ(ReadFileBytes(ziel), alt);
         else EXPECT_FALSE(fs::exists(ziel));
-        EXPECT_EQ(Namen(dir.Path()), (c.ersetzt || c.vorhanden ? std::vector<std::string>{"ausgabe.pdf"}
+        EXPECT_EQ(Dateinamen(dir.Path()), (c.ersetzt || c.vorhanden ? std::vector<std::string>{"ausgabe.pdf"}
                                                                : std::vector<std::string>{}));
     }
 }
@@ -149,7 +141,7 @@ TEST_F(AusgabeDateiTest, RefusesAProtectedFile)
         EXPECT_FALSE(datei.Schliesse());
     }
     EXPECT_EQ(ReadFileBytes(projekt), alt);
-    EXPECT_EQ(Namen(dir.Path()), (std::vector<std::string>{"hart.pdf", "link.pdf", "projekt.kuv"}));
+    EXPECT_EQ(Dateinamen(dir.Path()), (std::vector<std::string>{"hart.pdf", "link.pdf", "projekt.kuv"}));
 }
 
 // What is no regular file: a folder is refused; a FIFO nobody reads is refused at once instead of
@@ -181,7 +173,7 @@ TEST_F(AusgabeDateiTest, TargetsThatAreNoRegularFile)
         ASSERT_TRUE(datei.Oeffne());
         EXPECT_TRUE(datei.Schreibe("neu") && datei.Schliesse());
     }
-    EXPECT_EQ(Namen(dir.Path()), std::vector<std::string>{"fifo"});
+    EXPECT_EQ(Dateinamen(dir.Path()), std::vector<std::string>{"fifo"});
 }
 
 // A disk that is really full, where the test may make one (as root): the data may fail only at
@@ -205,7 +197,7 @@ TEST_F(AusgabeDateiTest, FullFileSystemKeepsTheOldFile)
     }
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadFileBytes(ziel), alt);
-    EXPECT_EQ(Namen(ordner), std::vector<std::string>{"ausgabe.pdf"});
+    EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ausgabe.pdf"});
     ::umount(ordner.c_str());
 }
 

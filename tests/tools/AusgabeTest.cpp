@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Namen(const std::string& ordner)
-{
-    std::vector<std::string> namen;
-    for (const auto& e : fs::directory_iterator(ordner)) namen.push_back(e.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
 // One writer: its program and its arguments for a project and a target (for PNGs, the first page's
 // file, whose folder is named).
 struct Schreiber {
@@ -128,9 +120,9 @@ TEST_F(Ausgabe, EveryWriterReplacesWholeOrNotAtAll)
                 else EXPECT_EQ(ReadFileBytes(ziel), alt);
             }
             // Nothing beside the target: no temporary file, and on failure no further page.
-            for (const std::string& name : Namen(ordner))
+            for (const std::string& name : Dateinamen(ordner))
                 EXPECT_TRUE(name == "ziel" || name.starts_with("seite-")) << name;
-            if (!ok) EXPECT_EQ(Namen(ordner).size(), 1u);
+            if (!ok) EXPECT_EQ(Dateinamen(ordner).size(), 1u);
         }
     }
 }

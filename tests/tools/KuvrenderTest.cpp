@@ -44,14 +44,6 @@ int PdfSeiten(const std::string& path)
     return seiten;
 }
 
-std::vector<std::string> Dateien(const std::string& ordner)
-{
-    std::vector<std::string> namen;
-    for (const auto& e : fs::directory_iterator(ordner)) namen.push_back(e.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
 // Width and height of a PNG as its header states them; 0 × 0 for a file too short to have one.
 std::pair<std::uint32_t, std::uint32_t> PngGroesse(const std::string& path)
 {
@@ -98,7 +90,7 @@ TEST_F(Kuvrender, PrintsTheNamedProtocolsAsPngPages)
     const std::string ordner = dir.File("seiten/neu");
     const ProzessErgebnis r = Render(dir, {kuv, "--protocol", "P-3", "--protocol", "P-1", "--png", ordner, "--ohne-protokollnr"});
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(Dateien(ordner), (std::vector<std::string>{"seite-001.png", "seite-002.png", "seite-003.png"}));
+    EXPECT_EQ(Dateinamen(ordner), (std::vector<std::string>{"seite-001.png", "seite-002.png", "seite-003.png"}));
 
     // A4 at 150 dpi: the size stands in the PNG header.
     EXPECT_EQ(PngGroesse(ordner + "/seite-001.png"), (std::pair<std::uint32_t, std::uint32_t>{1240, 1754}));
@@ -327,7 +319,7 @@ TEST_F(Kuvrender, WritesEveryOutputAskedFor)
     const ProzessErgebnis r = Render(dir, {kuv, "--png", ordner, "--protocol", "P-3", "-o", pdf, "--trace", json});
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(PdfSeiten(pdf), 1);
-    EXPECT_EQ(Dateien(ordner), (std::vector<std::string>{"seite-001.png"}));
+    EXPECT_EQ(Dateinamen(ordner), (std::vector<std::string>{"seite-001.png"}));
     EXPECT_EQ(Json::parse(ReadFileBytes(json))["seiten"].size(), 1u);
 }
 
@@ -391,7 +383,7 @@ TEST_F(Zusammenstellung, AllMeasurementsInLandscape)
     const std::string bytes = ReadFileBytes(pdf);
     EXPECT_NE(bytes.find("/MediaBox [0 0 842"), std::string::npos); // 297 mm wide, 210 mm high
 
-    EXPECT_EQ(Dateien(ordner), (std::vector<std::string>{"seite-001.png", "seite-002.png"}));
+    EXPECT_EQ(Dateinamen(ordner), (std::vector<std::string>{"seite-001.png", "seite-002.png"}));
     EXPECT_EQ(PngGroesse(ordner + "/seite-001.png"), (std::pair<std::uint32_t, std::uint32_t>{1754, 1240}));
 
     const Json trace = Json::parse(ReadFileBytes(json));
