@@ -8,7 +8,6 @@
 #include "foundation/PruefartKatalog.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -21,15 +20,13 @@ namespace {
 struct Auftrag {
     int index = 0;
     const CProtokoll* p = nullptr;
-    const std::string* name = nullptr; // catalogue name; null when the catalogue has no row
+    std::optional<std::string_view> name; // catalogue name; none when the catalogue has no row
     const std::string* pfad = nullptr;
     std::vector<int> messungen;        // the measurements listed
     std::size_t ersteZeile = 0;        // number of rows of the protocols before
 };
 
-using Katalognamen = std::map<std::pair<std::string, int>, std::optional<std::string>>;
-
-std::vector<Auftrag> Auftraege(CAppListCtrl& liste, const std::string& pruefart, Katalognamen& namen)
+std::vector<Auftrag> Auftraege(CAppListCtrl& liste, const std::string& pruefart)
 {
     const CListenDaten& daten = liste.GetDaten();
     std::vector<Auftrag> auftraege;
@@ -37,12 +34,10 @@ std::vector<Auftrag> Auftraege(CAppListCtrl& liste, const std::string& pruefart,
     for (int i = 0; i < daten.protokolle->GetCount(); ++i) {
         const CProtokoll* p = daten.protokolle->GetAt(i);
         if (!p || (!pruefart.empty() && pruefart != p->GetPruefartID())) continue;
-        auto [it, neu] = namen.try_emplace({p->GetPruefartID(), p->GetPruefartVER()});
-        if (neu && daten.katalog->Select(p->GetPruefartID(), p->GetPruefartVER())) it->second = daten.katalog->GetSelectedName();
         Auftrag& a = auftraege.emplace_back();
         a.index = i;
         a.p = p;
-        a.name = it->second ? &*it->second : nullptr;
+        a.name = CPruefartKatalog::FindName(p->GetPruefartID(), p->GetPruefartVER());
         a.pfad = &liste.GetTitelPfad(p->GetTitelID());
     }
     return auftraege;
@@ -57,11 +52,7 @@ void WaehleMessungen(Auftrag& a, const CSpaltenFilterListe* filters)
         if (!filters || PassesFilters(*filters, *a.p, messungen[static_cast<std::size_t>(k)], *a.pfad)) a.messungen.push_back(k);
 }
 
-const std::string& NameOderLeer(const Auftrag& a)
-{
-    static const std::string leer;
-    return a.name ? *a.name : leer;
-}
+std::string_view NameOderLeer(const Auftrag& a) { return a.name.value_or(std::string_view()); }
 
 bool IrgendeinFilter(const CSpaltenFilterListe& filters)
 {
@@ -93,8 +84,7 @@ void FillListen(CPage1& page1, CPage3& page3)
 void FillProtokollListe(CProtokollListCtrl& liste)
 {
     liste.DeleteAllRows();
-    Katalognamen namen;
-    const std::vector<Auftrag> auftraege = Auftraege(liste, std::string(), namen);
+    const std::vector<Auftrag> auftraege = Auftraege(liste, std::string());
     std::vector<int> indizes;
     indizes.reserve(auftraege.size());
     for (const Auftrag& a : auftraege) indizes.push_back(a.index);
@@ -125,8 +115,7 @@ void FillMessungsListe(CMessungsListCtrl& liste, const std::string& pruefart, co
         gefiltert = IrgendeinFilter(filters);
     }
 
-    Katalognamen namen;
-    std::vector<Auftrag> auftraege = Auftraege(liste, pruefart, namen);
+    std::vector<Auftrag> auftraege = Auftraege(liste, pruefart);
     ParallelFuer(auftraege.size(), [&](std::size_t, std::size_t anfang, std::size_t ende) {
         for (std::size_t k = anfang; k < ende; ++k) WaehleMessungen(auftraege[k], gefiltert ? &filters : nullptr);
     });
@@ -164,13 +153,10 @@ void FillMessungsListe(CMessungsListCtrl& liste, const std::string& pruefart, co
 
 void AddMessungen(CMessungsListCtrl& liste, int protokollIndex, const CProtokoll& p, const CSpaltenFilterListe* filters)
 {
-    CPruefartKatalog& katalog = *liste.GetDaten().katalog;
-    std::optional<std::string> name;
-    if (katalog.Select(p.GetPruefartID(), p.GetPruefartVER())) name = katalog.GetSelectedName();
     Auftrag a;
     a.index = protokollIndex;
     a.p = &p;
-    a.name = name ? &*name : nullptr;
+    a.name = CPruefartKatalog::FindName(p.GetPruefartID(), p.GetPruefartVER());
     a.pfad = &liste.GetTitelPfad(p.GetTitelID());
     WaehleMessungen(a, filters);
 

@@ -76,11 +76,9 @@ void CMessungsListCtrl::BuildColumns()
 
 CListenZeile CMessungsListCtrl::MakeZeile(const CProtokoll& p, int messung)
 {
-    CPruefartKatalog& katalog = *m_daten.katalog;
-    katalog.Select(p.GetPruefartID(), p.GetPruefartVER());
     std::vector<CListenZeile> zeilen;
-    MakeMessungsZeilen(p, -1, {messung}, m_spaltenSchema, m_prefix, katalog.GetSelectedName(), GetTitelPfad(p.GetTitelID()),
-                       m_bauer, zeilen);
+    MakeMessungsZeilen(p, -1, {messung}, m_spaltenSchema, m_prefix, KatalogName(p), GetTitelPfad(p.GetTitelID()), m_bauer,
+                       zeilen);
     return std::move(zeilen.front());
 }
 
@@ -95,15 +93,9 @@ void CMessungsListCtrl::FillRow(int item, const CProtokoll* p, int messung)
     GetModel().ZeileGeaendert(item);
 }
 
-const std::string& CMessungsListCtrl::KatalogName(const CProtokoll& p) const
+std::string_view CMessungsListCtrl::KatalogName(const CProtokoll& p)
 {
-    auto [it, neu] = m_katalogNamen.try_emplace({p.GetPruefartID(), p.GetPruefartVER()});
-    if (neu) {
-        CPruefartKatalog& katalog = *m_daten.katalog;
-        katalog.Select(p.GetPruefartID(), p.GetPruefartVER());
-        it->second = katalog.GetSelectedName();
-    }
-    return it->second;
+    return CPruefartKatalog::FindName(p.GetPruefartID(), p.GetPruefartVER()).value_or(std::string_view());
 }
 
 std::string CMessungsListCtrl::AnzeigeText(const CListenZeile& zeile, int column) const

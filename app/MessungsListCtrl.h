@@ -50,9 +50,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The catalogue name of a test type and variant, looked up once.
-    const std::string& KatalogName(const CProtokoll& p) const;
+    // The catalogue name of the protocol's test type and variant; empty when the catalogue has none.
+    static std::string_view KatalogName(const CProtokoll& p);
 
     CZeilenBauer m_bauer;
-    mutable std::map<std::pair<std::string, int>, std::string> m_katalogNamen;
 };

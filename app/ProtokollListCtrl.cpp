@@ -41,19 +41,10 @@ void CProtokollListCtrl::SetListNummer(int nummer, const std::string& prefix)
             QString::fromLatin1(kDefaults));
 }
 
-const std::string* CProtokollListCtrl::KatalogName(const CProtokoll& p, std::string& name)
-{
-    CPruefartKatalog& katalog = *m_daten.katalog;
-    const bool gefunden = katalog.Select(p.GetPruefartID(), p.GetPruefartVER());
-    name = katalog.GetSelectedName();
-    return gefunden ? &name : nullptr;
-}
-
 CListenZeile CProtokollListCtrl::MakeZeile(const CProtokoll& p)
 {
-    std::string name;
-    const std::string* katalogName = KatalogName(p, name);
-    return MakeProtokollZeile(p, m_prefix, katalogName, GetTitelPfad(p.GetTitelID()), m_bauer);
+    return MakeProtokollZeile(p, m_prefix, CPruefartKatalog::FindName(p.GetPruefartID(), p.GetPruefartVER()),
+                              GetTitelPfad(p.GetTitelID()), m_bauer);
 }
 
 void CProtokollListCtrl::UpdateRow(int item, const CProtokoll* p)

@@ -30,8 +30,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The catalogue name of the protocol's test type; null when the catalogue has none.
-    const std::string* KatalogName(const CProtokoll& p, std::string& name);
-
     CZeilenBauer m_bauer;
 };

@@ -9,7 +9,7 @@
 
 // --- protocol list --------------------------------------------------------------------------
 
-CListenZeile MakeProtokollZeile(const CProtokoll& p, std::string_view prefix, const std::string* katalogName,
+CListenZeile MakeProtokollZeile(const CProtokoll& p, std::string_view prefix, std::optional<std::string_view> katalogName,
                                 std::string_view pfad, CZeilenBauer& bauer)
 {
     CSpaltenTexte::Builder& anzeige = bauer.anzeige;

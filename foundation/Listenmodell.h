@@ -5,6 +5,7 @@
 #include "foundation/ItemInfos.h"
 #include "foundation/Spalten.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,9 +44,9 @@ struct CZeilenBauer {
 inline constexpr int kProtokollSpalten = 20;
 
 // The row of a protocol in the protocol list. `katalogName` is the catalogue name of its test
-// type (null when the catalogue has no row for it), `pfad` its title path, `prefix` the
+// type (none when the catalogue has no row for it), `pfad` its title path, `prefix` the
 // project's protocol-number prefix.
-CListenZeile MakeProtokollZeile(const CProtokoll& p, std::string_view prefix, const std::string* katalogName,
+CListenZeile MakeProtokollZeile(const CProtokoll& p, std::string_view prefix, std::optional<std::string_view> katalogName,
                                 std::string_view pfad, CZeilenBauer& bauer);
 
 // Display text and sort key of the list column with key `key` for a measurement: key 1 the test

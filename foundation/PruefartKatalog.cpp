@@ -5,6 +5,9 @@
 
 #include <fmt/core.h>
 
+#include <charconv>
+#include <iterator>
+
 bool CPruefartKatalog::Fill()
 {
     // Emptied first, so that filling again does not double the rows.
@@ -65,6 +68,24 @@ bool CPruefartKatalog::Select(std::string_view pruefartNr, int variante)
         return true;
     }
     return false;
+}
+
+std::optional<std::string_view> CPruefartKatalog::FindName(std::string_view pruefartNr, int variante)
+{
+    // The rows are those of the test-type table; a number text matches a row only as written
+    // there, as in Select.
+    const PRUEFART* art = FindPruefart(ParseInt(pruefartNr));
+    if (art == nullptr) return std::nullopt;
+    char nummer[12];
+    const auto ende = std::to_chars(std::begin(nummer), std::end(nummer), static_cast<int>(art->nr)).ptr;
+    if (std::string_view(nummer, static_cast<std::size_t>(ende - nummer)) != pruefartNr) return std::nullopt;
+    for (std::size_t v = 0; v < art->varianten.size(); ++v) {
+        const PRUEFARTVARIANTE& z = art->varianten[v];
+        if (z.kuerzel.empty()) continue;
+        if (variante != 0 && art->HatVarianten() && static_cast<int>(v) + 1 != variante) continue;
+        return z.name;
+    }
+    return std::nullopt;
 }
 
 std::string CPruefartKatalog::GetSelectedKuerzelAnzeige() const

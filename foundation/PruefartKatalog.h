@@ -3,6 +3,7 @@
 // names the test type of the selected protocol.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     // variant 0 takes the first row of the number. False, and every selected text empty, when no
     // row matches.
     bool Select(std::string_view pruefartNr, int variante);
+    // The name of the row that Select would select, without selecting it: the lists ask for it
+    // once a row and keep nothing; none when no row matches.
+    static std::optional<std::string_view> FindName(std::string_view pruefartNr, int variante);
     std::string GetSelectedID() const { return m_selID; }
     std::string GetSelectedKuerzel() const { return m_selKuerzel; }
     std::string GetSelectedName() const { return m_selName; }

@@ -171,8 +171,8 @@ TEST(Listenmodell, ProtokollZeile)
     p.SetPruefunterartKuerzel("D_");
     p.SetDaten("{}{Bereich süd|0+800|1+250|Mitte|GU||||15|20260316}{Notiz ä}", "{}");
     CZeilenBauer bauer;
-    const std::string name = "Plattendruck";
-    const CListenZeile zeile = MakeProtokollZeile(p, "K17", &name, "A > B", bauer);
+    const std::string_view name = "Plattendruck";
+    const CListenZeile zeile = MakeProtokollZeile(p, "K17", name, "A > B", bauer);
     EXPECT_EQ(zeile.infos.key, "P-7");
     ASSERT_EQ(zeile.texte.GetCount(), kProtokollSpalten);
     ASSERT_EQ(zeile.infos.texts.GetCount(), kProtokollSpalten);
@@ -197,7 +197,7 @@ TEST(Listenmodell, ProtokollZeile)
     EXPECT_EQ(text(19), "Notiz ä");
     EXPECT_EQ(sort(19), "NOTIZ Ä");
 
-    const CListenZeile ohneKatalog = MakeProtokollZeile(p, "", nullptr, "", bauer);
+    const CListenZeile ohneKatalog = MakeProtokollZeile(p, "", std::nullopt, "", bauer);
     EXPECT_EQ(ohneKatalog.texte.Get(1), "");
     EXPECT_EQ(ohneKatalog.infos.texts.Get(1), "");
     EXPECT_EQ(ohneKatalog.texte.Get(11), "-15");

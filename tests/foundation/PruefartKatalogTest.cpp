@@ -112,6 +112,10 @@ TEST(PruefartKatalog, SelectByNumberAndVariant)
         EXPECT_EQ(katalog.GetSelectedKuerzel(), GetField(zeile, '|', 1));
         EXPECT_EQ(katalog.GetSelectedName(), GetField(zeile, '|', 2));
         EXPECT_EQ(katalog.GetSelectedVariante(), GetField(zeile, '|', 4));
+        // The lookup that keeps no state finds the same row.
+        const std::optional<std::string_view> name = CPruefartKatalog::FindName(c.nummer, c.variante);
+        EXPECT_EQ(name.has_value(), c.row >= 0);
+        EXPECT_EQ(std::string(name.value_or("")), GetField(zeile, '|', 2));
     }
     ASSERT_TRUE(katalog.Select("1017", 2));
     EXPECT_EQ(katalog.GetSelectedName(), "Wasserdurchlässigkeitsbeiwert v");
