@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <set>
 
 CPage3::CPage3(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* parent)
     : QWidget(parent)
@@ -113,31 +112,11 @@ int CPage3::GetMarkiert() const
 
 QString CPage3::FilterSpaltenTitel(int column)
 {
-    static const char* const kTitel[kFilterSpalten] = {
-        "LEER",         "ART",      "Titel",         "Bereich/Bauabschnitt", "Station/Profil", "Schicht/Höhe", "Lage zur Achse",
-        "Bodenart",     "Bodenherkunft", "Bodenzustand", "",                  "Protokoll-Nr.",  "Prüfdatum",   "von",
-        "bis",          "Prüfer",   "Bearbeiter",    "",                     "",
-    };
-    return column >= 0 && column < kFilterSpalten ? QString::fromUtf8(kTitel[column]) : QString();
+    const std::string_view titel = ::FilterSpaltenTitel(column);
+    return QString::fromUtf8(titel.data(), static_cast<qsizetype>(titel.size()));
 }
 
-std::vector<std::string> CPage3::FilterKandidaten(int column) const
-{
-    std::set<std::string> werte;
-    if (column >= 2) {
-        for (int i = 0; i < m_protokolle.GetCount(); ++i) {
-            const CProtokoll* p = m_protokolle.GetAt(i);
-            if (!p) continue;
-            std::string wert = column == 2 ? m_protokolle.GetTitelPfad(p->GetTitelID()) : p->GetAllgemeinField(1, column - 3);
-            if (!wert.empty()) werte.insert(std::move(wert));
-        }
-    }
-    // The value boxes list their entries sorted without regard to case.
-    std::vector<std::string> liste(werte.begin(), werte.end());
-    std::stable_sort(liste.begin(), liste.end(),
-                     [](const std::string& a, const std::string& b) { return Utf8ToLower(a) < Utf8ToLower(b); });
-    return liste;
-}
+std::vector<std::string> CPage3::FilterKandidaten(int column) const { return ::FilterKandidaten(m_protokolle, column); }
 
 void CPage3::EditColumnFilter(int column)
 {

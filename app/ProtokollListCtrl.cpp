@@ -6,16 +6,6 @@
 #include <QHeaderView>
 #include <QPainter>
 
-namespace {
-
-const char* const kTitel[kProtokollSpalten] = {
-    "",         "Prüfart",  "Titel",      "Bereich/Bauabschnitt", "Station/Profil", "Schicht/Höhe", "Lage zur Achse",
-    "Bodenart", "Bodenherkunft", "Bodenzustand", "",            "Protokoll-Nr.",  "Prüfdatum",    "von",
-    "bis",      "Prüfer",   "Bearbeiter", "",                     "",               "interne Notiz",
-};
-
-} // namespace
-
 const char* const CProtokollListCtrl::kDefaults = "25;116;163;113;73;80;101;61;90;82;0;82;64;66;81;0;0;0;0;100";
 
 CProtokollListCtrl::CProtokollListCtrl(CProtokolle& protokolle, CPruefartKatalog& katalog, QWidget* parent)
@@ -34,8 +24,11 @@ void CProtokollListCtrl::SetListNummer(int nummer, const std::string& prefix)
     if (GetColumnCount() > 1) return;
 
     std::vector<CListenSpalte> spalten;
-    for (int i = 0; i < kProtokollSpalten; ++i)
-        spalten.push_back(CListenSpalte{QString::fromUtf8(kTitel[i]), i == 2 ? 220 : 200, 0, i});
+    for (int i = 0; i < kProtokollSpalten; ++i) {
+        const std::string_view titel = ProtokollSpaltenTitel(i);
+        spalten.push_back(CListenSpalte{QString::fromUtf8(titel.data(), static_cast<qsizetype>(titel.size())),
+                                        i == 2 ? 220 : 200, 0, i});
+    }
     SetSpalten(std::move(spalten));
     Restore(QStringLiteral("spaltenbreiten"), QStringLiteral("protokolluebersicht_%1").arg(nummer),
             QString::fromLatin1(kDefaults));

@@ -2,7 +2,12 @@
 
 #include "foundation/Codepage.h"
 #include "foundation/Protokoll.h"
+#include "foundation/Protokolle.h"
+#include "foundation/Spalten.h"
 #include "foundation/TextUtil.h"
+
+#include <algorithm>
+#include <set>
 
 const char* const kFilterOperatorTexte[kFilterOperatorAnzahl] = {
     "enthält", "enthält nicht", "größer", "größer gleich", "kleiner", "kleiner gleich",
@@ -46,6 +51,32 @@ std::string FilterSpaltenwert(int column, const CProtokoll& p, const MESSUNG& me
     case 3: return Utf8ToUpper(messung.lage);
     default: return Utf8ToUpper(p.GetAllgemeinField(1, j));
     }
+}
+
+std::string_view FilterSpaltenTitel(int column)
+{
+    if (column == 0) return "LEER";
+    if (column == 1) return "ART";
+    if (column >= 2 && column <= 16) return Listenspalten[column].titel;
+    return "";
+}
+
+std::vector<std::string> FilterKandidaten(const CProtokolle& protokolle, int column)
+{
+    std::set<std::string> werte;
+    if (column >= 2) {
+        for (int i = 0; i < protokolle.GetCount(); ++i) {
+            const CProtokoll* p = protokolle.GetAt(i);
+            if (!p) continue;
+            std::string wert = column == 2 ? protokolle.GetTitelPfad(p->GetTitelID()) : p->GetAllgemeinField(1, column - 3);
+            if (!wert.empty()) werte.insert(std::move(wert));
+        }
+    }
+    // The value boxes list their entries sorted without regard to case.
+    std::vector<std::string> liste(werte.begin(), werte.end());
+    std::stable_sort(liste.begin(), liste.end(),
+                     [](const std::string& a, const std::string& b) { return Utf8ToLower(a) < Utf8ToLower(b); });
+    return liste;
 }
 
 bool PassesFilters(const CSpaltenFilterListe& filters, const CProtokoll& p, const MESSUNG& messung,

@@ -6,8 +6,10 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CProtokoll;
+class CProtokolle;
 struct MESSUNG;
 
 // Operators of a condition, in the order of the dialog's lists.
@@ -53,6 +55,13 @@ bool EvalCondition(int op, std::string_view operand, std::string_view value);
 // path (given), columns 3 to 18 field column-3 of item 1 of daten_allgemein except that columns
 // 4, 5 and 6 take the measurement's station, layer and position. Columns 0 and 1 have none.
 std::string FilterSpaltenwert(int column, const CProtokoll& p, const MESSUNG& messung, std::string_view titelPfad);
+// The caption of a column in the filter dialog: "LEER" and "ART" for columns 0 and 1, the column
+// table's caption of the same key for 2 to 16, none for 17 and 18.
+std::string_view FilterSpaltenTitel(int column);
+// The values the filter dialog offers for a column: every protocol's value of it (column 2 the
+// title path, columns 3 to 18 field column-3 of item 1 of daten_allgemein), each once, sorted
+// without regard to case; none for columns 0 and 1.
+std::vector<std::string> FilterKandidaten(const CProtokolle& protokolle, int column);
 // Whether a measurement passes every column filter (columns 2 to 18).
 bool PassesFilters(const CSpaltenFilterListe& filters, const CProtokoll& p, const MESSUNG& messung,
                    std::string_view titelPfad);

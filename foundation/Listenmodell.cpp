@@ -9,6 +9,12 @@
 
 // --- protocol list --------------------------------------------------------------------------
 
+std::string_view ProtokollSpaltenTitel(int spalte)
+{
+    if (spalte >= 1 && spalte <= 16) return Listenspalten[spalte].titel;
+    return spalte == 19 ? "interne Notiz" : "";
+}
+
 CListenZeile MakeProtokollZeile(const CProtokoll& p, std::string_view prefix, std::optional<std::string_view> katalogName,
                                 std::string_view pfad, CZeilenBauer& bauer)
 {

@@ -42,6 +42,9 @@ struct CZeilenBauer {
 
 // The protocol list's columns.
 inline constexpr int kProtokollSpalten = 20;
+// The caption of a column of the protocol list: the column table's caption of the same key for
+// columns 1 to 16, "interne Notiz" for 19, none for the others.
+std::string_view ProtokollSpaltenTitel(int spalte);
 
 // The row of a protocol in the protocol list. `katalogName` is the catalogue name of its test
 // type (none when the catalogue has no row for it), `pfad` its title path, `prefix` the

@@ -1,6 +1,7 @@
 // The column filters of the measurement list: each operator, "und" and "oder", and the column
 // flags.
 #include "foundation/Filter.h"
+#include "foundation/Listenmodell.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +81,25 @@ TEST(Filter, SpaltenFlags)
     for (const std::size_t spalte : {5, 17, 18}) filters[spalte] = CSpaltenFilter{false, kEnthaelt, std::string("A"), kEnthaelt, {}};
     EXPECT_EQ(BuildSpaltenFlags(filters), "|||||1||||||||||||1|");
     EXPECT_EQ(BuildSpaltenFlags(CSpaltenFilterListe{}), std::string(18, '|'));
+}
+
+// The captions of the filter dialog and of the protocol list, as the window has always shown them:
+// the column table's captions where the columns are the table's keys, and their own elsewhere.
+TEST(Filter, SpaltenTitel)
+{
+    const char* const filter[kFilterSpalten] = {
+        "LEER",     "ART",           "Titel",        "Bereich/Bauabschnitt", "Station/Profil", "Schicht/Höhe", "Lage zur Achse",
+        "Bodenart", "Bodenherkunft", "Bodenzustand", "",                     "Protokoll-Nr.",  "Prüfdatum",    "von",
+        "bis",      "Prüfer",        "Bearbeiter",   "",                     "",
+    };
+    const char* const protokoll[kProtokollSpalten] = {
+        "",         "Prüfart",       "Titel",        "Bereich/Bauabschnitt", "Station/Profil", "Schicht/Höhe", "Lage zur Achse",
+        "Bodenart", "Bodenherkunft", "Bodenzustand", "",                     "Protokoll-Nr.",  "Prüfdatum",    "von",
+        "bis",      "Prüfer",        "Bearbeiter",   "",                     "",               "interne Notiz",
+    };
+    for (int i = -1; i <= kProtokollSpalten; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(FilterSpaltenTitel(i), i >= 0 && i < kFilterSpalten ? filter[i] : "");
+        EXPECT_EQ(ProtokollSpaltenTitel(i), i >= 0 && i < kProtokollSpalten ? protokoll[i] : "");
+    }
 }
