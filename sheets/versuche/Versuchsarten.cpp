@@ -179,6 +179,17 @@ constexpr VERSUCHSART kVersuchsarten[] = {
 
 static_assert(NachNummerGeordnet(std::span<const VERSUCHSART>(kVersuchsarten)));
 
+// Both tables name the same test types: a type with a row in one and none in the other does not
+// build.
+constexpr bool WieFoundation()
+{
+    if (std::size(kVersuchsarten) != std::size(kPruefartTabelle)) return false;
+    for (std::size_t i = 0; i < std::size(kVersuchsarten); ++i)
+        if (kVersuchsarten[i].nr != kPruefartTabelle[i].nr) return false;
+    return true;
+}
+static_assert(WieFoundation(), "every test type of foundation's table needs its row here, and no other");
+
 } // namespace
 
 std::span<const VERSUCHSART> Versuchsarten() { return kVersuchsarten; }
