@@ -41,6 +41,33 @@ std::string CPruefartKatalog::GetKuerzelAnzeige(int i) const
     return kuerzel;
 }
 
+namespace {
+
+// The catalogue row a number text and variant name: its test type and the variant's position.
+// The number matches only as the table writes it; only the types with sub-types tell their rows
+// apart by the variant, and there 0 takes the first.
+struct KATALOGFUND {
+    const PRUEFART* art = nullptr;
+    std::size_t v = 0;
+};
+
+KATALOGFUND FindeZeile(std::string_view pruefartNr, int variante)
+{
+    const PRUEFART* art = FindPruefart(ParseInt(pruefartNr));
+    if (art == nullptr) return {};
+    char nummer[12];
+    const auto ende = std::to_chars(std::begin(nummer), std::end(nummer), static_cast<int>(art->nr)).ptr;
+    if (std::string_view(nummer, static_cast<std::size_t>(ende - nummer)) != pruefartNr) return {};
+    for (std::size_t v = 0; v < art->varianten.size(); ++v) {
+        if (art->varianten[v].kuerzel.empty()) continue;
+        if (variante != 0 && art->HatVarianten() && static_cast<int>(v) + 1 != variante) continue;
+        return {art, v};
+    }
+    return {};
+}
+
+} // namespace
+
 bool CPruefartKatalog::Select(std::string_view pruefartNr, int variante)
 {
     m_selID.clear();
@@ -51,41 +78,25 @@ bool CPruefartKatalog::Select(std::string_view pruefartNr, int variante)
     m_selVariantenText.clear();
     m_selListentitel.clear();
 
-    // Only the types with sub-types tell their rows apart by the variant. A number text that is not
-    // exactly a row's number matches no row, so reading it as a number here decides nothing more.
-    const PRUEFART* art = FindPruefart(ParseInt(pruefartNr));
-    const bool mitVarianten = art != nullptr && art->HatVarianten();
-    for (const std::string& zeile : m_zeilen) {
-        if (GetField(zeile, '|', 0) != pruefartNr) continue;
-        if (variante != 0 && mitVarianten && ParseInt(GetField(zeile, '|', 4)) != variante) continue;
-        m_selID = GetField(zeile, '|', 0);
-        m_selKuerzel = GetField(zeile, '|', 1);
-        m_selName = GetField(zeile, '|', 2);
-        m_selTitel = GetField(zeile, '|', 3);
-        m_selVariante = GetField(zeile, '|', 4);
-        m_selVariantenText = GetField(zeile, '|', 5);
-        m_selListentitel = GetField(zeile, '|', 6);
-        return true;
-    }
-    return false;
+    // The rows are those Fill makes from the test-type table; an empty catalogue has none.
+    const KATALOGFUND fund = FindeZeile(pruefartNr, variante);
+    if (fund.art == nullptr || m_zeilen.empty()) return false;
+    const PRUEFARTVARIANTE& z = fund.art->varianten[fund.v];
+    m_selID = pruefartNr;
+    m_selKuerzel = z.kuerzel;
+    m_selName = z.name;
+    m_selTitel = z.titel;
+    m_selVariante = std::to_string(fund.v + 1);
+    m_selVariantenText = z.variantenText;
+    m_selListentitel = z.listentitel;
+    return true;
 }
 
 std::optional<std::string_view> CPruefartKatalog::FindName(std::string_view pruefartNr, int variante)
 {
-    // The rows are those of the test-type table; a number text matches a row only as written
-    // there, as in Select.
-    const PRUEFART* art = FindPruefart(ParseInt(pruefartNr));
-    if (art == nullptr) return std::nullopt;
-    char nummer[12];
-    const auto ende = std::to_chars(std::begin(nummer), std::end(nummer), static_cast<int>(art->nr)).ptr;
-    if (std::string_view(nummer, static_cast<std::size_t>(ende - nummer)) != pruefartNr) return std::nullopt;
-    for (std::size_t v = 0; v < art->varianten.size(); ++v) {
-        const PRUEFARTVARIANTE& z = art->varianten[v];
-        if (z.kuerzel.empty()) continue;
-        if (variante != 0 && art->HatVarianten() && static_cast<int>(v) + 1 != variante) continue;
-        return z.name;
-    }
-    return std::nullopt;
+    const KATALOGFUND fund = FindeZeile(pruefartNr, variante);
+    if (fund.art == nullptr) return std::nullopt;
+    return fund.art->varianten[fund.v].name;
 }
 
 std::string CPruefartKatalog::GetSelectedKuerzelAnzeige() const

@@ -110,7 +110,6 @@ struct Spanne {
 constexpr Spanne kZeilenSpannen2[] = {{19, 25}};
 constexpr Spanne kZeilenSpannen6[] = {{11, 13}, {12, 16}};
 constexpr Spanne kZeilenSpannen11[] = {{10, 14}};
-constexpr Spanne kKopfSpannen6[] = {{11, 13}, {12, 16}};
 
 // How a column scheme lays out the columns right of X(10): in the rows (cells that span columns,
 // columns that are not printed) and in the group header (its vertical lines, the spans of the
@@ -146,7 +145,7 @@ constexpr std::array<SPALTENFORM, kSpaltenschemaAnzahl> kSpaltenformen = {{
     {.mitte = kKopfMitte6,
      .rechts = kKopfRechts,
      .zeilenSpannen = kZeilenSpannen6,
-     .kopfSpannen = kKopfSpannen6,
+     .kopfSpannen = kZeilenSpannen6, // its captions span as its cells do
      .untergruppe0Bis = 15}, // 6
     {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 7
     {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 8

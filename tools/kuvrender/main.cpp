@@ -38,7 +38,6 @@
 #include "tools/kuvrender/Kalibrierung.h"
 #include "tools/kuvrender/Trace.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
