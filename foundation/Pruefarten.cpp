@@ -1,5 +1,7 @@
 #include "foundation/Pruefarten.h"
 
+#include "foundation/Protokoll.h"
+
 namespace {
 
 // By number, each once; and the nine page codes of one type never reach the base of the next.
@@ -16,3 +18,40 @@ static_assert(NachNummerGeordnet(std::span<const PRUEFART>(kPruefartTabelle)) &&
 std::span<const PRUEFART> Pruefarten() { return kPruefartTabelle; }
 
 const PRUEFART* FindPruefart(int nr) { return FindNachNummer(Pruefarten(), nr); }
+
+const PRUEFART* FindPruefartNachKuerzel(std::string_view kuerzel)
+{
+    if (kuerzel.empty()) return nullptr; // a type without a second catalogue row has an empty code there
+    for (const PRUEFART& art : Pruefarten())
+        for (const PRUEFARTVARIANTE& variante : art.varianten)
+            if (variante.kuerzel == kuerzel) return &art;
+    return nullptr;
+}
+
+namespace Eigenwert {
+
+std::string Gelesen(const CProtokoll& p, const EIGENERWERT& wert)
+{
+    return wert.sub < 0 ? p.GetSpeziellField(wert.item, wert.feld) : p.GetSpeziellSubField(wert.item, wert.feld, wert.sub);
+}
+
+std::string MitLeerzeichen(const CProtokoll& p, const EIGENERWERT& wert) { return " " + Gelesen(p, wert); }
+
+std::string OhneUeberkorn(const CProtokoll& p, const EIGENERWERT& wert)
+{
+    return p.GetSpeziellField(2, 7).empty() ? Gelesen(p, wert) : std::string();
+}
+
+std::string MitUeberkorn(const CProtokoll& p, const EIGENERWERT& wert)
+{
+    return p.GetSpeziellField(2, 7).empty() ? std::string() : Gelesen(p, wert);
+}
+
+std::string LetzterGefuellter(const CProtokoll& p, const EIGENERWERT& wert)
+{
+    std::string text;
+    for (int k = wert.sub; k >= 1 && text.empty(); --k) text = p.GetSpeziellSubField(wert.item, wert.feld, k);
+    return text;
+}
+
+} // namespace Eigenwert

@@ -5,6 +5,7 @@
 #include "foundation/Pruefarten.h"
 #include "foundation/TextUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -31,26 +32,26 @@ constinit const LISTENSPALTE Listenspalten[kListenspaltenAnzahl] = {
     {"", "bis", "", "", 0, 0, 35, 0},                      // 14
     {"", "Prüfer", "", "", 0, 0, 2, 0},                    // 15
     {"", "Bearbeiter", "", "", 0, 0, 2, 0},                // 16
-    {"EV1", "Ev1", "", "", 0, 0, 55, 2},                   // 17
-    {"EV2", "Ev2-Ist", "", "", 0, 0, 55, 2},               // 18
-    {"EV2EV1", "Ev2/1-Ist", "", "", 0, 0, 55, 2},          // 19
-    {"EVD", "Evd-Ist", "", "", 0, 0, 55, 2},               // 20
-    {"WOPT", "wopt", "", "", 0, 0, 55, 2},                 // 21
-    {"RPR", "RPr", "", "", 0, 0, 55, 2},                   // 22
-    {"PRNR", "PV- Nr.", "", "", 0, 0, 82, 0},              // 23
-    {"VERDGRAD", "DPr-Ist", "", "", 0, 0, 55, 2},          // 24
-    {"WNAT", "wnat", "", "", 0, 0, 55, 2},                 // 25
-    {"N", "n", "", "", 0, 0, 55, 2},                       // 26
-    {"NA", "na", "", "", 0, 0, 55, 2},                     // 27
+    {"EV1", "Ev1", "", "", 0, 0, 55, 2, true},             // 17
+    {"EV2", "Ev2-Ist", "", "", 0, 0, 55, 2, true},         // 18
+    {"EV2EV1", "Ev2/1-Ist", "", "", 0, 0, 55, 2, true},    // 19
+    {"EVD", "Evd-Ist", "", "", 0, 0, 55, 2, true},         // 20
+    {"WOPT", "wopt", "", "", 0, 0, 55, 2, true},           // 21
+    {"RPR", "RPr", "", "", 0, 0, 55, 2, true},             // 22
+    {"PRNR", "PV- Nr.", "", "", 0, 0, 82, 0, true},        // 23
+    {"VERDGRAD", "DPr-Ist", "", "", 0, 0, 55, 2, true},    // 24
+    {"WNAT", "wnat", "", "", 0, 0, 55, 2, true},           // 25
+    {"N", "n", "", "", 0, 0, 55, 2, true},                 // 26
+    {"NA", "na", "", "", 0, 0, 55, 2, true},               // 27
     {"", "interne Notiz", "", "", 0, 0, 80, 0},            // 28
-    {"VERDR", "RD", "", "", 0, 0, 55, 2},                  // 29
-    {"EV2_SOLL", "Ev2-Soll", "", "", 0, 0, 55, 2},         // 30
-    {"EV2EV1_SOLL", "Ev2/1-Soll", "", "", 0, 0, 55, 2},    // 31
-    {"EVD_SOLL", "Evd-Soll", "", "", 0, 0, 55, 2},         // 32
-    {"VERDGRAD_SOLL", "DPr-Soll", "", "", 0, 0, 55, 2},    // 33
-    {"WOPT_X", "wopt'", "", "", 0, 0, 55, 2},              // 34
-    {"RPR_X", "Rpr'", "", "", 0, 0, 55, 2},                // 35
-    {"UE", "Ü", "", "", 0, 0, 55, 2},                      // 36
+    {"VERDR", "RD", "", "", 0, 0, 55, 2, true},            // 29
+    {"EV2_SOLL", "Ev2-Soll", "", "", 0, 0, 55, 2, true},   // 30
+    {"EV2EV1_SOLL", "Ev2/1-Soll", "", "", 0, 0, 55, 2, true}, // 31
+    {"EVD_SOLL", "Evd-Soll", "", "", 0, 0, 55, 2, true},   // 32
+    {"VERDGRAD_SOLL", "DPr-Soll", "", "", 0, 0, 55, 2, true}, // 33
+    {"WOPT_X", "wopt'", "", "", 0, 0, 55, 2, true},        // 34
+    {"RPR_X", "Rpr'", "", "", 0, 0, 55, 2, true},          // 35
+    {"UE", "Ü", "", "", 0, 0, 55, 2, true},                // 36
     {"WZUG", "Wasserzug.", "", "", 0, 0, 70, 2},           // 37
     {"PRNR", "LP Nr.", "", "", 0, 0, 82, 0},               // 38
     {"DICKEBA", "Dicke BA", "", "", 0, 0, 55, 2},          // 39
@@ -74,8 +75,8 @@ constinit const LISTENSPALTE Listenspalten[kListenspaltenAnzahl] = {
     {"D100", "D100", "", "", 0, 0, 55, 2},                 // 57
     {"UN", "U", "", "", 0, 0, 55, 2},                      // 58
     {"PI", "Phi", "", "", 0, 0, 55, 2},                    // 59
-    {"KALKGEH", "Vca i.M.", "", "", 0, 0, 55, 2},          // 60
-    {"GLVERL", "Vgl i.M.", "", "", 0, 0, 55, 2},           // 61
+    {"KALKGEH", "Vca i.M.", "", "", 0, 0, 55, 2, true},    // 60
+    {"GLVERL", "Vgl i.M.", "", "", 0, 0, 55, 2, true},     // 61
     {"wl", "wl", "", "", 0, 0, 55, 2},                     // 62
     {"wp", "wp", "", "", 0, 0, 55, 2},                     // 63
     {"lp", "lp", "", "", 0, 0, 55, 2},                     // 64
@@ -174,10 +175,7 @@ void SortKeyOfNumber(std::string_view text, std::string& sortKey)
     }
 }
 
-bool IsMesswertKey(int key)
-{
-    return (key >= 17 && key <= 27) || (key >= 29 && key <= 36) || key == 60 || key == 61;
-}
+bool IsMesswertKey(int key) { return key >= 0 && key < kListenspaltenAnzahl && Listenspalten[key].messwert; }
 
 } // namespace
 
@@ -339,11 +337,12 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
     case 16: text = GetAllgemeinField(1, key - 3); break;
     case 28: text = GetAllgemeinField(2, 0); break;
     default:
-        if (key == 29 && m_pruefartNr == Pruefart::Proctor) { // a Proctor test leaves RD empty
-            sortKey.clear();
-            return;
-        }
         if (IsMesswertKey(key)) {
+            if (const PRUEFART* art = FindPruefart(m_pruefartNr);
+                art != nullptr && std::ranges::find(art->ohneMesswert, key) != art->ohneMesswert.end()) {
+                sortKey.clear();
+                return;
+            }
             // The measured value, else what the test type keeps for the column.
             if (const std::string_view wert = werte.Get(Listenspalten[key].schluessel); !wert.empty()) {
                 if (anzeige) anzeige->assign(wert);
@@ -372,72 +371,13 @@ std::string CProtokoll::GetColumnText(int position, const MESSUNG& messung) cons
 
 void CProtokoll::GetSpeziellColumnValue(int key, int /*messungNr*/, std::string& text) const
 {
-    const auto field = [this](int item, int f) { return GetSpeziellField(item, f); };
-    const auto sub = [this](int item, int f, int k) { return GetSpeziellSubField(item, f, k); };
-
-    switch (m_pruefartNr) {
-    case Pruefart::Kornverteilung: // KV: fractions and sieve sizes in field 15 of block 1
-        if (key == 45) text = sub(4, 15, 0);
-        else if (key >= 46 && key <= 49) text = sub(4, 15, key - 44);
-        else if (key == 58) text = sub(4, 15, 6);
-        else if (key >= 50 && key <= 56) text = sub(4, 15, key - 40);
-        else if (key == 59) text = sub(4, 15, 17);
-        else if (key == 57) {
-            // D100 is the largest sieve in use: the last one filled in.
-            text.clear();
-            for (int k = 15; k >= 1 && text.empty(); --k) text = sub(2, 0, k);
+    const PRUEFART* art = FindPruefart(m_pruefartNr);
+    if (art == nullptr) return;
+    for (const EIGENERWERT& wert : art->eigeneWerte)
+        if (wert.key == key) {
+            text = wert.berechne != nullptr ? wert.berechne(*this, wert) : Eigenwert::Gelesen(*this, wert);
+            return;
         }
-        break;
-    case Pruefart::Proctor: { // PV: with an oversize fraction ü the values move to the corrected columns
-        const bool mitUe = !field(2, 7).empty();
-        if (key == 21) text = mitUe ? std::string() : sub(4, 19, 0);
-        else if (key == 22) text = mitUe ? std::string() : sub(4, 20, 0);
-        else if (key == 34) text = mitUe ? sub(4, 19, 0) : std::string();
-        else if (key == 35) text = mitUe ? sub(4, 20, 0) : std::string();
-        else if (key == 36) text = field(2, 7);
-        break;
-    }
-    case Pruefart::Zustandsgrenzen: // ZG
-        if (key >= 62 && key <= 64) text = field(4, key - 54);
-        else if (key == 65) text = field(4, 18);
-        else if (key == 66 || key == 67) text = field(4, key - 55);
-        else if (key == 25) text = field(4, 5);
-        break;
-    case Pruefart::Korndichte: // KD
-        if (key == 40) text = field(4, 9);
-        break;
-    case Pruefart::Bindemittel: // BV
-        if (key == 23) text = field(2, 0);
-        else if (key == 21) text = field(2, 2);
-        else if (key == 22) text = field(2, 3);
-        else if (key == 25) text = field(2, 4);
-        else if (key == 37) text = field(2, 9);
-        else if (key == 68) text = " " + field(2, 6);
-        else if (key == 69 || key == 70) text = field(2, key - 62);
-        break;
-    case Pruefart::Bodenaustausch: // BA
-        if (key == 38) text = field(2, 0);
-        else if (key == 18) text = field(2, 2);
-        else if (key == 30) text = field(2, 3);
-        else if (key == 39) text = field(4, 6);
-        break;
-    case Pruefart::Glueverlust: // GV
-        if (key == 61) text = field(4, 9);
-        break;
-    case Pruefart::Terzaghi: // FT: the numbers of the three grain-size tests
-        if (key >= 42 && key <= 44) text = sub(2, key - 38, 5);
-        break;
-    case Pruefart::Kalkgehalt: // CA
-        if (key == 60) text = field(4, 12);
-        break;
-    case Pruefart::Wasserdlkb: // WD
-        if (key == 41) text = sub(4, 27, 0);
-        break;
-    case Pruefart::Notiz: // AN
-        if (key == 71) text = field(4, 1);
-        break;
-    default: break;
-    }
 }
 
 void CProtokoll::GetEckdatenKopf(ECKDATENKOPF& kopf) const

@@ -27,6 +27,8 @@ struct LISTENSPALTE {
     int wert2;                   // 0 in every row
     int breite;                  // default width in pixels
     int ausrichtung;             // text format: 0 left, 2 right
+    // Whether the column shows a measured value, read from the measurement's value run.
+    bool messwert = false;
 };
 
 extern const LISTENSPALTE Listenspalten[kListenspaltenAnzahl];

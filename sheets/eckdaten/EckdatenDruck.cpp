@@ -118,8 +118,8 @@ constexpr Spanne kZeilenSpannen11[] = {{10, 14}};
 struct SPALTENFORM {
     std::span<const KopfLinie> mitte;   // the header's vertical lines from X(11) to X(20)
     std::span<const KopfLinie> rechts;  // and from X(20) to X(25)
-    std::span<const Spanne> zeilenSpannen;
-    std::span<const Spanne> kopfSpannen; // captions and units (bands 3 and 4)
+    std::span<const Spanne> zeilenSpannen = {};
+    std::span<const Spanne> kopfSpannen = {}; // captions and units (bands 3 and 4)
     int ohneVon = 0;                     // columns ohneVon to ohneBis - 1 are not printed; the
     int ohneBis = 0;                     // cells after them move left into their place
     bool spalte10NurMitProtokollnr = false; // column 10 prints only beside the protocol number

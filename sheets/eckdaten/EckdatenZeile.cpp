@@ -2,6 +2,7 @@
 
 #include "foundation/Codepage.h"
 #include "foundation/Protokolle.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/TextUtil.h"
 
 #include <fmt/printf.h>
@@ -43,38 +44,34 @@ void AppendZelleMitStrich(std::string& out, std::string_view wert)
     out += '|';
 }
 
-// The values a test type adds to its export line.
-std::string PruefartWerte(const CProtokoll& p, bool zwischenablage)
+// The values the test type of the protocol's short code adds to its export line.
+std::string ExportWerte(const CProtokoll& p, bool zwischenablage)
 {
-    const std::string kuerzel = p.GetPruefunterartKuerzel();
     std::string out;
-    const auto anzahl = [&](int item, int field) {
+    const PRUEFART* art = FindPruefartNachKuerzel(p.GetPruefunterartKuerzel());
+    if (art == nullptr) return out;
+    for (const EXPORTWERT& wert : art->exportWerte) {
         out += '|';
-        out += std::to_string(FindLastEmptyRun(p.GetSpeziellField(item, field), '@', 5));
-    };
-    if (kuerzel == "KV") {
-        for (const int field : {0, 3}) {
-            std::string wert = p.GetSpeziellField(4, field);
-            if (zwischenablage) SetLocaleDecimal(wert, true);
-            out += '|';
-            AppendZelle(out, wert);
+        switch (wert.art) {
+        case EXPORTWERT::Zahl: {
+            std::string zahl = p.GetSpeziellField(wert.item, wert.feld);
+            if (zwischenablage) SetLocaleDecimal(zahl, true);
+            AppendZelle(out, zahl);
+            break;
         }
-    } else if (kuerzel == "RS") {
-        // Every blow count stands for 10 cm of depth; the file shows the user's separator too.
-        std::string tiefe = fmt::sprintf("%.1f", 0.1 * FindLastEmptyRun(p.GetSpeziellField(2, 0), '@', 30));
-        SetLocaleDecimal(tiefe, false);
-        out += '|';
-        out += tiefe;
-        out += '|';
-        AppendZelle(out, p.GetSpeziellField(2, 3));
-    } else if (kuerzel == "CA") {
-        anzahl(2, 11);
-    } else if (kuerzel == "GV") {
-        anzahl(4, 5);
-    } else if (kuerzel == "KD") {
-        anzahl(4, 7);
-    } else if (kuerzel == "WG") {
-        anzahl(4, 9);
+        case EXPORTWERT::Text: AppendZelle(out, p.GetSpeziellField(wert.item, wert.feld)); break;
+        case EXPORTWERT::Tiefe: {
+            // Every blow count stands for 10 cm of depth; the file shows the user's separator too.
+            std::string tiefe =
+                fmt::sprintf("%.1f", 0.1 * FindLastEmptyRun(p.GetSpeziellField(wert.item, wert.feld), '@', 30));
+            SetLocaleDecimal(tiefe, false);
+            out += tiefe;
+            break;
+        }
+        case EXPORTWERT::Anzahl:
+            out += std::to_string(FindLastEmptyRun(p.GetSpeziellField(wert.item, wert.feld), '@', 5));
+            break;
+        }
     }
     return out;
 }
@@ -143,7 +140,7 @@ std::string BuildExportZeile(const CProtokoll& protokoll, const MESSUNGSWAHL& me
     // The row begins with the protocol's own number.
     AppendZelle(zeile, FormatProtokollNr(praefix, {}));
     zeile += BuildEckdatenZeile(protokoll, messung, zwischenablage);
-    zeile += PruefartWerte(protokoll, zwischenablage);
+    zeile += ExportWerte(protokoll, zwischenablage);
     return zeile;
 }
 

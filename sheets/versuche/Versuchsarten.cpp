@@ -16,20 +16,6 @@ void CV_DispatchVersuch::Print(int seite, CDC* dc, const CRect& rect)
     PrintBlatt(seite, dc, rect, GetBlattcode(seite));
 }
 
-CV_kornsummenlinie::CV_kornsummenlinie() : CV_DispatchVersuch(Pruefart::Kornverteilung) {}
-CV_proctor::CV_proctor() : CV_DispatchVersuch(Pruefart::Proctor) {}
-CV_verdichtung::CV_verdichtung() : CV_DispatchVersuch(Pruefart::Verdichtung) {}
-CV_lastplatte::CV_lastplatte() : CV_DispatchVersuch(Pruefart::Lastplatte) {}
-CV_rammsondierung::CV_rammsondierung() : CV_DispatchVersuch(Pruefart::Rammsondierung) {}
-CV_plattendruck::CV_plattendruck() : CV_DispatchVersuch(Pruefart::Plattendruck) {}
-CV_zustandsgrenzen::CV_zustandsgrenzen() : CV_DispatchVersuch(Pruefart::Zustandsgrenzen) {}
-CV_troxler::CV_troxler() : CV_DispatchVersuch(Pruefart::Troxler) {}
-CV_korndichte::CV_korndichte() : CV_DispatchVersuch(Pruefart::Korndichte) {}
-CV_bindemittelmenge::CV_bindemittelmenge() : CV_DispatchVersuch(Pruefart::Bindemittel) {}
-CV_bodenaustauschdicke::CV_bodenaustauschdicke() : CV_DispatchVersuch(Pruefart::Bodenaustausch) {}
-CV_wassergehalt::CV_wassergehalt() : CV_DispatchVersuch(Pruefart::Wassergehalt) {}
-CV_lastplatte15kg::CV_lastplatte15kg() : CV_DispatchVersuch(Pruefart::Lastplatte15kg) {}
-CV_Notiz::CV_Notiz() : CV_DispatchVersuch(Pruefart::Notiz) {}
 // Version 2 is the Proctor comparison, any other the grain-size comparison.
 CV_Grafikmisch::CV_Grafikmisch(int version) : CV_DispatchVersuch(Pruefart::Vergleich, version) {}
 
@@ -154,27 +140,27 @@ std::unique_ptr<CVirtVersuch> Neu(int version)
 }
 
 constexpr VERSUCHSART kVersuchsarten[] = {
-    {Pruefart::Kornverteilung, Neu<CV_kornsummenlinie>, StandardLayout<&CProtokollBlatt::DrawKornverteilungBlatt>},
-    {Pruefart::Proctor, Neu<CV_proctor>, StandardLayout<&CProtokollBlatt::DrawProctorBlatt>},
-    {Pruefart::Verdichtung, Neu<CV_verdichtung>, StandardLayout<&CProtokollBlatt::DrawVerdichtungBlatt>},
-    {Pruefart::Lastplatte, Neu<CV_lastplatte>, StandardLayout<&CProtokollBlatt::DrawLastplatteBlatt>},
-    {Pruefart::Rammsondierung, Neu<CV_rammsondierung>, StandardLayout<&CProtokollBlatt::DrawRammsondierungBlatt>},
-    {Pruefart::Plattendruck, Neu<CV_plattendruck>, StandardLayout<&CProtokollBlatt::DrawPlattendruckBlatt>},
-    {Pruefart::Zustandsgrenzen, Neu<CV_zustandsgrenzen>, StandardLayout<&CProtokollBlatt::DrawZustandsgrenzenBlatt>},
-    {Pruefart::Troxler, Neu<CV_troxler>, StandardLayout<&CProtokollBlatt::DrawTroxlerBlatt>},
-    {Pruefart::Korndichte, Neu<CV_korndichte>, StandardLayout<&CProtokollBlatt::DrawKorndichteBlatt>},
-    {Pruefart::Bindemittel, Neu<CV_bindemittelmenge>, StandardLayout<&CProtokollBlatt::DrawBindemittelBlatt>},
-    {Pruefart::Bodenaustausch, Neu<CV_bodenaustauschdicke>, StandardLayout<&CProtokollBlatt::DrawBodenaustauschBlatt>},
-    {Pruefart::Wassergehalt, Neu<CV_wassergehalt>, StandardLayout<&CProtokollBlatt::DrawWassergehaltBlatt>},
+    {Pruefart::Kornverteilung, StandardLayout<&CProtokollBlatt::DrawKornverteilungBlatt>},
+    {Pruefart::Proctor, StandardLayout<&CProtokollBlatt::DrawProctorBlatt>},
+    {Pruefart::Verdichtung, StandardLayout<&CProtokollBlatt::DrawVerdichtungBlatt>},
+    {Pruefart::Lastplatte, StandardLayout<&CProtokollBlatt::DrawLastplatteBlatt>},
+    {Pruefart::Rammsondierung, StandardLayout<&CProtokollBlatt::DrawRammsondierungBlatt>},
+    {Pruefart::Plattendruck, StandardLayout<&CProtokollBlatt::DrawPlattendruckBlatt>},
+    {Pruefart::Zustandsgrenzen, StandardLayout<&CProtokollBlatt::DrawZustandsgrenzenBlatt>},
+    {Pruefart::Troxler, StandardLayout<&CProtokollBlatt::DrawTroxlerBlatt>},
+    {Pruefart::Korndichte, StandardLayout<&CProtokollBlatt::DrawKorndichteBlatt>},
+    {Pruefart::Bindemittel, StandardLayout<&CProtokollBlatt::DrawBindemittelBlatt>},
+    {Pruefart::Bodenaustausch, StandardLayout<&CProtokollBlatt::DrawBodenaustauschBlatt>},
+    {Pruefart::Wassergehalt, StandardLayout<&CProtokollBlatt::DrawWassergehaltBlatt>},
     // The 15 kg plate load test prints the sheet of the dynamic plate load test.
-    {Pruefart::Lastplatte15kg, Neu<CV_lastplatte15kg>, StandardLayout<&CProtokollBlatt::DrawLastplatteBlatt>},
-    {Pruefart::Glueverlust, Neu<CV_Glueverlust>, nullptr},
-    {Pruefart::Sedimentation, Neu<CV_Sedimentation>, nullptr},
-    {Pruefart::Terzaghi, Neu<CV_Terzaghi>, nullptr},
-    {Pruefart::Kalkgehalt, Neu<CV_Kalkgehalt>, nullptr},
-    {Pruefart::Wasserdlkb, Neu<CV_Wasserdlkb>, nullptr},
-    {Pruefart::Vergleich, Neu<CV_Grafikmisch>, VergleichLayout},
-    {Pruefart::Notiz, Neu<CV_Notiz>, NotizLayout},
+    {Pruefart::Lastplatte15kg, StandardLayout<&CProtokollBlatt::DrawLastplatteBlatt>},
+    {Pruefart::Glueverlust, nullptr, Neu<CV_Glueverlust>},
+    {Pruefart::Sedimentation, nullptr, Neu<CV_Sedimentation>},
+    {Pruefart::Terzaghi, nullptr, Neu<CV_Terzaghi>},
+    {Pruefart::Kalkgehalt, nullptr, Neu<CV_Kalkgehalt>},
+    {Pruefart::Wasserdlkb, nullptr, Neu<CV_Wasserdlkb>},
+    {Pruefart::Vergleich, VergleichLayout, Neu<CV_Grafikmisch>},
+    {Pruefart::Notiz, NotizLayout},
 };
 
 static_assert(NachNummerGeordnet(std::span<const VERSUCHSART>(kVersuchsarten)));
@@ -199,5 +185,7 @@ const VERSUCHSART* FindVersuchsart(int nr) { return FindNachNummer(Versuchsarten
 std::unique_ptr<CVirtVersuch> CreateVersuch(int pruefartNr, int version)
 {
     const VERSUCHSART* art = FindVersuchsart(pruefartNr);
-    return art != nullptr ? art->erzeuge(version) : nullptr;
+    if (art == nullptr) return nullptr;
+    if (art->erzeuge != nullptr) return art->erzeuge(version);
+    return std::make_unique<CV_DispatchVersuch>(art->nr, version);
 }

@@ -1,7 +1,8 @@
-// The classes of the twenty test types. Each takes its sheet title, short code and sheet code base
-// from the row of its test type (foundation/Pruefarten.h). Fifteen leave the whole page to the
-// sheet dispatcher; five draw their sheet body themselves, four of them from a cell table whose
-// captions come from a dialog template.
+// The classes of the test types. Each takes its sheet title, short code and sheet code base from
+// the row of its test type (foundation/Pruefarten.h). One class serves every type whose page the
+// sheet dispatcher draws; the comparison keeps an empty cell table of its own; five draw their
+// sheet body themselves, four of them from a cell table whose captions come from a dialog
+// template.
 #pragma once
 
 #include "drawing/DruckDaten.h"
@@ -11,29 +12,13 @@
 #include <memory>
 #include <span>
 
-// The test types whose page the sheet dispatcher draws.
+// A test type whose page the sheet dispatcher draws; `version` is the protocol's pruefart_VER,
+// which chooses the comparison's title and code.
 class CV_DispatchVersuch : public CVirtVersuch {
 public:
-    void Print(int seite, CDC* dc, const CRect& rect) override;
-
-protected:
     explicit CV_DispatchVersuch(Pruefart::Nr nr, int version = 0);
+    void Print(int seite, CDC* dc, const CRect& rect) override;
 };
-
-class CV_kornsummenlinie : public CV_DispatchVersuch { public: CV_kornsummenlinie(); };
-class CV_proctor : public CV_DispatchVersuch { public: CV_proctor(); };
-class CV_verdichtung : public CV_DispatchVersuch { public: CV_verdichtung(); };
-class CV_lastplatte : public CV_DispatchVersuch { public: CV_lastplatte(); };
-class CV_rammsondierung : public CV_DispatchVersuch { public: CV_rammsondierung(); };
-class CV_plattendruck : public CV_DispatchVersuch { public: CV_plattendruck(); };
-class CV_zustandsgrenzen : public CV_DispatchVersuch { public: CV_zustandsgrenzen(); };
-class CV_troxler : public CV_DispatchVersuch { public: CV_troxler(); };
-class CV_korndichte : public CV_DispatchVersuch { public: CV_korndichte(); };
-class CV_bindemittelmenge : public CV_DispatchVersuch { public: CV_bindemittelmenge(); };
-class CV_bodenaustauschdicke : public CV_DispatchVersuch { public: CV_bodenaustauschdicke(); };
-class CV_wassergehalt : public CV_DispatchVersuch { public: CV_wassergehalt(); };
-class CV_lastplatte15kg : public CV_DispatchVersuch { public: CV_lastplatte15kg(); };
-class CV_Notiz : public CV_DispatchVersuch { public: CV_Notiz(); };
 
 // The comparison of grain-size curves, or of Proctor curves for version 2. Its cell table has no
 // rows; nothing reads it.
@@ -106,9 +91,10 @@ private:
 // Pruefarten(), in the same order.
 struct VERSUCHSART {
     Pruefart::Nr nr;
-    // A new object; `version` is the protocol's pruefart_VER, which some classes take.
-    std::unique_ptr<CVirtVersuch> (*erzeuge)(int version);
     BlattLayout layout;
+    // A new object of a class of its own; `version` is the protocol's pruefart_VER, which some
+    // classes take. Null: a CV_DispatchVersuch.
+    std::unique_ptr<CVirtVersuch> (*erzeuge)(int version) = nullptr;
 };
 
 std::span<const VERSUCHSART> Versuchsarten();

@@ -1,8 +1,10 @@
 #include "foundation/Pruefarten.h"
+#include "foundation/Spalten.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 
 namespace {
 
@@ -56,6 +58,43 @@ TEST(Pruefarten, OnlyTheTwoTypesWithSubTypesHaveTwoVariants)
 TEST(Pruefarten, NumbersWithoutATestTypeFindNothing)
 {
     for (const int nr : {1019, 999, 1021, 0, -1001, INT_MAX, INT_MIN}) EXPECT_EQ(FindPruefart(nr), nullptr) << nr;
+}
+
+TEST(Pruefarten, ShortCodesFindTheTypeOfTheirCatalogueRow)
+{
+    struct Case {
+        const char* kuerzel;
+        int nr; // 0: none
+    };
+    // Only catalogue codes count ("D?" is the object's); an empty code never matches the empty
+    // second row of a type without sub-types.
+    const Case cases[] = {{"KV", 1000}, {"RS", 1004}, {"D_", 1002}, {"GK", 1018}, {"GP", 1018}, {"WD", 1017},
+                          {"AN", 1020}, {"D?", 0},    {"", 0},      {"kv", 0},    {"KVX", 0},   {"DP", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kuerzel);
+        const PRUEFART* art = FindPruefartNachKuerzel(c.kuerzel);
+        EXPECT_EQ(art != nullptr ? static_cast<int>(art->nr) : 0, c.nr);
+    }
+}
+
+// What a row adds to the lists must name columns that exist, each once; the columns a type leaves
+// empty are measured-value columns, the only ones that would show a value of the measurement.
+TEST(Pruefarten, OwnValuesNameColumnsOnce)
+{
+    for (const PRUEFART& art : Pruefarten()) {
+        SCOPED_TRACE(art.nr);
+        std::set<int> keys;
+        for (const EIGENERWERT& wert : art.eigeneWerte) {
+            EXPECT_TRUE(wert.key >= 0 && wert.key < kListenspaltenAnzahl) << wert.key;
+            EXPECT_TRUE(keys.insert(wert.key).second) << "twice: " << wert.key;
+            EXPECT_GE(wert.item, 0);
+            EXPECT_GE(wert.feld, 0);
+        }
+        for (const int key : art.ohneMesswert) {
+            ASSERT_TRUE(key >= 0 && key < kListenspaltenAnzahl) << key;
+            EXPECT_TRUE(Listenspalten[key].messwert) << key;
+        }
+    }
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST(Versuch, ParseXmlWritesTheClassTitleOnlyIntoAnEmptyTitle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CV_wassergehalt v;
+        CV_DispatchVersuch v(Pruefart::Wassergehalt);
         ASSERT_TRUE(v.ParseXml(Doc(c.allgemein), c.titelBehalten));
         EXPECT_EQ(v.GetDatenAllgemein(), c.erwartet);
         EXPECT_EQ(v.IsModified(), c.modified);
@@ -99,7 +99,7 @@ TEST(Versuch, ParseXmlWritesTheClassTitleOnlyIntoAnEmptyTitle)
 
 TEST(Versuch, ParseXmlReadsTheAttributesAndBlocks)
 {
-    CV_verdichtung v;
+    CV_DispatchVersuch v(Pruefart::Verdichtung);
     ASSERT_TRUE(v.ParseXml(Doc("{|T}", "{s0}{s1}",
                                R"(version="0.0.2" ID="P-7" titel_ID="3" pruefart_ID="1002" pruefart_VER="2x" pruefunterartKuerzel="DS")"),
                            false));
@@ -123,7 +123,7 @@ TEST(Versuch, ParseXmlReadsTheAttributesAndBlocks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute);
-        CV_verdichtung w;
+        CV_DispatchVersuch w(Pruefart::Verdichtung);
         ASSERT_TRUE(w.ParseXml(Doc("{|T}", "{}", c.attribute), false));
         EXPECT_EQ(w.GetKuerzel(), c.kuerzel);
         EXPECT_EQ(w.GetPruefartVER(), c.ver);
@@ -133,7 +133,7 @@ TEST(Versuch, ParseXmlReadsTheAttributesAndBlocks)
 
 TEST(Versuch, ParseXmlOfABrokenDocumentChangesNothing)
 {
-    CV_wassergehalt v;
+    CV_DispatchVersuch v(Pruefart::Wassergehalt);
     ASSERT_TRUE(v.ParseXml(Doc("{|T}{a}", "{s}"), false));
     for (const char* xml : {"<protokoll", "<andere ID=\"X\"/>", "", "<protokoll ID=\"X\"><daten></protokoll>"}) {
         SCOPED_TRACE(xml);
@@ -147,7 +147,7 @@ TEST(Versuch, ParseXmlOfABrokenDocumentChangesNothing)
 TEST(Versuch, ParseXmlFindsTheBlocksInTheirOrderOnly)
 {
     // daten_speziell is looked for after daten_allgemein; before it, it is not found.
-    CV_wassergehalt v;
+    CV_DispatchVersuch v(Pruefart::Wassergehalt);
     ASSERT_TRUE(v.ParseXml("<protokoll ID=\"X\"><daten><daten_speziell>{s}</daten_speziell>"
                            "<daten_allgemein>{|T}</daten_allgemein></daten></protokoll>",
                            false));
@@ -164,7 +164,7 @@ TEST(Versuch, ReadsWhatTheProtocolWrites)
 {
     CProtokoll p;
     ASSERT_TRUE(p.ParseXml(Doc("{|Titel &amp; mehr}{a|b}{c|Bemerkung &lt;1&gt;}", "{x}{y}{z}{w}{b1}{b2}")));
-    CV_wassergehalt v;
+    CV_DispatchVersuch v(Pruefart::Wassergehalt);
     ASSERT_TRUE(v.ParseXml(p.BuildXml(), false));
     EXPECT_EQ(v.GetDatenAllgemein(), p.GetDatenAllgemein());
     EXPECT_EQ(v.GetAllgemeinField(0, 1), "Titel & mehr");
