@@ -21,23 +21,23 @@ constexpr const char* kProduktzeile =
     "Projektdatenbank KUVLAB / KUVLAB.n  2001-2012 Omrik Salde GmbH, www.omrik-salde.de Version 4.1.5";
 
 // The test type whose sheet codes include `code`, with the page the code names; null when none does.
-const PRUEFART* PruefartOfBlattcode(int code, int& seite)
+const VERSUCHSART* VersuchsartOfBlattcode(int code, int& seite)
 {
     for (const PRUEFART& art : Pruefarten()) {
         if (code > art.blattcodeBasis && code <= art.blattcodeBasis + kLetzteBlattcodeSeite) {
             seite = code - art.blattcodeBasis;
-            return &art;
+            return FindVersuchsart(art.nr);
         }
     }
     seite = 0;
     return nullptr;
 }
 
-bool IsNotizCode(int code)
+bool HatEigenenKopf(int code)
 {
     int seite = 0;
-    const PRUEFART* art = PruefartOfBlattcode(code, seite);
-    return art != nullptr && art->nr == Pruefart::Notiz;
+    const VERSUCHSART* art = VersuchsartOfBlattcode(code, seite);
+    return art != nullptr && art->eigenerKopf;
 }
 
 // The older numbering that no test object produces any more; codes 0 to 30 not listed have no layout.
@@ -123,11 +123,9 @@ BlattLayout CProtokollBlatt::GetBlattLayout(int code)
 
 BlattLayout CProtokollBlatt::GetBlattLayout(int code, int& seite)
 {
-    if (const PRUEFART* art = PruefartOfBlattcode(code, seite)) {
-        // Only page 1 of a test has a sheet body; the memo has one on each of its pages.
-        if (seite != 1 && art->nr != Pruefart::Notiz) return nullptr;
-        const VERSUCHSART* versuchsart = FindVersuchsart(art->nr);
-        return versuchsart != nullptr ? versuchsart->layout : nullptr;
+    if (const VERSUCHSART* art = VersuchsartOfBlattcode(code, seite)) {
+        // Only page 1 of a test has a sheet body, unless the type has one on each page.
+        return seite == 1 || art->blattJeSeite ? art->layout : nullptr;
     }
     for (const auto& [alt, layout] : kAlteBlattcodes)
         if (alt == code) return layout;
@@ -164,8 +162,7 @@ void CProtokollBlatt::DrawSeitenrahmen(CDC* dc, const CRect& rect, int code, con
     raster.SetDC(dc);
     raster.SetOrigin(0, 0);
 
-    // A memo brings its own reference block and has no remark.
-    if (IsNotizCode(code)) {
+    if (HatEigenenKopf(code)) {
         DrawRahmen(dc, rect, kopf, fusstext, false);
         return;
     }

@@ -160,7 +160,8 @@ constexpr VERSUCHSART kVersuchsarten[] = {
     {Pruefart::Kalkgehalt, nullptr, Neu<CV_Kalkgehalt>},
     {Pruefart::Wasserdlkb, nullptr, Neu<CV_Wasserdlkb>},
     {Pruefart::Vergleich, VergleichLayout, Neu<CV_Grafikmisch>},
-    {Pruefart::Notiz, NotizLayout},
+    // The memo: a body on each page, with its own reference block.
+    {Pruefart::Notiz, NotizLayout, nullptr, true, true},
 };
 
 static_assert(NachNummerGeordnet(std::span<const VERSUCHSART>(kVersuchsarten)));

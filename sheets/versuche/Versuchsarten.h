@@ -95,6 +95,10 @@ struct VERSUCHSART {
     // A new object of a class of its own; `version` is the protocol's pruefart_VER, which some
     // classes take. Null: a CV_DispatchVersuch.
     std::unique_ptr<CVirtVersuch> (*erzeuge)(int version) = nullptr;
+    // A sheet body on each of its pages (up to the ninth), not only on page 1.
+    bool blattJeSeite = false;
+    // Its body brings its own reference block: the page frame has no header block and no remark.
+    bool eigenerKopf = false;
 };
 
 std::span<const VERSUCHSART> Versuchsarten();
