@@ -18,28 +18,40 @@
 #include "foundation/Codepage.h"
 #include "foundation/Protokoll.h"
 #include "foundation/Protokolle.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/SatzDatei.h"
+#include "foundation/Spalten.h"
 #include "foundation/XmlCursor.h"
 
 namespace {
 
-// The value-string characters and the ones XML escapes both occur in real data.
-struct Pruefart {
-    const char* id;
-    const char* kuerzel;
-    std::array<const char*, 8> werte; // measurement keys; nullptr ends the list
+// The test types of the generated protocols, with the short code of their catalogue row and the
+// keys of the measured values their lists show: the measured-value columns of their column scheme,
+// less those the type leaves empty.
+struct Art {
+    std::string id;
+    std::string_view kuerzel;
+    std::vector<std::string_view> werte;
 };
 
-constexpr std::array<Pruefart, 8> kPruefarten = {{
-    {"1001", "PV", {"WOPT", "RPR", "WNAT", "DPR", "DPR_SOLL", "W_DIFF", nullptr, nullptr}},
-    {"1003", "LD", {"EVD", "EVD_SOLL", "S1", "S2", "S3", "SMITTEL", "S_V", "TEMP"}},
-    {"1006", "DP", {"EV1", "EV2", "EV2_SOLL", "EV2_EV1", "S_MAX", "LAST_MAX", "TEMP", nullptr}},
-    {"1008", "DE", {"RHO", "RHO_D", "W", "DPR", "DPR_SOLL", "V_ERSATZ", "M_FEUCHT", "M_TROCKEN"}},
-    {"1009", "SE", {"RHO_D", "W", "DPR", "DPR_SOLL", "TIEFE", "ZAEHLRATE", nullptr, nullptr}},
-    {"1010", "KV", {"D10", "D30", "D60", "CU", "CC", "T063", "T2", "G63"}},
-    {"1011", "WG", {"WNAT", "WL", "WP", "IP", "IC", "M_SCHALE", nullptr, nullptr}},
-    {"1013", "BA", {"EV2", "EV2_SOLL", "VERD", "DICKE", "MATERIAL", "EV1", "EV2_EV1", nullptr}},
-}};
+std::vector<Art> MakeArten()
+{
+    std::vector<Art> arten;
+    for (const Pruefart::Nr nr : {Pruefart::Proctor, Pruefart::Lastplatte, Pruefart::Zustandsgrenzen,
+                                  Pruefart::Korndichte, Pruefart::Bindemittel, Pruefart::Bodenaustausch,
+                                  Pruefart::Wassergehalt, Pruefart::Glueverlust}) {
+        const PRUEFART& pruefart = *FindPruefart(nr);
+        Art art{std::to_string(nr), pruefart.varianten[0].kuerzel, {}};
+        const int schema = pruefart.spaltenSchema;
+        for (int j = 0; j < GetSchemaSpaltenAnzahl(schema); ++j) {
+            const int key = GetSchemaSpaltenKey(schema, j);
+            if (Listenspalten[key].messwert && std::ranges::find(pruefart.ohneMesswert, key) == pruefart.ohneMesswert.end())
+                art.werte.push_back(Listenspalten[key].schluessel);
+        }
+        arten.push_back(std::move(art));
+    }
+    return arten;
+}
 
 constexpr std::array<const char*, 8> kSchichten = {
     "Planum", "1. Lage", "2. Lage", "3. Lage", "Unterbau", "Frostschutz", "Schottertragschicht", "Bodenaustausch",
@@ -208,20 +220,17 @@ std::string DatenSpeziell(Zufall& zufall)
     return text;
 }
 
-std::string Messwerte(Zufall& zufall, const Pruefart& art)
+std::string Messwerte(Zufall& zufall, const Art& art)
 {
     std::string text;
-    for (const char* key : art.werte) {
-        if (key == nullptr) break;
-        text += fmt::format("[{}|{}]", key, zufall.Dezimal(10, 1200, 1));
-    }
+    for (const std::string_view key : art.werte) text += fmt::format("[{}|{}]", key, zufall.Dezimal(10, 1200, 1));
     return text;
 }
 
 struct ProtokollDaten {
     std::string id;
     std::string titelId;
-    const Pruefart* art;
+    const Art* art;
     std::string version;
     int nummer;
 };
@@ -290,6 +299,7 @@ bool GenerateProject(const std::string& path, int protokolle, GenStatistik& stat
     if (datei.WriteTitelListe(titelListe) < 0) return scheitert("titel_liste");
     if (datei.WriteVorgabedaten(vorgabedaten) < 0) return scheitert("vorgabedaten");
 
+    const std::vector<Art> arten = MakeArten();
     std::vector<ProtokollDaten> geschrieben;
     geschrieben.reserve(static_cast<std::size_t>(protokolle));
     for (int n = 0; n < protokolle; ++n) {
@@ -299,7 +309,7 @@ bool GenerateProject(const std::string& path, int protokolle, GenStatistik& stat
         // that is no longer listed.
         const int wahl = zufall.Zahl(0, 99);
         daten.titelId = wahl == 0 ? "0" : wahl == 1 ? "9999" : titel[static_cast<std::size_t>(zufall.Zahl(0, static_cast<int>(titel.size()) - 1))].id;
-        daten.art = &kPruefarten[static_cast<std::size_t>(zufall.Zahl(0, static_cast<int>(kPruefarten.size()) - 1))];
+        daten.art = &arten[static_cast<std::size_t>(zufall.Zahl(0, static_cast<int>(arten.size()) - 1))];
         daten.version = zufall.Zahl(0, 49) == 0 ? "0.0.1" : "0.0.2";
         daten.nummer = n + 1;
         const int messungen = zufall.Zahl(8, 14);

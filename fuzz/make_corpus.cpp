@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "foundation/Protokoll.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/SatzDatei.h"
+#include "foundation/Spalten.h"
 
 namespace fs = std::filesystem;
 
@@ -57,9 +59,11 @@ std::string Protokoll(std::string_view id, std::string_view titelId, std::string
     std::string_view allgemein = "{}{BA 1|km 0+350|1. Lage|Mitte|GU|Seitenentnahme|erdfeucht||12|20260310|08:00|11:30|Weiß|Berger}{}",
     std::string_view speziell = "{}{}{}{}{12,4@13,1|1,952@1,901}{300 mm}")
 {
+    // A static plate load test, as its row in the test-type table names it.
+    const PRUEFART& art = *FindPruefart(Pruefart::Plattendruck);
     CProtokoll p;
-    p.Create(id, titelId, "1006");
-    p.SetPruefunterartKuerzel("DP");
+    p.Create(id, titelId, std::to_string(art.nr));
+    p.SetPruefunterartKuerzel(art.varianten[0].kuerzel);
     p.SetDaten(allgemein, speziell);
     MESSUNG m;
     m.lfdNr = "1";
@@ -67,7 +71,8 @@ std::string Protokoll(std::string_view id, std::string_view titelId, std::string
     m.station = "0+350";
     m.schicht = "1. Lage";
     m.lage = "Mitte";
-    m.text = "[EV2|45,3][EV2_SOLL|45]";
+    // Ev2-Ist and Ev2-Soll, two measured-value columns of its scheme.
+    m.text = "[" + std::string(Listenspalten[18].schluessel) + "|45,3][" + std::string(Listenspalten[30].schluessel) + "|45]";
     p.AddMessung(m);
     std::string xml = p.BuildXml();
     if (version != "0.0.2") {
