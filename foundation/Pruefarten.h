@@ -262,8 +262,8 @@ constexpr bool NachNummerGeordnet(std::span<const Zeile> zeilen)
     return std::ranges::adjacent_find(zeilen, [](const Zeile& a, const Zeile& b) { return a.nr >= b.nr; }) ==
            zeilen.end();
 }
-// The row of a number; null for a number that is no test type (1019 and anything outside 1000 to
-// 1020).
+// The row of a number; null for a number that is no test type (1019 and any number not in the
+// table).
 const PRUEFART* FindPruefart(int nr);
 // The test type one of whose catalogue rows has the short code `kuerzel`; null when none has.
 const PRUEFART* FindPruefartNachKuerzel(std::string_view kuerzel);

@@ -1,5 +1,5 @@
-// The columns of the measurement lists and of the results summary: the column table, the twelve
-// column schemes (chosen by test type), the summary header of each scheme, and the helpers that
+// The columns of the measurement lists and of the results summary: the column table, the column
+// schemes (chosen by test type), the summary header of each scheme, and the helpers that
 // read a measurement value run and build sort keys. The protocol turns a measurement into column
 // texts (CProtokoll::GetColumnTextAndKey and its relatives).
 #pragma once
@@ -46,17 +46,17 @@ struct ECKDATENKOPF {
     std::array<std::string, kEckdatenSpalten> einheit;
 };
 
-// The twelve header rows, row n for scheme n.
+// The summary header rows, row n for scheme n.
 const std::array<ECKDATENKOPF, kSpaltenschemaAnzahl>& Eckdatenkoepfe();
 
 // The column scheme of a test-type number; any number without a scheme of its own has scheme 0.
 int GetSpaltenSchemaOfPruefart(int pruefartNr);
 
 // Number of columns of a scheme: the position of the first key 0 after position 0 (36 when there
-// is none). A scheme outside 0 to 11 counts as scheme 0.
+// is none). A scheme outside the table counts as scheme 0.
 int GetSchemaSpaltenAnzahl(int schema);
 // Column key at a position of a scheme. A position outside 0 to 35 counts as position 0, a scheme
-// outside 0 to 11 as scheme 0.
+// outside the table as scheme 0.
 int GetSchemaSpaltenKey(int schema, int position);
 
 // The value of the first item "[key|value]" of a measurement value run whose key equals

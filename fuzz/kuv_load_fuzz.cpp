@@ -12,6 +12,7 @@
 
 #include "foundation/Protokoll.h"
 #include "foundation/Protokolle.h"
+#include "foundation/Spalten.h"
 #include "foundation/SatzDatei.h"
 #include "fuzz/FuzzDatei.h"
 
@@ -87,7 +88,7 @@ void TouchProtokoll(const CProtokoll& p)
         + p.GetAllgemeinField(1, 8).size() + p.GetSpeziellField(4, 2).size() + p.GetSpeziellSubField(4, 0, 1).size()
         + p.GetSpeziellItem(19).size() + p.GetExportZeile().size();
     sum += static_cast<std::size_t>(p.GetPruefartNr() + p.GetSpaltenSchema() + p.GetPruefartVER());
-    Check(p.GetSpaltenSchema() >= 0 && p.GetSpaltenSchema() <= 11, "column scheme out of range");
+    Check(p.GetSpaltenSchema() >= 0 && p.GetSpaltenSchema() < kSpaltenschemaAnzahl, "column scheme out of range");
 
     MESSUNG m;
     for (int i = 0; i < p.GetMessungCount(); ++i) {

@@ -318,7 +318,7 @@ void WriteDruckSeeds(const fs::path& out)
     {
         Projekt p(out / "druck_pruefarten.kuv");
         p.Basis();
-        for (int art = 999; art <= 1021; ++art) {
+        for (int art = Pruefarten().front().nr - 1; art <= Pruefarten().back().nr + 1; ++art) {
             const std::string id = "P-" + std::to_string(art);
             p.Add(id, DruckProtokoll(id, std::to_string(art), 1, "{}{}{}{2}"));
         }

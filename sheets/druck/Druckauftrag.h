@@ -25,7 +25,7 @@ struct DRUCKAUFTRAG_LUECKEN {
 };
 
 // The test object of one protocol, filled as the job fills it; null when its test type has no
-// class (1019 and numbers outside 1000 to 1020).
+// class (1019 and any number not in the table).
 std::unique_ptr<CVirtVersuch> CreateDruckVersuch(const CProtokoll& protokoll, CProtokolle& projekt);
 
 // Empties the page list and adds the protocols of the IDs, in the order given. Reports every ID to

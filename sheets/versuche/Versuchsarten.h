@@ -107,5 +107,5 @@ const VERSUCHSART* FindVersuchsart(int nr);
 
 // The test object of a test-type number; `version` is the protocol's pruefart_VER, which the
 // permeability and comparison types take. Nothing for a number that is no test type (1019 and
-// numbers outside 1000 to 1020).
+// any number not in the table).
 std::unique_ptr<CVirtVersuch> CreateVersuch(int pruefartNr, int version);

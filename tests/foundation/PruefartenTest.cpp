@@ -77,21 +77,25 @@ TEST(Pruefarten, ShortCodesFindTheTypeOfTheirCatalogueRow)
     }
 }
 
-// What a row adds to the lists must name columns that exist, each once; the columns a type leaves
-// empty are measured-value columns, the only ones that would show a value of the measurement.
-TEST(Pruefarten, OwnValuesNameColumnsOnce)
+// What a row adds to the lists must name columns of its scheme (no other is shown), each once; the
+// columns a type leaves empty are measured-value columns, the only ones that would show a value of
+// the measurement.
+TEST(Pruefarten, OwnValuesNameColumnsOfItsSchemeOnce)
 {
     for (const PRUEFART& art : Pruefarten()) {
         SCOPED_TRACE(art.nr);
+        std::set<int> schema;
+        for (int j = 0; j < GetSchemaSpaltenAnzahl(art.spaltenSchema); ++j)
+            schema.insert(GetSchemaSpaltenKey(art.spaltenSchema, j));
         std::set<int> keys;
         for (const EIGENERWERT& wert : art.eigeneWerte) {
-            EXPECT_TRUE(wert.key >= 0 && wert.key < kListenspaltenAnzahl) << wert.key;
+            EXPECT_TRUE(schema.contains(wert.key)) << wert.key;
             EXPECT_TRUE(keys.insert(wert.key).second) << "twice: " << wert.key;
             EXPECT_GE(wert.item, 0);
             EXPECT_GE(wert.feld, 0);
         }
         for (const int key : art.ohneMesswert) {
-            ASSERT_TRUE(key >= 0 && key < kListenspaltenAnzahl) << key;
+            ASSERT_TRUE(schema.contains(key)) << key;
             EXPECT_TRUE(Listenspalten[key].messwert) << key;
         }
     }

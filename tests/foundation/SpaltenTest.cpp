@@ -5,6 +5,7 @@
 #include "foundation/Spalten.h"
 
 #include "foundation/Protokoll.h"
+#include "foundation/Pruefarten.h"
 
 #include <gtest/gtest.h>
 
@@ -338,12 +339,13 @@ TEST(Spalten, NoOtherTestTypeAndKeyGivesAValue)
     listed.emplace(1000, 57);
     for (int key : {21, 22, 34, 35, 36}) listed.emplace(1001, key);
 
-    std::vector<int> keys = {0, 1, 2, -1, -100, 72, 1000, INT_MIN, INT_MAX};
+    std::vector<int> keys = {0, 1, 2, -1, -100, kListenspaltenAnzahl, 1000, INT_MIN, INT_MAX};
     for (int key = 17; key < kListenspaltenAnzahl; ++key)
         if (key != 28) keys.push_back(key);
 
     std::vector<int> pruefarten = {0, 4711};
-    for (int pruefart = 1000; pruefart <= 1021; ++pruefart) pruefarten.push_back(pruefart);
+    for (int pruefart = Pruefarten().front().nr; pruefart <= Pruefarten().back().nr + 1; ++pruefart)
+        pruefarten.push_back(pruefart);
 
     const MESSUNG leer = Messung("");
     for (int pruefart : pruefarten) {
@@ -524,6 +526,24 @@ TEST(Spalten, SchemeAndSummaryHeaderFollowTheTestType)
         EXPECT_EQ(kopf.untergruppe[0], c.subgroup1);
         EXPECT_EQ(kopf.spalte[0], c.column1);
         EXPECT_EQ(kopf.einheit[0], c.unit1);
+    }
+}
+
+// A scheme, header or column row left out of its table compiles (as an empty row); these catch it.
+TEST(Spalten, EverySchemeHasItsRowsInEveryTable)
+{
+    for (int schema = 0; schema < kSpaltenschemaAnzahl; ++schema) {
+        SCOPED_TRACE(schema);
+        const auto s = static_cast<std::size_t>(schema);
+        for (int j = 1; j <= 16; ++j) EXPECT_EQ(Spaltenschemata[s][j], j);
+        // The summary picks its header lines by this number.
+        EXPECT_EQ(Eckdatenkoepfe()[s].schema, schema);
+        for (int j = 0; j < GetSchemaSpaltenAnzahl(schema); ++j) {
+            const int key = GetSchemaSpaltenKey(schema, j);
+            ASSERT_TRUE(key >= 0 && key < kListenspaltenAnzahl) << key;
+            // Column 10 is the one without a caption.
+            if (key != 10) EXPECT_FALSE(Listenspalten[key].titel.empty()) << key;
+        }
     }
 }
 

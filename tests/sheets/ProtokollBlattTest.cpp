@@ -2,6 +2,7 @@
 
 #include "drawing/Dib.h"
 #include "drawing/DruckDaten.h"
+#include "foundation/Pruefarten.h"
 #include "tests/sheets/BlattTestHilfe.h"
 
 #include <fmt/core.h>
@@ -352,7 +353,8 @@ TEST(BlattDispatcher, EveryCodeReachesItsLayout)
     // no layout.
     std::vector<int> codes = {-1, 31, 99, 9999, 10300, 20001};
     for (int c = 0; c <= 30; ++c) codes.push_back(c);
-    for (int c = 10000; c <= 10215; ++c) codes.push_back(c);
+    for (int c = Pruefarten().front().blattcodeBasis; c <= Pruefarten().back().blattcodeBasis + 15; ++c)
+        codes.push_back(c);
     for (int code : codes) {
         const auto it = erwartet.find(code);
         const BlattLayout soll = it == erwartet.end() ? nullptr : it->second;
