@@ -35,10 +35,9 @@ std::string CPruefartKatalog::GetFeld(int i, int n) const { return GetField(GetZ
 
 std::string CPruefartKatalog::GetKuerzelAnzeige(int i) const
 {
-    // Both comparison types share one entry in the lists.
-    std::string kuerzel = GetKuerzel(i);
-    if (kuerzel == "GK" || kuerzel == "GP") return "GK/GP";
-    return kuerzel;
+    const PRUEFART* art = FindPruefart(ParseInt(GetID(i)));
+    if (art != nullptr && !art->kuerzelAnzeige.empty()) return std::string(art->kuerzelAnzeige);
+    return GetKuerzel(i);
 }
 
 namespace {
@@ -101,7 +100,7 @@ std::optional<std::string_view> CPruefartKatalog::FindName(std::string_view prue
 
 std::string CPruefartKatalog::GetSelectedKuerzelAnzeige() const
 {
-    // "GK/KP" as it has always been shown for the comparisons; GetKuerzelAnzeige reads "GK/GP".
-    if (!m_selID.empty() && ParseInt(m_selID) == Pruefart::Vergleich) return "GK/KP";
+    const PRUEFART* art = m_selID.empty() ? nullptr : FindPruefart(ParseInt(m_selID));
+    if (art != nullptr && !art->auswahlAnzeige.empty()) return std::string(art->auswahlAnzeige);
     return m_selKuerzel;
 }

@@ -20,7 +20,7 @@ public:
     std::string GetTitel(int i) const { return GetFeld(i, 3); }
     std::string GetVariante(int i) const { return GetFeld(i, 4); }
     std::string GetListentitel(int i) const { return GetFeld(i, 6); }
-    // The code, with "GK" and "GP" both shown as "GK/GP".
+    // The code, or what the test type's row shows for it ("GK/GP" for both comparisons).
     std::string GetKuerzelAnzeige(int i) const;
     // The whole row "number|code|name|title|variant|variant text|list title".
     std::string GetZeile(int i) const;
@@ -36,7 +36,8 @@ public:
     std::string GetSelectedKuerzel() const { return m_selKuerzel; }
     std::string GetSelectedName() const { return m_selName; }
     std::string GetSelectedVariante() const { return m_selVariante; }
-    // The selected code; "GK/KP" for any row of 1018.
+    // The selected code, or what the selected test type's row shows for it ("GK/KP", as it has
+    // always been shown, for any row of the comparison).
     std::string GetSelectedKuerzelAnzeige() const;
 
 private:

@@ -151,6 +151,10 @@ struct PRUEFART {
     std::span<const int> ohneMesswert = {};
     // What its export line adds; chosen by the protocol's short code, which names a catalogue row.
     std::span<const EXPORTWERT> exportWerte = {};
+    // Where the catalogue shows another code than the row's: for each of its rows, and for the
+    // type once selected (the comparisons share one entry).
+    std::string_view kuerzelAnzeige = {};
+    std::string_view auswahlAnzeige = {};
 
     // The code and title of the object of a test-type version.
     const VERSUCHSBLATT& GetBlatt(int version) const
@@ -238,7 +242,8 @@ inline constexpr PRUEFART kPruefartTabelle[] = {
      {{{"GK", "Kornverteilungen vergleichen", "Kornverteilungen vergleichen", "",
         "Kornverteilungen oder Proctorversuche vergl."},
        {"GP", "Proctorversuche vergleichen", "Proctorversuche vergleichen", "",
-        "Kornverteilungen oder Proctorversuche vergl."}}}},
+        "Kornverteilungen oder Proctorversuche vergl."}}},
+     {}, {}, {}, "GK/GP", "GK/KP"},
     {Pruefart::Notiz, 11, 10200,
      {{{"AN", " Aktennotiz"}}},
      {{{"AN", "Aktennotiz", "Aktennotiz", "", "Aktennotiz"}}},
