@@ -45,7 +45,7 @@ std::vector<Art> MakeArten()
         const int schema = pruefart.spaltenSchema;
         for (int j = 0; j < GetSchemaSpaltenAnzahl(schema); ++j) {
             const int key = GetSchemaSpaltenKey(schema, j);
-            if (Listenspalten[key].messwert && std::ranges::find(pruefart.ohneMesswert, key) == pruefart.ohneMesswert.end())
+            if (Listenspalten[key].messwert && !pruefart.LaesstLeer(key))
                 art.werte.push_back(Listenspalten[key].schluessel);
         }
         arten.push_back(std::move(art));

@@ -162,6 +162,8 @@ struct PRUEFART {
         return version == 2 && !blatt[1].kuerzel.empty() ? blatt[1] : blatt[0];
     }
     bool HatVarianten() const { return !varianten[1].kuerzel.empty(); }
+    // Whether it leaves this measured-value column empty.
+    bool LaesstLeer(int key) const { return std::ranges::find(ohneMesswert, key) != ohneMesswert.end(); }
 };
 
 // One row per test type, in the order of the numbers (the catalogue keeps it). A catalogue row

@@ -5,7 +5,6 @@
 #include "foundation/Pruefarten.h"
 #include "foundation/TextUtil.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -338,8 +337,7 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
     case 28: text = GetAllgemeinField(2, 0); break;
     default:
         if (IsMesswertKey(key)) {
-            if (const PRUEFART* art = FindPruefart(m_pruefartNr);
-                art != nullptr && std::ranges::find(art->ohneMesswert, key) != art->ohneMesswert.end()) {
+            if (const PRUEFART* art = FindPruefart(m_pruefartNr); art != nullptr && art->LaesstLeer(key)) {
                 sortKey.clear();
                 return;
             }

@@ -51,26 +51,22 @@ std::string ExportWerte(const CProtokoll& p, bool zwischenablage)
     const PRUEFART* art = FindPruefartNachKuerzel(p.GetPruefunterartKuerzel());
     if (art == nullptr) return out;
     for (const EXPORTWERT& wert : art->exportWerte) {
+        std::string feld = p.GetSpeziellField(wert.item, wert.feld);
         out += '|';
         switch (wert.art) {
-        case EXPORTWERT::Zahl: {
-            std::string zahl = p.GetSpeziellField(wert.item, wert.feld);
-            if (zwischenablage) SetLocaleDecimal(zahl, true);
-            AppendZelle(out, zahl);
+        case EXPORTWERT::Zahl:
+            if (zwischenablage) SetLocaleDecimal(feld, true);
+            AppendZelle(out, feld);
             break;
-        }
-        case EXPORTWERT::Text: AppendZelle(out, p.GetSpeziellField(wert.item, wert.feld)); break;
+        case EXPORTWERT::Text: AppendZelle(out, feld); break;
         case EXPORTWERT::Tiefe: {
             // Every blow count stands for 10 cm of depth; the file shows the user's separator too.
-            std::string tiefe =
-                fmt::sprintf("%.1f", 0.1 * FindLastEmptyRun(p.GetSpeziellField(wert.item, wert.feld), '@', 30));
+            std::string tiefe = fmt::sprintf("%.1f", 0.1 * FindLastEmptyRun(feld, '@', 30));
             SetLocaleDecimal(tiefe, false);
             out += tiefe;
             break;
         }
-        case EXPORTWERT::Anzahl:
-            out += std::to_string(FindLastEmptyRun(p.GetSpeziellField(wert.item, wert.feld), '@', 5));
-            break;
+        case EXPORTWERT::Anzahl: out += std::to_string(FindLastEmptyRun(feld, '@', 5)); break;
         }
     }
     return out;

@@ -542,7 +542,7 @@ TEST(Spalten, EverySchemeHasItsRowsInEveryTable)
             const int key = GetSchemaSpaltenKey(schema, j);
             ASSERT_TRUE(key >= 0 && key < kListenspaltenAnzahl) << key;
             // Column 10 is the one without a caption.
-            if (key != 10) EXPECT_FALSE(Listenspalten[key].titel.empty()) << key;
+            EXPECT_TRUE(key == 10 || !Listenspalten[key].titel.empty()) << key;
         }
     }
 }
