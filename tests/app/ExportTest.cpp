@@ -8,6 +8,7 @@
 #include "app/Page3.h"
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
+#include "foundation/AusgabeDatei.h"
 #include "foundation/Fortschritt.h"
 #include "foundation/TextUtil.h"
 #include "tests/TestFiles.h"
@@ -287,16 +288,16 @@ private slots:
             const QString meldung = QString::fromStdString(messages.Messages().front());
             QVERIFY2(meldung.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:").arg(pfad)),
                      qPrintable(meldung));
-            QVERIFY2(meldung.contains(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(meldung));
+            QVERIFY2(meldung.contains(QString::fromStdString(CAusgabeDatei::Systemtext(EACCES))), qPrintable(meldung));
             QVERIFY(!QFile::exists(pfad));
         }
         QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden),
                  vorhanden ? QStringList{QStringLiteral("liste.messungen")} : QStringList{});
     }
 
-    // Written in place, a cancelled export leaves the file with what was written so far: its old
-    // content cannot be kept without a temporary file.
-    void direktAbgebrochen()
+    // Where the folder refuses a new file, the content is written in only when it is complete: a
+    // cancelled export leaves the file as it was.
+    void eingesetztAbgebrochen()
     {
         const QString ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("fremd2"));
         const QString pfad = ordner + QStringLiteral("/abbruch.messungen");
@@ -315,7 +316,7 @@ private slots:
         QVERIFY(!ok);
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
         QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("abbruch.messungen")});
-        QCOMPARE(QFileInfo(pfad).size(), qint64{1} << 20);
+        QCOMPARE(ReadFileBytes(QFile::encodeName(pfad).toStdString()), std::string("alt"));
     }
 
     // The buttons over the list give the focus back to it: Ctrl+C right after one copies.

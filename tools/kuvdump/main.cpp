@@ -316,6 +316,7 @@ int Export(const std::vector<std::string_view>& args)
 
 int main(int argc, char** argv)
 {
+    IgnoriereSigpipe();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--export")
         return Export(std::vector<std::string_view>(args.begin() + 1, args.end()));
