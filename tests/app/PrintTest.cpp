@@ -528,8 +528,9 @@ private slots:
         }
         QCOMPARE(static_cast<int>(m_messages->Messages().size()), 1);
         const std::string meldung = m_messages->Messages().front();
-        QVERIFY2(meldung.starts_with("Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."),
-                 meldung.c_str());
+        // The reason is the system's, though the printer that wrote the file keeps it to itself.
+        QCOMPARE(meldung, "Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden.\n" +
+                              CAusgabeDatei::Systemtext(EFBIG));
         QCOMPARE(ReadFileBytes(QFile::encodeName(m_pdf).toStdString()), alt);
 
         m_messages->Clear();
