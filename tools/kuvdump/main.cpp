@@ -282,7 +282,6 @@ int Export(const std::vector<std::string_view>& args)
         return kFehler;
     }
     const std::string praefix = projekt.GetMetadatenValue("massnahme_protNrPraefix");
-    std::vector<std::string> zeilen;
     std::vector<PROJEKTMESSUNG> auswahl = messungen.empty() ? GetAlleMessungen(projekt) : std::vector<PROJEKTMESSUNG>();
     for (const std::string& messung : messungen) {
         PROJEKTMESSUNG gefunden;
@@ -299,13 +298,20 @@ int Export(const std::vector<std::string_view>& args)
             return kFehler;
         }
     }
-    for (const PROJEKTMESSUNG& m : auswahl)
-        zeilen.push_back(BuildExportZeile(*m.protokoll, m.messung, praefix, zwischenablage));
 
-    const std::string bytes = zwischenablage ? BuildZwischenablageText(zeilen) : BuildExportDatei(zeilen);
+    // Each line goes out as it is built: a whole export held at once would be as large again as
+    // the project's measurements.
     CAusgabeDatei out(ausgabe);
     out.Schuetze(datei);
-    if (!out.Oeffne() || !out.Schreibe(bytes) || !out.Schliesse()) {
+    bool ok = out.Oeffne();
+    std::string stueck;
+    for (std::size_t i = 0; ok && i < auswahl.size(); ++i) {
+        stueck.clear();
+        AppendExportZeile(stueck, BuildExportZeile(*auswahl[i].protokoll, auswahl[i].messung, praefix, zwischenablage), i,
+                          zwischenablage);
+        ok = out.Schreibe(stueck);
+    }
+    if (!ok || !out.Schliesse()) {
         fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: {}: {}\n", ausgabe, out.GetGrund());
         return kFehler;
     }
