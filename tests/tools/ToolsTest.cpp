@@ -703,4 +703,65 @@ TEST(ToolsTest, ExportRefusesWhatItCannotDo)
     EXPECT_NE(unbekannt.err.find("P-9"), std::string::npos) << unbekannt.err;
 }
 
+// A file that holds nothing of a project is no project, as the window says of it: kuvdump shows it
+// as not loaded and its export fails, naming the file. A project that merely has no measurements
+// exports an empty file.
+TEST(ToolsTest, FileWithoutAProjectIsNoProjectButOneWithoutMeasurementsExportsNothing)
+{
+    TempDir dir;
+    const std::string protokollOhneMessung =
+        "<protokoll version=\"0.0.2\" ID=\"P-1\" titel_ID=\"1\" pruefart_ID=\"1003\" pruefart_VER=\"1\" "
+        "pruefunterartKuerzel=\"LD\"><daten><daten_allgemein>{}{}</daten_allgemein><daten_speziell>{}</daten_speziell>"
+        "<daten_messungen/></daten></protokoll>";
+    struct Case {
+        const char* name;
+        std::vector<KuvRecord> records;
+        std::string bytes; // written instead of records when not empty
+        bool projekt;
+        std::size_t protokolle;
+    };
+    const Case cases[] = {
+        {"empty file", {}, "", false, 0},
+        {"random bytes", {}, std::string("\xff\xfe\x00\x7fKUV?\x13\x37 kein Projekt", 22), false, 0},
+        {"only a deleted protocol", {{1, protokollOhneMessung, true}}, "", false, 0},
+        {"metadata and titles only", {{2, MetadatenXml("")}, {3, TitelListeXml({"1|Abschnitt|1|"})}}, "", true, 0},
+        {"a protocol without measurements",
+         {{2, MetadatenXml("")}, {3, TitelListeXml({"1|Abschnitt|1|"})}, {1, protokollOhneMessung}}, "", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kuv = dir.File("projekt.kuv");
+        if (c.bytes.empty()) WriteKuv(kuv, c.records);
+        else WriteFileBytes(kuv, c.bytes);
+
+        const Result dump = Dump({kuv});
+        EXPECT_EQ(dump.exit, c.projekt ? 0 : 1) << dump.err;
+        const auto json = nlohmann::json::parse(dump.out);
+        EXPECT_EQ(json["loaded"].get<bool>(), c.projekt);
+        EXPECT_EQ(json["protocols"].size(), c.protokolle);
+
+        for (const bool zwischenablage : {false, true}) {
+            SCOPED_TRACE(zwischenablage ? "clipboard" : "file");
+            const std::string out = dir.File("aus.messungen");
+            fs::remove(out);
+            std::vector<std::string> args = {"--export", kuv, "-o", out};
+            if (zwischenablage) args.push_back("--zwischenablage");
+            const Result r = Dump(args);
+            if (c.projekt) {
+                EXPECT_EQ(r.exit, 0) << r.err;
+                EXPECT_EQ(r.err, "");
+                ASSERT_TRUE(fs::exists(out));
+                EXPECT_EQ(fs::file_size(out), 0u);
+            } else {
+                EXPECT_EQ(r.exit, 1);
+                EXPECT_EQ(r.err, "kuvdump: Datei enthält keine Maßnahme: " + kuv + "\n");
+                EXPECT_FALSE(fs::exists(out));
+            }
+        }
+        if (!c.projekt) {
+            EXPECT_EQ(dump.err, "kuvdump: Datei enthält keine Maßnahme: " + kuv + "\n");
+        }
+    }
+}
+
 } // namespace
