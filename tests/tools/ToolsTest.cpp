@@ -1,4 +1,4 @@
-// kuvpack and kuvdump, run as programs on files they build and read.
+// kuvpack, kuvdump and kuvscramble, run as programs on files they build and read.
 
 #include "foundation/Codepage.h"
 #include "foundation/SatzDatei.h"
@@ -762,6 +762,64 @@ TEST(ToolsTest, FileWithoutAProjectIsNoProjectButOneWithoutMeasurementsExportsNo
             EXPECT_EQ(dump.err, "kuvdump: Datei enthält keine Maßnahme: " + kuv + "\n");
         }
     }
+}
+
+// kuvscramble names what it reads and writes as what it is: a BMP, a logo file, a shape list;
+// never a project file, also when the output would replace its own input.
+TEST(ToolsTest, ScrambleNamesItsBmpOrLogoFile)
+{
+    TempDir dir;
+    const std::string formen = dir.File("formen.txt");
+    const std::string bmp = dir.File("logo.bmp");
+    const std::string logo = dir.File("kuv.sys");
+    WriteFileBytes(formen, "size 3 2\nrect 102030 0 0 2 2\n");
+    ASSERT_EQ(RunProzess(KUVSCRAMBLE_PATH, {"--sample", formen, bmp}).exit, 0);
+    ASSERT_EQ(RunProzess(KUVSCRAMBLE_PATH, {bmp, logo}).exit, 0);
+    const std::string bmpBytes = ReadFileBytes(bmp);
+    const std::string logoBytes = ReadFileBytes(logo);
+    ASSERT_TRUE(bmpBytes.starts_with("BM"));
+    ASSERT_NE(logoBytes, bmpBytes);
+
+    const std::string fehlt = dir.File("fehlt/aus");
+    const std::string eigen = " kann nicht geschrieben werden: ";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err; // what stderr begins with; empty for success
+    };
+    const Case cases[] = {
+        {"BMP to a logo file", {bmp, dir.File("neu.sys")}, ""},
+        {"logo file to a BMP", {logo, dir.File("neu.bmp")}, ""},
+        {"BMP over itself", {bmp, bmp},
+         "kuvscramble: Logo-Datei" + eigen + bmp + ": Das ist die BMP-Datei, die gelesen wird; die Ausgabe würde sie ersetzen.\n"},
+        {"logo file over itself by a link", {logo, dir.File("link.sys")},
+         "kuvscramble: BMP-Datei" + eigen + dir.File("link.sys") +
+             ": Das ist die Logo-Datei, die gelesen wird; die Ausgabe würde sie ersetzen.\n"},
+        {"shape list over itself", {"--sample", formen, formen},
+         "kuvscramble: BMP-Datei" + eigen + formen + ": Das ist die Formenliste, die gelesen wird; die Ausgabe würde sie ersetzen.\n"},
+        {"BMP into a missing folder", {bmp, fehlt}, "kuvscramble: Logo-Datei" + eigen + fehlt + ": "},
+        {"logo file into a missing folder", {logo, fehlt}, "kuvscramble: BMP-Datei" + eigen + fehlt + ": "},
+        {"missing input", {dir.File("fehlt.bmp"), dir.File("neu.sys")},
+         "kuvscramble: BMP- oder Logo-Datei kann nicht gelesen werden: " + dir.File("fehlt.bmp") + "\n"},
+        {"missing shape list", {"--sample", dir.File("fehlt.txt"), dir.File("neu.bmp")},
+         "kuvscramble: Formenliste kann nicht gelesen werden: " + dir.File("fehlt.txt") + "\n"},
+    };
+    fs::create_symlink(logo, dir.File("link.sys"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunProzess(KUVSCRAMBLE_PATH, c.args);
+        EXPECT_EQ(r.exit, c.err.empty() ? 0 : 1) << r.err;
+        EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+        if (!c.err.empty()) {
+            EXPECT_TRUE(r.err.ends_with("\n") && r.err.find('\n') + 1 == r.err.size()) << r.err;
+        }
+        EXPECT_EQ(r.err.find("Projekt"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFileBytes(bmp), bmpBytes);
+        EXPECT_EQ(ReadFileBytes(logo), logoBytes);
+    }
+    // Scrambled both ways, each is the other.
+    EXPECT_EQ(ReadFileBytes(dir.File("neu.sys")), logoBytes);
+    EXPECT_EQ(ReadFileBytes(dir.File("neu.bmp")), bmpBytes);
 }
 
 } // namespace
