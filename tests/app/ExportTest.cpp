@@ -302,16 +302,17 @@ private slots:
         const QString ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("fremd2"));
         const QString pfad = ordner + QStringLiteral("/abbruch.messungen");
         apptest::WriteFuerAlle(pfad, "alt");
-        // Stops before the second megabyte.
+        // Three lines of a megabyte each in the file (quotes and CR LF included); stops before the
+        // second.
         struct Stopp : CFortschritt {
             bool Weiter(long long erledigt, long long) override { return erledigt == 0; }
         } stopp;
-        const QByteArray bytes(3 << 20, 'y');
+        const std::vector<std::string> zeilen(3, std::string((1 << 20) - 4, 'y'));
         QString fehler;
         bool ok = true;
         {
             apptest::FremderOrdner fremd(ordner);
-            ok = SchreibeExportDatei(pfad, bytes, fehler, &stopp);
+            ok = SchreibeExportDatei(pfad, zeilen, fehler, &stopp);
         }
         QVERIFY(!ok);
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
