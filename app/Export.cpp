@@ -152,12 +152,10 @@ bool SchreibeExportDatei(const QString& pfad, const std::vector<std::string>& ze
         AppendExportZeile(stueck, zeilen[i], i, false);
         ok = datei.Schreibe(stueck);
     }
-    // Until the new file takes the old one's place, a cancel still keeps the old one.
-    if (ok && fortschritt != nullptr && !fortschritt->Weiter(anzahl, anzahl)) {
-        fehler.clear();
-        return false;
-    }
-    if (ok && datei.Schliesse()) return true;
+    // Until the new file takes the old one's place, a cancel still keeps the old one: the last look
+    // comes after the flush to the disk, just before the rename.
+    if (ok && datei.Schliesse([&] { return fortschritt == nullptr || fortschritt->Weiter(anzahl, anzahl); })) return true;
+    // Given up at the last look: no failure to report.
     fehler = QString::fromStdString(datei.GetGrund());
     return false;
 }

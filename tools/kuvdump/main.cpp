@@ -22,11 +22,13 @@
 
 #include <fmt/core.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -330,12 +332,8 @@ int Export(const std::vector<std::string_view>& args)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Befehl(const std::vector<std::string_view>& args)
 {
-    IgnoriereSigpipe();
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--export")
         return Export(std::vector<std::string_view>(args.begin() + 1, args.end()));
     if (args.size() == 1 && args[0] == "--tables")
@@ -345,4 +343,28 @@ int main(int argc, char** argv)
     if (args.size() == 1 && !args[0].starts_with("-"))
         return DumpProject(std::string(args[0]));
     return Usage();
+}
+
+int StandardausgabeFehler(int nummer)
+{
+    fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: Standardausgabe: {}\n", CAusgabeDatei::Systemtext(nummer));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    IgnoriereSigpipe();
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    int status = 0;
+    try {
+        status = Befehl(args);
+    } catch (const std::system_error& fehler) {
+        // A reader of the standard output that went away: said, not a silent end.
+        return StandardausgabeFehler(fehler.code().value());
+    }
+    // What is still buffered may fail only now.
+    if (std::fflush(stdout) != 0) return StandardausgabeFehler(errno);
+    return status;
 }
