@@ -1,5 +1,6 @@
 #include "foundation/Protokoll.h"
 
+#include "foundation/Pruefarten.h"
 #include "foundation/Spalten.h"
 #include "foundation/TextUtil.h"
 #include "foundation/XmlCursor.h"
@@ -131,6 +132,7 @@ CProtokoll& CProtokoll::operator=(const CProtokoll& other)
     titel_ID = other.titel_ID;
     pruefart_ID = other.pruefart_ID;
     m_pruefartNr = other.m_pruefartNr;
+    m_pruefart = other.m_pruefart;
     m_spaltenSchema = other.m_spaltenSchema;
     pruefart_VER = other.pruefart_VER;
     pruefunterartKuerzel = other.pruefunterartKuerzel;
@@ -140,6 +142,7 @@ CProtokoll& CProtokoll::operator=(const CProtokoll& other)
 
 void CProtokoll::SetSpaltenSchema()
 {
+    m_pruefart = FindPruefart(m_pruefartNr);
     m_spaltenSchema = GetSpaltenSchemaOfPruefart(m_pruefartNr);
 }
 

@@ -10,6 +10,7 @@
 class CMesswerte;
 class CXmlCursor;
 struct ECKDATENKOPF;
+struct PRUEFART;
 
 // One measurement of a protocol.
 struct MESSUNG {
@@ -89,7 +90,7 @@ public:
     // The protokoll document of this protocol.
     std::string BuildXml() const;
 
-    // Column scheme 0-11 from the test-type number.
+    // The test type's row and the column scheme from the test-type number.
     void SetSpaltenSchema();
 
     std::string GetID() const { return ID; }
@@ -149,6 +150,9 @@ private:
     std::string titel_ID;
     std::string pruefart_ID;
     int m_pruefartNr = 0;
+    // The row of m_pruefartNr in the test-type table (null: no test type), looked up once: the
+    // lists ask it for every measured-value cell.
+    const PRUEFART* m_pruefart = nullptr;
     int m_spaltenSchema = 0;
     int pruefart_VER = 0;
     std::string pruefunterartKuerzel;

@@ -337,7 +337,7 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
     case 28: text = GetAllgemeinField(2, 0); break;
     default:
         if (IsMesswertKey(key)) {
-            if (const PRUEFART* art = FindPruefart(m_pruefartNr); art != nullptr && art->LaesstLeer(key)) {
+            if (m_pruefart != nullptr && m_pruefart->LaesstLeer(key)) {
                 sortKey.clear();
                 return;
             }
@@ -369,9 +369,8 @@ std::string CProtokoll::GetColumnText(int position, const MESSUNG& messung) cons
 
 void CProtokoll::GetSpeziellColumnValue(int key, int /*messungNr*/, std::string& text) const
 {
-    const PRUEFART* art = FindPruefart(m_pruefartNr);
-    if (art == nullptr) return;
-    for (const EIGENERWERT& wert : art->eigeneWerte)
+    if (m_pruefart == nullptr) return;
+    for (const EIGENERWERT& wert : m_pruefart->eigeneWerte)
         if (wert.key == key) {
             text = wert.berechne != nullptr ? wert.berechne(*this, wert) : Eigenwert::Gelesen(*this, wert);
             return;

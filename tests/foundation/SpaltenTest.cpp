@@ -403,6 +403,13 @@ TEST(Spalten, RunFirstThenDatenSpeziell)
         const Column col = ColumnOf(p, c.key, Messung(c.run));
         EXPECT_EQ(col.text, c.text);
         EXPECT_EQ(col.sortKey, c.sortKey);
+        // A copy reads the same, also one made over a protocol of another test type (the loader
+        // copies the protocols it does not take over).
+        CProtokoll kopie = Protocol("1000", "", "");
+        kopie = p;
+        const Column ausKopie = ColumnOf(kopie, c.key, Messung(c.run));
+        EXPECT_EQ(ausKopie.text, c.text);
+        EXPECT_EQ(ausKopie.sortKey, c.sortKey);
     }
 }
 
