@@ -21,7 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <string_view>
+#include <cstddef>
 
 namespace {
 
@@ -73,9 +73,6 @@ private:
     long long m_teil;
     long long m_teile;
 };
-
-// Bytes handed to the file at a time: a progress step, and a point at which the user may cancel.
-constexpr qint64 kSchreibStueck = qint64{1} << 20;
 
 } // namespace
 
@@ -143,10 +140,8 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
     if (pfad.isEmpty()) return;
 
     CFortschrittsDialog schreiben(fenster, QStringLiteral("Die Datei wird geschrieben..."));
-    const QByteArray bytes = QByteArray::fromStdString(BuildExportDatei(zeilen));
-    zeilen = {};
     QString fehler;
-    const bool ok = SchreibeExportDatei(pfad, bytes, fehler, &schreiben, app != nullptr ? app->GetProjektPfad() : std::string());
+    const bool ok = SchreibeExportDatei(pfad, zeilen, fehler, &schreiben, app != nullptr ? app->GetProjektPfad() : std::string());
     schreiben.Beenden();
     if (!ok && !schreiben.IsAbgebrochen())
         KuvMessageBox(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
@@ -186,27 +181,27 @@ QString ExportStartOrdner(const QString& programmOrdner)
     return dokumente.isEmpty() ? QDir::homePath() : dokumente;
 }
 
-bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler, CFortschritt* fortschritt,
-                         const std::string& projekt)
+bool SchreibeExportDatei(const QString& pfad, const std::vector<std::string>& zeilen, QString& fehler,
+                         CFortschritt* fortschritt, const std::string& projekt)
 {
     CAusgabeDatei datei(QFile::encodeName(pfad).toStdString());
     datei.Schuetze(projekt);
     bool ok = datei.Oeffne();
-    for (qint64 geschrieben = 0; ok && geschrieben < bytes.size();) {
-        if (fortschritt != nullptr && !fortschritt->Weiter(geschrieben, bytes.size())) {
+    const auto anzahl = static_cast<long long>(zeilen.size());
+    std::string stueck;
+    for (std::size_t i = 0; ok && i < zeilen.size(); ++i) {
+        if (fortschritt != nullptr && !fortschritt->Weiter(static_cast<long long>(i), anzahl)) {
             fehler.clear();
             return false;
         }
-        const qint64 stueck = std::min(kSchreibStueck, bytes.size() - geschrieben);
-        ok = datei.Schreibe(std::string_view(bytes.constData() + geschrieben, static_cast<std::size_t>(stueck)));
-        geschrieben += stueck;
+        stueck.clear();
+        AppendExportZeile(stueck, zeilen[i], i, false);
+        ok = datei.Schreibe(stueck);
     }
-    // Until the new file takes the old one's place, a cancel still keeps the old one.
-    if (ok && fortschritt != nullptr && !fortschritt->Weiter(bytes.size(), bytes.size())) {
-        fehler.clear();
-        return false;
-    }
-    if (ok && datei.Schliesse()) return true;
+    // Until the new file takes the old one's place, a cancel still keeps the old one: the last look
+    // comes after the flush to the disk, just before the rename.
+    if (ok && datei.Schliesse([&] { return fortschritt == nullptr || fortschritt->Weiter(anzahl, anzahl); })) return true;
+    // Given up at the last look: no failure to report.
     fehler = QString::fromStdString(datei.GetGrund());
     return false;
 }

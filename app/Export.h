@@ -11,7 +11,6 @@
 class CFortschritt;
 class CMessungsListCtrl;
 class CProtokolle;
-class QByteArray;
 class QWidget;
 
 // The export lines of the selected rows, top to bottom; a row whose protocol is gone gives none.
@@ -37,11 +36,12 @@ ExportDialogHook SetExportDialogHook(ExportDialogHook hook);
 // documents folder.
 QString ExportStartOrdner(const QString& programmOrdner);
 
-// Writes the bytes whole or not at all (CAusgabeDatei), never over `projekt`. False and the reason
-// in `fehler` when it fails. The bytes written are reported to `fortschritt`, and the last step
-// before the new file takes the old one's place; when it asks to stop, the target stays as it was
-// and the result is false with `fehler` empty. Where the folder refuses the temporary file, a file
-// in it that may be written is written in place: a failure or cancel then leaves it with what was
-// written so far.
-bool SchreibeExportDatei(const QString& pfad, const QByteArray& bytes, QString& fehler,
+// Writes the export lines as a "*.messungen" file, whole or not at all (CAusgabeDatei), never over
+// `projekt`; each line is encoded as it goes out, so the file's bytes are never held whole. False
+// and the reason in `fehler` when it fails. Every line is reported to `fortschritt`, and the last
+// step, after the flush to the disk and just before the new file takes the old one's place; when it
+// asks to stop, the target stays as it was and the result is false with `fehler` empty. Where the
+// folder refuses the temporary file, a file in it that may be written is written in place once the
+// whole content stands, so a cancel before that leaves it as it was too.
+bool SchreibeExportDatei(const QString& pfad, const std::vector<std::string>& zeilen, QString& fehler,
                          CFortschritt* fortschritt = nullptr, const std::string& projekt = {});

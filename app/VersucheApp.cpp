@@ -1,5 +1,7 @@
 #include "app/VersucheApp.h"
 
+#include "app/DruckDialog.h"
+
 #include "app/AboutDlg.h"
 #include "app/FortschrittsDialog.h"
 #include "app/MainFrame.h"
@@ -423,7 +425,7 @@ bool KuvDruckDialog(DruckDialogArt art, QPrinter& printer, int von, int bis)
         QPageSetupDialog dlg(&printer, parent);
         return dlg.exec() == QDialog::Accepted;
     }
-    QPrintDialog dlg(&printer, parent);
+    CDruckDialog dlg(&printer, parent);
     dlg.setWindowTitle(QStringLiteral("Drucken"));
     dlg.setMinMax(von, std::max(von, bis));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);

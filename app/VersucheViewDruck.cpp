@@ -109,9 +109,13 @@ QString DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Se
         drucker->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(datei.GetSchreibpfad())));
         CDruckerFortschritt abbrechbar(*drucker, fortschritt);
         const long long seiten = job.GetLetzteSeite() - job.GetErsteSeite() + 1;
-        // Until the file takes the old one's place, a cancel still keeps the old one.
-        if (job.Drucke(drucker.get(), zeichne, &abbrechbar) && fortschritt.Weiter(seiten, seiten) && datei.Schliesse())
-            return {};
+        if (job.Drucke(drucker.get(), zeichne, &abbrechbar)) {
+            // Until the file takes the old one's place, a cancel still keeps the old one.
+            if (datei.Schliesse([&] { return fortschritt.Weiter(seiten, seiten); })) return {};
+        } else {
+            // The printer writes by name and keeps the system's answer to itself: the file is asked.
+            datei.ErmittleGrund();
+        }
     }
     datei.Verwirf();
     const std::string grund = datei.GetGrund();

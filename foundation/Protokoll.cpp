@@ -269,7 +269,9 @@ void CProtokoll::SetPruefdatum(std::string_view datum) { daten_allgemein = SetIt
 
 std::string CProtokoll::GetExportZeile() const
 {
-    return "[" + GetProtokollNummer() + "][" + Item(daten_allgemein, 1) + "][" + Item(daten_speziell, 3) + "]";
+    std::string zeile = "[";
+    return zeile.append(GetProtokollNummer()).append("][").append(Item(daten_allgemein, 1)).append("][")
+        .append(Item(daten_speziell, 3)).append("]");
 }
 
 // --- free functions -------------------------------------------------------------------------

@@ -35,7 +35,11 @@ std::string Gelesen(const CProtokoll& p, const EIGENERWERT& wert)
     return wert.sub < 0 ? p.GetSpeziellField(wert.item, wert.feld) : p.GetSpeziellSubField(wert.item, wert.feld, wert.sub);
 }
 
-std::string MitLeerzeichen(const CProtokoll& p, const EIGENERWERT& wert) { return " " + Gelesen(p, wert); }
+std::string MitLeerzeichen(const CProtokoll& p, const EIGENERWERT& wert)
+{
+    std::string text = " ";
+    return text.append(Gelesen(p, wert));
+}
 
 std::string OhneUeberkorn(const CProtokoll& p, const EIGENERWERT& wert)
 {

@@ -1,4 +1,5 @@
 // kuvreader: the window on a project file. "kuvreader [project.kuv]".
+#include "foundation/AusgabeDatei.h"
 #include "app/VersucheApp.h"
 #include "platform/qt/Speicher.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    IgnoriereSigpipe();
     SetzeSpeicherSchwellen();
     QApplication qapp(argc, argv);
     CVersucheApp app;

@@ -140,30 +140,37 @@ std::string BuildExportZeile(const CProtokoll& protokoll, const MESSUNGSWAHL& me
     return zeile;
 }
 
+void AppendExportZeile(std::string& out, std::string_view zeile, std::size_t nummer, bool zwischenablage)
+{
+    if (zwischenablage) {
+        if (nummer > 0) out += '\n';
+        const std::size_t anfang = out.size();
+        out += zeile;
+        // '|' is ASCII and never part of a multi-byte character.
+        std::replace(out.begin() + static_cast<std::ptrdiff_t>(anfang), out.end(), '|', '\t');
+        return;
+    }
+    out += '"';
+    out += Utf8ToCp1252(zeile);
+    out += "\"\r\n";
+}
+
 std::string BuildZwischenablageText(const std::vector<std::string>& zeilen, CFortschritt* fortschritt)
 {
     std::string text;
     const auto anzahl = static_cast<long long>(zeilen.size());
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
         if (fortschritt != nullptr && !fortschritt->Weiter(static_cast<long long>(i), anzahl)) return {};
-        if (i > 0) text += '\n';
-        const std::size_t anfang = text.size();
-        text += zeilen[i];
-        // '|' is ASCII and never part of a multi-byte character.
-        std::replace(text.begin() + static_cast<std::ptrdiff_t>(anfang), text.end(), '|', '\t');
+        AppendExportZeile(text, zeilen[i], i, true);
     }
     return text;
 }
 
 std::string BuildExportDatei(const std::vector<std::string>& zeilen)
 {
-    std::string text;
-    for (const std::string& zeile : zeilen) {
-        text += '"';
-        text += zeile;
-        text += "\"\r\n";
-    }
-    return Utf8ToCp1252(text);
+    std::string bytes;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) AppendExportZeile(bytes, zeilen[i], i, false);
+    return bytes;
 }
 
 std::vector<PROJEKTMESSUNG> GetAlleMessungen(const CProtokolle& projekt)

@@ -8,6 +8,7 @@
 
 class CProtokolle;
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,15 @@ int FindLastEmptyRun(std::string_view text, char separator, int n);
 // The export line of one measurement: prefix, "-", the summary row and the values of its test type.
 std::string BuildExportZeile(const CProtokoll& protokoll, const MESSUNGSWAHL& messung, std::string_view praefix,
                              bool zwischenablage);
-// The clipboard text of the lines (UTF-8): joined by "\n", fields separated by tabs. Every line is
-// reported to `fortschritt`; when it asks to stop, the text is empty.
+// Appends export line number `nummer` (from 0) as it is written out. For the clipboard (UTF-8): a
+// "\n" before every line but the first, fields separated by tabs. For the "*.messungen" file: the
+// line in double quotes, CR LF after it, Windows-1252. The whole text is these pieces in order, so
+// an export can be written line by line as it is built.
+void AppendExportZeile(std::string& out, std::string_view zeile, std::size_t nummer, bool zwischenablage);
+// The clipboard text of the lines. Every line is reported to `fortschritt`; when it asks to stop,
+// the text is empty.
 std::string BuildZwischenablageText(const std::vector<std::string>& zeilen, CFortschritt* fortschritt = nullptr);
-// The bytes of a "*.messungen" file: every line in double quotes, CR LF after each, Windows-1252.
+// The bytes of a "*.messungen" file of the lines.
 std::string BuildExportDatei(const std::vector<std::string>& zeilen);
 
 // A measurement of the project: its protocol and which of its measurements.

@@ -8,6 +8,7 @@
 #include "app/Page3.h"
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
+#include "foundation/AusgabeDatei.h"
 #include "foundation/Fortschritt.h"
 #include "foundation/TextUtil.h"
 #include "tests/TestFiles.h"
@@ -287,35 +288,36 @@ private slots:
             const QString meldung = QString::fromStdString(messages.Messages().front());
             QVERIFY2(meldung.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:").arg(pfad)),
                      qPrintable(meldung));
-            QVERIFY2(meldung.contains(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(meldung));
+            QVERIFY2(meldung.contains(QString::fromStdString(CAusgabeDatei::Systemtext(EACCES))), qPrintable(meldung));
             QVERIFY(!QFile::exists(pfad));
         }
         QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden),
                  vorhanden ? QStringList{QStringLiteral("liste.messungen")} : QStringList{});
     }
 
-    // Written in place, a cancelled export leaves the file with what was written so far: its old
-    // content cannot be kept without a temporary file.
-    void direktAbgebrochen()
+    // Where the folder refuses a new file, the content is written in only when it is complete: a
+    // cancelled export leaves the file as it was.
+    void eingesetztAbgebrochen()
     {
         const QString ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("fremd2"));
         const QString pfad = ordner + QStringLiteral("/abbruch.messungen");
         apptest::WriteFuerAlle(pfad, "alt");
-        // Stops before the second megabyte.
+        // Three lines of a megabyte each in the file (quotes and CR LF included); stops before the
+        // second.
         struct Stopp : CFortschritt {
             bool Weiter(long long erledigt, long long) override { return erledigt == 0; }
         } stopp;
-        const QByteArray bytes(3 << 20, 'y');
+        const std::vector<std::string> zeilen(3, std::string((1 << 20) - 4, 'y'));
         QString fehler;
         bool ok = true;
         {
             apptest::FremderOrdner fremd(ordner);
-            ok = SchreibeExportDatei(pfad, bytes, fehler, &stopp);
+            ok = SchreibeExportDatei(pfad, zeilen, fehler, &stopp);
         }
         QVERIFY(!ok);
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
         QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("abbruch.messungen")});
-        QCOMPARE(QFileInfo(pfad).size(), qint64{1} << 20);
+        QCOMPARE(ReadFileBytes(QFile::encodeName(pfad).toStdString()), std::string("alt"));
     }
 
     // The buttons over the list give the focus back to it: Ctrl+C right after one copies.

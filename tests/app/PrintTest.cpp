@@ -10,6 +10,8 @@
 #include "app/ProtokollListCtrl.h"
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
+#include "app/DruckDialog.h"
+#include "foundation/AusgabeDatei.h"
 #include "platform/qt/QtDruckjob.h"
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/druck/Druckseiten.h"
@@ -25,7 +27,10 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -349,7 +354,7 @@ private slots:
         View().m_actFilePrint->trigger();
         QCOMPARE(m_messages->Messages(),
                  std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden.\n" +
-                                          std::strerror(ENOENT)});
+                                          CAusgabeDatei::Systemtext(ENOENT)});
     }
 
     // Margins that leave too little room for the page: its first page, as the printer and the
@@ -445,6 +450,33 @@ private slots:
         }
     }
 
+    // The print dialog never waits on a FIFO chosen as its file (Qt's own check opens it): it is
+    // refused with a message and the dialog stays open; any other file goes to Qt's check.
+    void druckDialogVerweigertFifo()
+    {
+        const QString fifo = m_dir.filePath(QStringLiteral("rohr.pdf"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QVERIFY(!DruckdateiMeldung(fifo).isEmpty());
+        QVERIFY(DruckdateiMeldung(m_dir.filePath(QStringLiteral("neu.pdf"))).isEmpty());
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fifo);
+        CDruckDialog dialog(&printer);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.show();
+        auto* datei = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        QVERIFY2(datei != nullptr, "Qt's print dialog has no field \"filename\" any more");
+        QVERIFY(datei->isEnabled());
+        datei->setText(fifo);
+        dialog.accept();
+        QCOMPARE(m_messages->Messages(), std::vector<std::string>{DruckdateiMeldung(fifo).toStdString()});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        dialog.reject();
+        QFile::remove(fifo);
+    }
+
     // A folder that refuses the temporary file: a PDF in it that may be written is printed in place.
     void pdfInFremdemOrdner()
     {
@@ -468,7 +500,7 @@ private slots:
         }
         QCOMPARE(m_messages->Messages(),
                  std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden.\n" +
-                                          std::strerror(EACCES)});
+                                          CAusgabeDatei::Systemtext(EACCES)});
         QVERIFY(!QFile::exists(m_pdf));
     }
 
@@ -496,8 +528,9 @@ private slots:
         }
         QCOMPARE(static_cast<int>(m_messages->Messages().size()), 1);
         const std::string meldung = m_messages->Messages().front();
-        QVERIFY2(meldung.starts_with("Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden."),
-                 meldung.c_str());
+        // The reason is the system's, though the printer that wrote the file keeps it to itself.
+        QCOMPARE(meldung, "Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden.\n" +
+                              CAusgabeDatei::Systemtext(EFBIG));
         QCOMPARE(ReadFileBytes(QFile::encodeName(m_pdf).toStdString()), alt);
 
         m_messages->Clear();

@@ -125,9 +125,10 @@ TEST(XmlCursor, CharacterReferencesToNoCharacterReadAsReplacementCharacter)
         ASSERT_TRUE(vorOrt.SetDocInPlace(inPlace));
         for (CXmlCursor* xml : {&kopiert, &vorOrt}) {
             ASSERT_TRUE(xml->FindElem("r"));
-            EXPECT_EQ(xml->GetAttrib("a"), "x" + std::string(c.zeichen) + "y");
+            const std::string mitte = std::string("x").append(c.zeichen).append("y");
+            EXPECT_EQ(xml->GetAttrib("a"), mitte);
             EXPECT_EQ(xml->GetAttrib("b"), c.zeichen);
-            EXPECT_EQ(xml->GetData(), "x" + std::string(c.zeichen) + "y" + ref);
+            EXPECT_EQ(xml->GetData(), mitte + ref);
             ASSERT_TRUE(xml->FindChildElem("k"));
             EXPECT_EQ(xml->GetChildData(), c.zeichen);
             EXPECT_TRUE(IsValidUtf8(xml->GetDoc()));

@@ -20,11 +20,11 @@ constexpr double kOY = 17; // the table's top row on the page
 constexpr const char* kTitel = "Bestimmung des Kalkgehaltes nach DIN 18129";
 
 // Sub-value j of field k, "f<k>s<j>", and the field with `teile` of them.
-std::string Teil(int k, int j) { return "f" + std::to_string(k) + "s" + std::to_string(j); }
+std::string Teil(int k, int j) { return std::string("f").append(std::to_string(k)).append("s").append(std::to_string(j)); }
 std::string Feld(int k, int teile)
 {
     std::string f;
-    for (int j = 0; j < teile; ++j) f += (j > 0 ? "@" : "") + Teil(k, j);
+    for (int j = 0; j < teile; ++j) f.append(j > 0 ? "@" : "").append(Teil(k, j));
     return f;
 }
 
@@ -152,7 +152,7 @@ TEST_F(Kalkgehalt, NumberOfPartialTests)
         int gedruckt;
     } faelle[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 5}, {7, 5}};
     for (const auto& f : faelle) {
-        SCOPED_TRACE("partial tests " + std::to_string(f.teile));
+        SCOPED_TRACE(testing::Message() << "partial tests " << f.teile);
         CV_Kalkgehalt v;
         ASSERT_TRUE(v.ParseXml(Doc(Block1(f.teile)), false));
         ZeichneSeite(v, 1);

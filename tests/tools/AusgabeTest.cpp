@@ -122,7 +122,9 @@ TEST_F(Ausgabe, EveryWriterReplacesWholeOrNotAtAll)
             // Nothing beside the target: no temporary file, and on failure no further page.
             for (const std::string& name : Dateinamen(ordner))
                 EXPECT_TRUE(name == "ziel" || name.starts_with("seite-")) << name;
-            if (!ok) EXPECT_EQ(Dateinamen(ordner).size(), 1u);
+            if (!ok) {
+                EXPECT_EQ(Dateinamen(ordner).size(), 1u);
+            }
         }
     }
 }
@@ -136,6 +138,54 @@ TEST_F(Ausgabe, DeviceThatRefusesIsReported)
         const ProzessErgebnis r = Lauf(s, "/dev/full");
         EXPECT_EQ(r.exit, 1);
         EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+    }
+}
+
+// A descriptor named as the output is written as a stream: a shell's ">>" appends and what stood
+// before stays; "( echo; tool; echo ) > f" keeps both echoes. A reader that goes away is a
+// reported failure naming the output, not a silent end by a signal.
+TEST_F(Ausgabe, DescriptorsAppendAndAReaderThatLeavesIsReported)
+{
+    const std::string log = dir.File("x.log");
+    const std::string datei = dir.File("datei");
+    auto Shell = [&](const std::string& befehl) {
+        return RunProzess("/bin/sh", {"-c", befehl}, {{"XDG_CONFIG_HOME", dir.File("config")}});
+    };
+    auto Befehl = [&](const Schreiber& s, const std::string& ziel) {
+        std::string b = std::string("'") + s.programm + "'";
+        for (const std::string& a : s.args(kuv, ziel)) b += " '" + a + "'";
+        return b;
+    };
+    for (const Schreiber& s : AlleSchreiber()) {
+        if (std::string(s.name) == "kuvrender --png") continue;
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(Lauf(s, datei).exit, 0);
+        const std::string allein = ReadFileBytes(datei);
+        WriteFileBytes(log, "A\nB\n");
+        ASSERT_EQ(Shell(Befehl(s, "/dev/stdout") + " >> '" + log + "'").exit, 0);
+        const std::string angehaengt = ReadFileBytes(log);
+        EXPECT_TRUE(angehaengt.starts_with("A\nB\n")) << angehaengt.substr(0, 20);
+        // A PDF carries the moment it was made; everything else is the same bytes.
+        if (allein.starts_with("%PDF")) EXPECT_TRUE(angehaengt.ends_with("%%EOF\n"));
+        else EXPECT_EQ(angehaengt, "A\nB\n" + allein);
+        ASSERT_EQ(Shell("(echo HEAD; " + Befehl(s, "/dev/stdout") + "; echo FOOT) > '" + log + "'").exit, 0);
+        const std::string eingerahmt = ReadFileBytes(log);
+        EXPECT_TRUE(eingerahmt.starts_with("HEAD\n") && eingerahmt.ends_with("FOOT\n")) << eingerahmt.substr(0, 20);
+        EXPECT_EQ(eingerahmt.size(), allein.size() + 10);
+    }
+    // Outputs larger than a pipe holds, so that the reader leaves before they are written.
+    const std::vector<std::pair<std::string, std::string>> grosse = {
+        {std::string("'") + KUVRENDER_PATH + "' '" + kuv + "' --trace /dev/stdout", "/dev/stdout"},
+        {std::string("'") + KUVDUMP_PATH + "' '" + kuv + "'", "Standardausgabe"},
+    };
+    for (const auto& [befehl, name] : grosse) {
+        SCOPED_TRACE(befehl);
+        const ProzessErgebnis r = Shell("{ " + befehl + " 2>'" + dir.File("err") + "'; echo $? > '" + dir.File("rc") +
+                                        "'; } | head -c 10 > /dev/null");
+        EXPECT_EQ(r.exit, 0);
+        EXPECT_EQ(ReadFileBytes(dir.File("rc")), "1\n");
+        const std::string err = ReadFileBytes(dir.File("err"));
+        EXPECT_NE(err.find(name), std::string::npos) << err;
     }
 }
 

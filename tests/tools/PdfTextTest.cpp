@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,14 +18,14 @@ std::vector<std::vector<std::string>> WoerterJeSeite(const std::string& pdf)
     const ProzessErgebnis r = RunProzess("/usr/bin/pdftotext", {"-bbox", pdf, "-"});
     EXPECT_EQ(r.exit, 0) << r.err;
     std::vector<std::vector<std::string>> seiten;
-    static const std::regex kWort("<word [^>]*>([^<]*)</word>");
     std::size_t pos = 0;
     for (std::size_t start; (start = r.out.find("<page ", pos)) != std::string::npos;) {
         const std::size_t ende = r.out.find("</page>", start);
         const std::string seite = r.out.substr(start, ende - start);
         std::vector<std::string> woerter;
-        for (std::sregex_iterator it(seite.begin(), seite.end(), kWort), end; it != end; ++it) {
-            std::string wort = (*it)[1].str();
+        for (std::size_t w = seite.find("<word "); w != std::string::npos; w = seite.find("<word ", w + 1)) {
+            const std::size_t von = seite.find('>', w) + 1;
+            std::string wort = seite.substr(von, seite.find("</word>", von) - von);
             for (const auto& [entity, zeichen] :
                  {std::pair{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}})
                 for (std::size_t p; (p = wort.find(entity)) != std::string::npos;)

@@ -1,4 +1,4 @@
-// kuvpack and kuvdump, run as programs on files they build and read.
+// kuvpack, kuvdump and kuvscramble, run as programs on files they build and read.
 
 #include "foundation/Codepage.h"
 #include "foundation/SatzDatei.h"
@@ -701,6 +701,125 @@ TEST(ToolsTest, ExportRefusesWhatItCannotDo)
     }
     const Result unbekannt = Dump({"--export", kuv, "--messung", "P-9:1", "-o", out});
     EXPECT_NE(unbekannt.err.find("P-9"), std::string::npos) << unbekannt.err;
+}
+
+// A file that holds nothing of a project is no project, as the window says of it: kuvdump shows it
+// as not loaded and its export fails, naming the file. A project that merely has no measurements
+// exports an empty file.
+TEST(ToolsTest, FileWithoutAProjectIsNoProjectButOneWithoutMeasurementsExportsNothing)
+{
+    TempDir dir;
+    const std::string protokollOhneMessung =
+        "<protokoll version=\"0.0.2\" ID=\"P-1\" titel_ID=\"1\" pruefart_ID=\"1003\" pruefart_VER=\"1\" "
+        "pruefunterartKuerzel=\"LD\"><daten><daten_allgemein>{}{}</daten_allgemein><daten_speziell>{}</daten_speziell>"
+        "<daten_messungen/></daten></protokoll>";
+    struct Case {
+        const char* name;
+        std::vector<KuvRecord> records;
+        std::string bytes; // written instead of records when not empty
+        bool projekt;
+        std::size_t protokolle;
+    };
+    const Case cases[] = {
+        {"empty file", {}, "", false, 0},
+        {"random bytes", {}, std::string("\xff\xfe\x00\x7fKUV?\x13\x37 kein Projekt", 22), false, 0},
+        {"only a deleted protocol", {{1, protokollOhneMessung, true}}, "", false, 0},
+        {"metadata and titles only", {{2, MetadatenXml("")}, {3, TitelListeXml({"1|Abschnitt|1|"})}}, "", true, 0},
+        {"a protocol without measurements",
+         {{2, MetadatenXml("")}, {3, TitelListeXml({"1|Abschnitt|1|"})}, {1, protokollOhneMessung}}, "", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kuv = dir.File("projekt.kuv");
+        if (c.bytes.empty()) WriteKuv(kuv, c.records);
+        else WriteFileBytes(kuv, c.bytes);
+
+        const Result dump = Dump({kuv});
+        EXPECT_EQ(dump.exit, c.projekt ? 0 : 1) << dump.err;
+        const auto json = nlohmann::json::parse(dump.out);
+        EXPECT_EQ(json["loaded"].get<bool>(), c.projekt);
+        EXPECT_EQ(json["protocols"].size(), c.protokolle);
+
+        for (const bool zwischenablage : {false, true}) {
+            SCOPED_TRACE(zwischenablage ? "clipboard" : "file");
+            const std::string out = dir.File("aus.messungen");
+            fs::remove(out);
+            std::vector<std::string> args = {"--export", kuv, "-o", out};
+            if (zwischenablage) args.push_back("--zwischenablage");
+            const Result r = Dump(args);
+            if (c.projekt) {
+                EXPECT_EQ(r.exit, 0) << r.err;
+                EXPECT_EQ(r.err, "");
+                ASSERT_TRUE(fs::exists(out));
+                EXPECT_EQ(fs::file_size(out), 0u);
+            } else {
+                EXPECT_EQ(r.exit, 1);
+                EXPECT_EQ(r.err, "kuvdump: Datei enthält keine Maßnahme: " + kuv + "\n");
+                EXPECT_FALSE(fs::exists(out));
+            }
+        }
+        if (!c.projekt) {
+            EXPECT_EQ(dump.err, "kuvdump: Datei enthält keine Maßnahme: " + kuv + "\n");
+        }
+    }
+}
+
+// kuvscramble names what it reads and writes as what it is: a BMP, a logo file, a shape list;
+// never a project file, also when the output would replace its own input.
+TEST(ToolsTest, ScrambleNamesItsBmpOrLogoFile)
+{
+    TempDir dir;
+    const std::string formen = dir.File("formen.txt");
+    const std::string bmp = dir.File("logo.bmp");
+    const std::string logo = dir.File("kuv.sys");
+    WriteFileBytes(formen, "size 3 2\nrect 102030 0 0 2 2\n");
+    ASSERT_EQ(RunProzess(KUVSCRAMBLE_PATH, {"--sample", formen, bmp}).exit, 0);
+    ASSERT_EQ(RunProzess(KUVSCRAMBLE_PATH, {bmp, logo}).exit, 0);
+    const std::string bmpBytes = ReadFileBytes(bmp);
+    const std::string logoBytes = ReadFileBytes(logo);
+    ASSERT_TRUE(bmpBytes.starts_with("BM"));
+    ASSERT_NE(logoBytes, bmpBytes);
+
+    const std::string fehlt = dir.File("fehlt/aus");
+    const std::string eigen = " kann nicht geschrieben werden: ";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err; // what stderr begins with; empty for success
+    };
+    const Case cases[] = {
+        {"BMP to a logo file", {bmp, dir.File("neu.sys")}, ""},
+        {"logo file to a BMP", {logo, dir.File("neu.bmp")}, ""},
+        {"BMP over itself", {bmp, bmp},
+         "kuvscramble: Logo-Datei" + eigen + bmp + ": Das ist die BMP-Datei, die gelesen wird; die Ausgabe würde sie ersetzen.\n"},
+        {"logo file over itself by a link", {logo, dir.File("link.sys")},
+         "kuvscramble: BMP-Datei" + eigen + dir.File("link.sys") +
+             ": Das ist die Logo-Datei, die gelesen wird; die Ausgabe würde sie ersetzen.\n"},
+        {"shape list over itself", {"--sample", formen, formen},
+         "kuvscramble: BMP-Datei" + eigen + formen + ": Das ist die Formenliste, die gelesen wird; die Ausgabe würde sie ersetzen.\n"},
+        {"BMP into a missing folder", {bmp, fehlt}, "kuvscramble: Logo-Datei" + eigen + fehlt + ": "},
+        {"logo file into a missing folder", {logo, fehlt}, "kuvscramble: BMP-Datei" + eigen + fehlt + ": "},
+        {"missing input", {dir.File("fehlt.bmp"), dir.File("neu.sys")},
+         "kuvscramble: BMP- oder Logo-Datei kann nicht gelesen werden: " + dir.File("fehlt.bmp") + "\n"},
+        {"missing shape list", {"--sample", dir.File("fehlt.txt"), dir.File("neu.bmp")},
+         "kuvscramble: Formenliste kann nicht gelesen werden: " + dir.File("fehlt.txt") + "\n"},
+    };
+    fs::create_symlink(logo, dir.File("link.sys"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunProzess(KUVSCRAMBLE_PATH, c.args);
+        EXPECT_EQ(r.exit, c.err.empty() ? 0 : 1) << r.err;
+        EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+        if (!c.err.empty()) {
+            EXPECT_TRUE(r.err.ends_with("\n") && r.err.find('\n') + 1 == r.err.size()) << r.err;
+        }
+        EXPECT_EQ(r.err.find("Projekt"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFileBytes(bmp), bmpBytes);
+        EXPECT_EQ(ReadFileBytes(logo), logoBytes);
+    }
+    // Scrambled both ways, each is the other.
+    EXPECT_EQ(ReadFileBytes(dir.File("neu.sys")), logoBytes);
+    EXPECT_EQ(ReadFileBytes(dir.File("neu.bmp")), bmpBytes);
 }
 
 } // namespace

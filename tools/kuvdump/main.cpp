@@ -22,11 +22,13 @@
 
 #include <fmt/core.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -107,6 +109,22 @@ int DumpRecords(const std::string& path)
     return 0;
 }
 
+// Loads the project as the reader does. A file that cannot be read, or that holds nothing of a
+// project (an empty file, random bytes), is no project, as in the reader's window: false, and the
+// file named on stderr.
+bool Lade(CProtokolle& projekt, const std::string& path)
+{
+    if (!projekt.Load(path)) {
+        fmt::print(stderr, "kuvdump: Datei kann nicht gelesen werden: {}\n", path);
+        return false;
+    }
+    if (!projekt.EnthaeltMassnahme()) {
+        fmt::print(stderr, "kuvdump: Datei enthält keine Maßnahme: {}\n", path);
+        return false;
+    }
+    return true;
+}
+
 // The list columns of one measurement, as the measurement list shows and sorts them.
 nlohmann::ordered_json ColumnsJson(const CProtokoll& p, std::string_view praefix, const MESSUNG& m)
 {
@@ -148,7 +166,7 @@ nlohmann::ordered_json ProtokollJson(const CProtokoll& p, std::string_view praef
 int DumpProject(const std::string& path)
 {
     CProtokolle projekt;
-    const bool loaded = projekt.Load(path);
+    const bool loaded = Lade(projekt, path);
 
     nlohmann::ordered_json titles = nlohmann::ordered_json::array();
     for (const std::string& entry : projekt.GetTitelListe()) {
@@ -170,7 +188,6 @@ int DumpProject(const std::string& path)
         {"protocols", std::move(protocols)},
     };
     fmt::print("{}\n", out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-    if (!loaded) fmt::print(stderr, "kuvdump: Datei kann nicht gelesen werden: {}\n", path);
     return loaded ? 0 : kFehler;
 }
 
@@ -277,12 +294,8 @@ int Export(const std::vector<std::string_view>& args)
     if (datei.empty() || ausgabe.empty()) return Usage();
 
     CProtokolle projekt;
-    if (!projekt.Load(datei)) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht gelesen werden: {}\n", datei);
-        return kFehler;
-    }
+    if (!Lade(projekt, datei)) return kFehler;
     const std::string praefix = projekt.GetMetadatenValue("massnahme_protNrPraefix");
-    std::vector<std::string> zeilen;
     std::vector<PROJEKTMESSUNG> auswahl = messungen.empty() ? GetAlleMessungen(projekt) : std::vector<PROJEKTMESSUNG>();
     for (const std::string& messung : messungen) {
         PROJEKTMESSUNG gefunden;
@@ -299,24 +312,28 @@ int Export(const std::vector<std::string_view>& args)
             return kFehler;
         }
     }
-    for (const PROJEKTMESSUNG& m : auswahl)
-        zeilen.push_back(BuildExportZeile(*m.protokoll, m.messung, praefix, zwischenablage));
 
-    const std::string bytes = zwischenablage ? BuildZwischenablageText(zeilen) : BuildExportDatei(zeilen);
+    // Each line goes out as it is built: a whole export held at once would be as large again as
+    // the project's measurements.
     CAusgabeDatei out(ausgabe);
     out.Schuetze(datei);
-    if (!out.Oeffne() || !out.Schreibe(bytes) || !out.Schliesse()) {
+    bool ok = out.Oeffne();
+    std::string stueck;
+    for (std::size_t i = 0; ok && i < auswahl.size(); ++i) {
+        stueck.clear();
+        AppendExportZeile(stueck, BuildExportZeile(*auswahl[i].protokoll, auswahl[i].messung, praefix, zwischenablage), i,
+                          zwischenablage);
+        ok = out.Schreibe(stueck);
+    }
+    if (!ok || !out.Schliesse()) {
         fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: {}: {}\n", ausgabe, out.GetGrund());
         return kFehler;
     }
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Befehl(const std::vector<std::string_view>& args)
 {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--export")
         return Export(std::vector<std::string_view>(args.begin() + 1, args.end()));
     if (args.size() == 1 && args[0] == "--tables")
@@ -326,4 +343,28 @@ int main(int argc, char** argv)
     if (args.size() == 1 && !args[0].starts_with("-"))
         return DumpProject(std::string(args[0]));
     return Usage();
+}
+
+int StandardausgabeFehler(int nummer)
+{
+    fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: Standardausgabe: {}\n", CAusgabeDatei::Systemtext(nummer));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    IgnoriereSigpipe();
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    int status = 0;
+    try {
+        status = Befehl(args);
+    } catch (const std::system_error& fehler) {
+        // A reader of the standard output that went away: said, not a silent end.
+        return StandardausgabeFehler(fehler.code().value());
+    }
+    // What is still buffered may fail only now.
+    if (std::fflush(stdout) != 0) return StandardausgabeFehler(errno);
+    return status;
 }

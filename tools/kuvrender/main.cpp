@@ -18,6 +18,7 @@
 //       prints, such as the older diagram layouts 24 and 25
 
 #include "drawing/Dib.h"
+#include "foundation/AusgabeDatei.h"
 #include "foundation/Einstellungen.h"
 #include "foundation/OptionStore.h"
 #include "foundation/Protokolle.h"
@@ -456,6 +457,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
 
 int main(int argc, char** argv)
 {
+    IgnoriereSigpipe();
     SetzeSpeicherSchwellen();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -17,7 +17,7 @@
 #include "drawing/Dib.h"
 #include "foundation/AusgabeDatei.h"
 
-#include <fmt/core.h>
+#include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
@@ -58,27 +58,37 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     return !in.bad();
 }
 
-// Whole or not at all, and never over the file read: on failure false and the reason in `grund`.
-bool WriteWholeFile(const std::string& path, const std::string& bytes, const std::string& eingabe, std::string& grund)
+// Whole or not at all, and never over the file read. On failure false, and the reason in `grund`;
+// `eingabeArt` names the file read ("die BMP-Datei") for the case that the output would replace
+// it, since the writer's own text speaks of a project file.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, const std::string& eingabe,
+                    std::string_view eingabeArt, std::string& grund)
 {
     CAusgabeDatei out(path);
     out.Schuetze(eingabe);
     if (out.Oeffne() && out.Schreibe(bytes) && out.Schliesse()) return true;
-    grund = out.GetGrund();
+    grund = out.GetFehlerart() == CAusgabeDatei::Fehlerart::Projektdatei
+                ? fmt::format("Das ist {}, die gelesen wird; die Ausgabe würde sie ersetzen.", eingabeArt)
+                : out.GetGrund();
     return false;
 }
+
+// A BMP begins with "BM"; anything else is taken for a logo file, which scrambles into a BMP.
+bool IstBmp(std::string_view bytes) { return bytes.starts_with("BM"); }
 
 int Scramble(const std::string& in, const std::string& out)
 {
     std::string bytes;
     if (!ReadWholeFile(in, bytes)) {
-        fmt::print(stderr, "kuvscramble: Datei kann nicht gelesen werden: {}\n", in);
+        fmt::print(stderr, "kuvscramble: BMP- oder Logo-Datei kann nicht gelesen werden: {}\n", in);
         return kFehler;
     }
+    const bool bmp = IstBmp(bytes);
     XorDescramble(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
     std::string grund;
-    if (!WriteWholeFile(out, bytes, in, grund)) {
-        fmt::print(stderr, "kuvscramble: Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
+    if (!WriteWholeFile(out, bytes, in, bmp ? "die BMP-Datei" : "die Logo-Datei", grund)) {
+        fmt::print(stderr, "kuvscramble: {} kann nicht geschrieben werden: {}: {}\n", bmp ? "Logo-Datei" : "BMP-Datei",
+                   out, grund);
         return kFehler;
     }
     return 0;
@@ -282,14 +292,14 @@ int Sample(const std::string& shapes, const std::string& out)
 {
     std::string text;
     if (!ReadWholeFile(shapes, text)) {
-        fmt::print(stderr, "kuvscramble: Datei kann nicht gelesen werden: {}\n", shapes);
+        fmt::print(stderr, "kuvscramble: Formenliste kann nicht gelesen werden: {}\n", shapes);
         return kFehler;
     }
     Picture picture;
     if (!ShapeReader(shapes).Read(text, picture)) return kFehler;
     std::string grund;
-    if (!WriteWholeFile(out, EncodeBmp(picture), shapes, grund)) {
-        fmt::print(stderr, "kuvscramble: Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
+    if (!WriteWholeFile(out, EncodeBmp(picture), shapes, "die Formenliste", grund)) {
+        fmt::print(stderr, "kuvscramble: BMP-Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
         return kFehler;
     }
     return 0;
@@ -299,6 +309,7 @@ int Sample(const std::string& shapes, const std::string& out)
 
 int main(int argc, char** argv)
 {
+    IgnoriereSigpipe();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && !args[0].starts_with("--") && !args[1].starts_with("--")) return Scramble(args[0], args[1]);
     if (args.size() == 3 && args[0] == "--sample") return Sample(args[1], args[2]);
