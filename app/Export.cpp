@@ -200,7 +200,7 @@ bool SchreibeExportDatei(const QString& pfad, const std::vector<std::string>& ze
     }
     // Until the new file takes the old one's place, a cancel still keeps the old one: the last look
     // comes after the flush to the disk, just before the rename.
-    if (ok && datei.Schliesse([&] { return fortschritt == nullptr || fortschritt->Weiter(anzahl, anzahl); })) return true;
+    if (ok && datei.Schliesse([&] { return fortschritt == nullptr || fortschritt->LetzterSchritt(anzahl); })) return true;
     // Given up at the last look: no failure to report.
     fehler = QString::fromStdString(datei.GetGrund());
     return false;

@@ -111,7 +111,7 @@ QString DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Se
         const long long seiten = job.GetLetzteSeite() - job.GetErsteSeite() + 1;
         if (job.Drucke(drucker.get(), zeichne, &abbrechbar)) {
             // Until the file takes the old one's place, a cancel still keeps the old one.
-            if (datei.Schliesse([&] { return fortschritt.Weiter(seiten, seiten); })) return {};
+            if (datei.Schliesse([&] { return fortschritt.LetzterSchritt(seiten); })) return {};
         } else {
             // The printer writes by name and keeps the system's answer to itself: the file is asked.
             datei.ErmittleGrund();

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -95,37 +96,36 @@ bool FortschrittSichtbar()
                        [](const QWidget* w) { return qobject_cast<const QProgressDialog*>(w) != nullptr && w->isVisible(); });
 }
 
-// Notes, while it lives, whether a progress dialog was ever shown and whether one was on the screen
-// at the moment the result went out: the clipboard replaced or a preview shown.
-class Ergebnisbeobachter : public QObject {
+// Notes, while it lives, every time a progress dialog shows and leaves the screen, and whether the
+// result of the work was out already when one left.
+class DialogBeobachter : public QObject {
 public:
-    Ergebnisbeobachter()
+    explicit DialogBeobachter(std::function<bool()> ergebnisDraussen) : m_ergebnisDraussen(std::move(ergebnisDraussen))
     {
         qApp->installEventFilter(this);
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { Ergebnis(); });
     }
-    ~Ergebnisbeobachter() override { qApp->removeEventFilter(this); }
-    Ergebnisbeobachter(const Ergebnisbeobachter&) = delete;
-    Ergebnisbeobachter& operator=(const Ergebnisbeobachter&) = delete;
+    ~DialogBeobachter() override { qApp->removeEventFilter(this); }
+    DialogBeobachter(const DialogBeobachter&) = delete;
+    DialogBeobachter& operator=(const DialogBeobachter&) = delete;
 
-    bool dialogGezeigt = false;
-    int ergebnisse = 0;
-    bool dialogBeimErgebnis = false;
+    int gezeigt = 0;
+    int gegangen = 0;
+    int nachDemErgebnis = 0;
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(objekt) != nullptr) dialogGezeigt = true;
-        if (event->type() == QEvent::Show && qobject_cast<CDruckVorschau*>(objekt) != nullptr) Ergebnis();
+        if (qobject_cast<QProgressDialog*>(objekt) == nullptr) return false;
+        if (event->type() == QEvent::Show) ++gezeigt;
+        if (event->type() == QEvent::Hide) {
+            ++gegangen;
+            if (m_ergebnisDraussen()) ++nachDemErgebnis;
+        }
         return false;
     }
 
 private:
-    void Ergebnis()
-    {
-        ++ergebnisse;
-        dialogBeimErgebnis = dialogBeimErgebnis || FortschrittSichtbar();
-    }
+    std::function<bool()> m_ergebnisDraussen;
 };
 
 // Collects the messages with the cursor each was shown under.
@@ -309,38 +309,51 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
-    // When the clipboard is replaced or the preview shown, no progress dialog with "Abbrechen" is
-    // on the screen any more; it was there while the work ran.
+    // Every progress dialog leaves the screen before the result goes out: before the clipboard is
+    // replaced, before the file takes the old one's place, before the preview shows; it was there
+    // while the work ran, and the result is out after.
     void keinAbbrechenNachDemErgebnis_data()
     {
         QTest::addColumn<int>("tab");
-        QTest::addColumn<bool>("vorschau");
-        QTest::newRow("Strg+C") << 1 << false;
-        QTest::newRow("Vorschau Protokolle") << 0 << true;
-        QTest::newRow("Vorschau Messungen") << 1 << true;
+        QTest::addColumn<QString>("befehl");
+        QTest::newRow("Strg+C") << 1 << QStringLiteral("kopieren");
+        QTest::newRow("Strg+E") << 1 << QStringLiteral("exportieren");
+        QTest::newRow("Messungen drucken") << 1 << QStringLiteral("drucken");
+        QTest::newRow("Vorschau Protokolle") << 0 << QStringLiteral("vorschau");
+        QTest::newRow("Vorschau Messungen") << 1 << QStringLiteral("vorschau");
     }
 
     void keinAbbrechenNachDemErgebnis()
     {
         QFETCH(int, tab);
-        QFETCH(bool, vorschau);
+        QFETCH(QString, befehl);
         AllesAufTab(tab);
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        const std::string alt = "alt";
+        const QString datei = befehl == QLatin1String("drucken") ? m_pdf : m_dir.filePath(QStringLiteral("ergebnis.messungen"));
+        WriteFileBytes(QFile::encodeName(datei).toStdString(), alt);
+        const ExportDialogHook vorher = SetExportDialogHook([&datei](QWidget*, const QString&) { return datei; });
+        const std::function<bool()> draussen = [&] {
+            if (befehl == QLatin1String("kopieren")) return QGuiApplication::clipboard()->text() != QStringLiteral("vorher");
+            if (befehl == QLatin1String("vorschau")) return View().GetVorschau() != nullptr && View().GetVorschau()->isVisible();
+            return ReadFileBytes(QFile::encodeName(datei).toStdString()) != alt;
+        };
         Meldungen meldungen;
         {
             const SofortSichtbar sofort;
-            Ergebnisbeobachter beobachter;
-            if (vorschau)
-                View().m_actFilePreview->trigger();
-            else
-                QTest::keyClick(&Messungen(), Qt::Key_C, Qt::ControlModifier);
-            QVERIFY(beobachter.dialogGezeigt);
-            QCOMPARE(beobachter.ergebnisse, 1);
-            QVERIFY(!beobachter.dialogBeimErgebnis);
+            DialogBeobachter beobachter(draussen);
+            if (befehl == QLatin1String("kopieren")) QTest::keyClick(&Messungen(), Qt::Key_C, Qt::ControlModifier);
+            if (befehl == QLatin1String("exportieren")) QTest::keyClick(&Messungen(), Qt::Key_E, Qt::ControlModifier);
+            if (befehl == QLatin1String("drucken")) View().m_actFilePrint->trigger();
+            if (befehl == QLatin1String("vorschau")) View().m_actFilePreview->trigger();
+            QVERIFY(beobachter.gezeigt >= 1);
+            QCOMPARE(beobachter.gegangen, beobachter.gezeigt);
+            QCOMPARE(beobachter.nachDemErgebnis, 0);
         }
-        QVERIFY(meldungen.texte.isEmpty());
-        QCOMPARE(View().GetVorschau() != nullptr, vorschau);
-        if (!vorschau) QVERIFY(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')) >= 2);
+        SetExportDialogHook(vorher);
+        QVERIFY2(meldungen.texte.isEmpty(), qPrintable(meldungen.texte.join(QLatin1Char('\n'))));
+        QVERIFY(draussen());
+        QFile::remove(datei);
     }
 
     // Every command on a selection runs under the wait cursor and leaves none behind.
