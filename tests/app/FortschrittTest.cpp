@@ -257,9 +257,8 @@ private slots:
 
     // The last look before the result goes out sees a press that waits to be handled (the work
     // kept the program from reading it), also while the bar already stood at 100 %, and
-    // "Abbrechen" held down; without one, the dialog goes at
-    // once, so that no later press can be taken and ignored, while the wait cursor stays for the
-    // rest of the work.
+    // "Abbrechen" held down; without one, the dialog goes at once, so that no later press can be
+    // taken and ignored, while the wait cursor stays for the rest of the work.
     void letzterSchritt_data()
     {
         QTest::addColumn<QString>("druck");
