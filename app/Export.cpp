@@ -17,7 +17,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -42,15 +46,33 @@ QString FrageDateiname(QWidget* parent, const QString& startOrdner)
 }
 
 // False when the clipboard did not take the text.
-bool InZwischenablage(const std::string& text)
+bool InZwischenablage(const QString& inhalt)
 {
     QClipboard* ablage = QGuiApplication::clipboard();
     if (ablage == nullptr) return false;
-    const QString inhalt = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     ablage->setText(inhalt);
     // The clipboard says nothing when it refuses the text; reading it back tells.
     return ablage->text() == inhalt;
 }
+
+// The UTF-8 bytes turned into text at a time: a progress step, and a point at which the user may
+// cancel.
+constexpr std::size_t kWandelStueck = std::size_t{4} << 20;
+
+// Two parts of one piece of work on one bar: part `teil` (from 0) of `teile` fills its share.
+class CTeilFortschritt : public CFortschritt {
+public:
+    CTeilFortschritt(CFortschritt& ganz, long long teil, long long teile) : m_ganz(ganz), m_teil(teil), m_teile(teile) {}
+    bool Weiter(long long erledigt, long long gesamt) override
+    {
+        return m_ganz.Weiter(m_teil * gesamt + erledigt, m_teile * gesamt);
+    }
+
+private:
+    CFortschritt& m_ganz;
+    long long m_teil;
+    long long m_teile;
+};
 
 } // namespace
 
@@ -84,14 +106,21 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
     if (zusammenstellen.IsAbgebrochen() || zeilen.empty()) return;
 
     if (zwischenablage) {
+        // The lines are joined, then the text is turned into the clipboard's: both before the last
+        // look, so that only replacing the clipboard comes after it.
         zusammenstellen.SetText(QStringLiteral("Die Messungen werden in die Zwischenablage kopiert..."));
-        const std::string text = BuildZwischenablageText(zeilen, &zusammenstellen);
+        CTeilFortschritt verbinden(zusammenstellen, 0, 2);
+        std::string text = BuildZwischenablageText(zeilen, &verbinden);
         const auto anzahl = static_cast<long long>(zeilen.size());
         // A whole list's lines are many; the text holds them all again.
         zeilen = {};
+        if (zusammenstellen.IsAbgebrochen()) return;
+        CTeilFortschritt wandeln(zusammenstellen, 1, 2);
+        const QString inhalt = ZwischenablageInhalt(text, &wandeln);
+        std::string().swap(text);
         // Until the clipboard takes the text, a cancel still leaves it as it was.
-        if (zusammenstellen.IsAbgebrochen() || !zusammenstellen.Weiter(anzahl, anzahl)) return;
-        const bool kopiert = InZwischenablage(text);
+        if (zusammenstellen.IsAbgebrochen() || !zusammenstellen.LetzterSchritt(anzahl)) return;
+        const bool kopiert = InZwischenablage(inhalt);
         zusammenstellen.Beenden();
         if (!kopiert)
             KuvMessageBox(QStringLiteral("Die Messungen konnten nicht in die Zwischenablage kopiert werden."), AppTitel(),
@@ -118,6 +147,23 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
         KuvMessageBox(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
                           .arg(QDir::toNativeSeparators(pfad), fehler),
                       AppTitel(), true);
+}
+
+QString ZwischenablageInhalt(const std::string& text, CFortschritt* fortschritt)
+{
+    // In pieces, which a character of several bytes may straddle: the decoder keeps what it has
+    // of one until the next piece completes it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString inhalt(decoder.requiredSpace(static_cast<qsizetype>(text.size())), Qt::Uninitialized);
+    QChar* ende = inhalt.data();
+    const auto gesamt = static_cast<long long>(text.size());
+    for (std::size_t von = 0; von < text.size(); von += kWandelStueck) {
+        if (fortschritt != nullptr && !fortschritt->Weiter(static_cast<long long>(von), gesamt)) return {};
+        const std::size_t laenge = std::min(kWandelStueck, text.size() - von);
+        ende = decoder.appendToBuffer(ende, QByteArrayView(text.data() + von, static_cast<qsizetype>(laenge)));
+    }
+    inhalt.truncate(ende - inhalt.constData());
+    return inhalt;
 }
 
 ExportDialogHook SetExportDialogHook(ExportDialogHook hook)
@@ -154,7 +200,7 @@ bool SchreibeExportDatei(const QString& pfad, const std::vector<std::string>& ze
     }
     // Until the new file takes the old one's place, a cancel still keeps the old one: the last look
     // comes after the flush to the disk, just before the rename.
-    if (ok && datei.Schliesse([&] { return fortschritt == nullptr || fortschritt->Weiter(anzahl, anzahl); })) return true;
+    if (ok && datei.Schliesse([&] { return fortschritt == nullptr || fortschritt->LetzterSchritt(anzahl); })) return true;
     // Given up at the last look: no failure to report.
     fehler = QString::fromStdString(datei.GetGrund());
     return false;

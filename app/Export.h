@@ -18,6 +18,10 @@ class QWidget;
 std::vector<std::string> BuildExportZeilen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bool zwischenablage,
                                            CFortschritt* fortschritt = nullptr);
 
+// The clipboard's text of the UTF-8 text that BuildZwischenablageText gives, turned in pieces, each
+// reported to `fortschritt`; when it asks to stop, the result is empty.
+QString ZwischenablageInhalt(const std::string& text, CFortschritt* fortschritt = nullptr);
+
 // Puts the selected measurements on the clipboard or, after asking for a file name, into a file.
 // Nothing happens without a selection; what fails is reported in a message box. The work shows
 // the wait cursor and, when it lasts, a progress dialog; cancelled, it leaves the clipboard and

@@ -2,12 +2,14 @@
 
 #include "app/VersucheApp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QProgressDialog>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -19,6 +21,12 @@ FortschrittHook& Hook()
 {
     static FortschrittHook hook;
     return hook;
+}
+
+int& StandardVerzoegerung()
+{
+    static int verzoegerung = CFortschrittsDialog::kVerzoegerungMs;
+    return verzoegerung;
 }
 
 bool HatFenster()
@@ -41,7 +49,9 @@ CWarteCursor::~CWarteCursor()
 }
 
 CFortschrittsDialog::CFortschrittsDialog(QWidget* parent, const QString& text, int verzoegerungMs)
-    : m_parent(parent), m_text(text), m_verzoegerung(verzoegerungMs)
+    : m_parent(parent)
+    , m_text(text)
+    , m_verzoegerung(verzoegerungMs == kStandardVerzoegerung ? StandardVerzoegerung() : verzoegerungMs)
 {
     m_warten.emplace();
     m_seitBeginn.start();
@@ -55,11 +65,17 @@ CFortschrittsDialog::~CFortschrittsDialog()
 void CFortschrittsDialog::Beenden()
 {
     m_beendet = true;
-    if (m_dialog != nullptr) {
-        m_dialog.reset();
-        QGuiApplication::restoreOverrideCursor();
-    }
+    SchliesseDialog();
     m_warten.reset();
+}
+
+void CFortschrittsDialog::SchliesseDialog()
+{
+    if (m_dialog == nullptr) return;
+    // Hiding takes the dialog off the screen at once, before whatever comes next.
+    m_dialog->hide();
+    m_dialog.reset();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void CFortschrittsDialog::SetText(const QString& text)
@@ -88,7 +104,26 @@ bool CFortschrittsDialog::Weiter(long long erledigt, long long gesamt)
     return !m_abgebrochen;
 }
 
-void CFortschrittsDialog::Zeige(long long erledigt, long long gesamt)
+bool CFortschrittsDialog::LetzterSchritt(long long gesamt)
+{
+    if (m_abgebrochen) return false;
+    if (Hook()) {
+        if (!Weiter(gesamt, gesamt)) return false;
+    } else if (m_dialog != nullptr) {
+        Zeige(gesamt, gesamt, true);
+        // A press not yet released is a press on "Abbrechen" all the same: there is no later look
+        // that could see the click.
+        const auto* abbrechen = m_dialog->findChild<QAbstractButton*>();
+        if (abbrechen != nullptr && abbrechen->isDown()) m_abgebrochen = true;
+        if (m_abgebrochen) return false;
+        SchliesseDialog();
+    }
+    // The result goes out now; nothing can stop it any more, so nothing offers to.
+    m_beendet = true;
+    return true;
+}
+
+void CFortschrittsDialog::Zeige(long long erledigt, long long gesamt, bool zuletzt)
 {
     if (m_dialog == nullptr) {
         m_dialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Abbrechen"), 0, 0, m_parent);
@@ -114,7 +149,12 @@ void CFortschrittsDialog::Zeige(long long erledigt, long long gesamt)
         m_dialog->setValue(static_cast<int>(static_cast<double>(std::clamp(erledigt, 0LL, gesamt)) / static_cast<double>(gesamt) * hoechstens));
     }
     if (!m_dialog->isVisible()) m_dialog->show();
-    QCoreApplication::processEvents();
+    // At the last look, a press still on its way from the window system (the work may have kept
+    // the program from reading it for a while) is fetched first: one round trip.
+    if (zuletzt)
+        QGuiApplication::sync();
+    else
+        QCoreApplication::processEvents();
     m_abgebrochen = m_dialog->wasCanceled();
     m_seitAnzeige.start();
 }
@@ -124,4 +164,9 @@ FortschrittHook SetFortschrittHook(FortschrittHook hook)
     FortschrittHook previous = std::move(Hook());
     Hook() = std::move(hook);
     return previous;
+}
+
+int SetFortschrittVerzoegerung(int verzoegerungMs)
+{
+    return std::exchange(StandardVerzoegerung(), verzoegerungMs);
 }

@@ -37,8 +37,10 @@ private:
 class CFortschrittsDialog : public CFortschritt {
 public:
     static constexpr int kVerzoegerungMs = 500;
+    // The delay of a dialog made without one: kVerzoegerungMs, or what SetFortschrittVerzoegerung set.
+    static constexpr int kStandardVerzoegerung = -1;
 
-    explicit CFortschrittsDialog(QWidget* parent, const QString& text, int verzoegerungMs = kVerzoegerungMs);
+    explicit CFortschrittsDialog(QWidget* parent, const QString& text, int verzoegerungMs = kStandardVerzoegerung);
     ~CFortschrittsDialog() override;
     CFortschrittsDialog(const CFortschrittsDialog&) = delete;
     CFortschrittsDialog& operator=(const CFortschrittsDialog&) = delete;
@@ -51,6 +53,12 @@ public:
     // last step (erledigt == gesamt), so that a cancel pressed meanwhile counts before the result
     // goes out.
     bool Weiter(long long erledigt, long long gesamt) override;
+    // The last look before the result goes out. A showing dialog takes its turn once more and
+    // first fetches what the window system still has on its way, so that a press on "Abbrechen" or
+    // Escape while the bar stood still counts, as does "Abbrechen" held down; then, unless the
+    // user cancelled, the dialog goes at once, so that no press after this point is taken and
+    // ignored. The wait cursor stays until Beenden; later reports show nothing.
+    bool LetzterSchritt(long long gesamt) override;
     bool IsAbgebrochen() const { return m_abgebrochen; }
     // The work is over (a message may follow): dialog and wait cursor go; later reports show nothing.
     void Beenden();
@@ -58,7 +66,8 @@ public:
     QProgressDialog* GetDialog() const { return m_dialog.get(); }
 
 private:
-    void Zeige(long long erledigt, long long gesamt);
+    void Zeige(long long erledigt, long long gesamt, bool zuletzt = false);
+    void SchliesseDialog();
 
     std::optional<CWarteCursor> m_warten;
     QWidget* m_parent;
@@ -76,3 +85,6 @@ private:
 // look at the window meanwhile. Returns the previous hook.
 using FortschrittHook = std::function<bool(const QString& text, long long erledigt, long long gesamt)>;
 FortschrittHook SetFortschrittHook(FortschrittHook hook);
+// The delay of every dialog made without one of its own; the tests set 0 to have the dialog at the
+// first report. Returns the previous delay.
+int SetFortschrittVerzoegerung(int verzoegerungMs);

@@ -3,6 +3,7 @@
 #include "app/DruckDialog.h"
 
 #include "app/AboutDlg.h"
+#include "app/FortschrittsDialog.h"
 #include "app/MainFrame.h"
 #include "app/VersucheDoc.h"
 #include "app/VersucheView.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,7 +28,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QThread>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +57,26 @@ DruckDialogHook& DialogHook()
 }
 
 const QString kRecentSection = QStringLiteral("Recent File List");
+
+// How long a window just shown may take to appear before long work starts anyway.
+constexpr int kErscheinenMs = 500;
+
+// Lets the window appear and draw itself, and the cursor change reach the screen, before long work
+// blocks the event loop. The user's input waits for the work: a click now would act on what is
+// about to change.
+void ZeigeFensterJetzt(QWidget* fenster)
+{
+    const QEventLoop::ProcessEventsFlags ohneEingaben = QEventLoop::ExcludeUserInputEvents;
+    QWindow* window = fenster != nullptr && fenster->isVisible() ? fenster->windowHandle() : nullptr;
+    // The window system shows a window a moment after it is asked to, and only then is it drawn.
+    QElapsedTimer seit;
+    seit.start();
+    while (window != nullptr && !window->isExposed() && seit.elapsed() < kErscheinenMs) {
+        QCoreApplication::processEvents(ohneEingaben);
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents(ohneEingaben);
+}
 
 std::string ToLocalPath(const QString& path)
 {
@@ -139,10 +164,6 @@ bool CVersucheApp::InitInstance(const QStringList& args)
     // The sheets and the summary print the logo from here; an empty one prints nothing.
     SetFirmenlogo(m_firmenlogo.IsEmpty() ? nullptr : &m_firmenlogo);
 
-    // Only a path ending in ".kuv" exactly (".KUV" is not taken) names a project.
-    const std::string pfad = ToLocalPath(projektPfad);
-    if (pfad.size() >= 4 && pfad.compare(pfad.size() - 4, 4, ".kuv") == 0) LoadProjekt(projektPfad);
-
     if (!m_pruefartKatalog.Fill()) return false;
 
     QCoreApplication::setOrganizationName(QString::fromUtf8(kOrganisation));
@@ -159,6 +180,14 @@ bool CVersucheApp::InitInstance(const QStringList& args)
     view->OnInitialUpdate();
     m_pMainFrame->ResizeToFitView();
     m_pMainFrame->show();
+    // A large project takes seconds to load: the window comes first, and the project is loaded
+    // into it under the wait cursor. Only a path ending in ".kuv" exactly (".KUV" is not taken)
+    // names a project.
+    const std::string pfad = ToLocalPath(projektPfad);
+    if (pfad.size() >= 4 && pfad.compare(pfad.size() - 4, 4, ".kuv") == 0) {
+        m_pDocument->SetPathName(projektPfad);
+        LadeInsFenster();
+    }
     // A project that could not be read is reported over the window, with its lists already empty.
     ZeigeLadeMeldung();
     return true;
@@ -192,7 +221,7 @@ bool CVersucheApp::OpenDocumentFile(const QString& path)
 {
     if (m_pDocument == nullptr || m_pView == nullptr) return false;
     m_pDocument->SetPathName(path);
-    m_pView->OnInitialUpdate();
+    LadeInsFenster();
     ZeigeLadeMeldung();
     if (!m_letzteLadungOk) return false;
     AddToRecentFileList(path);
@@ -203,8 +232,18 @@ void CVersucheApp::OnFileNew()
 {
     if (m_pDocument == nullptr || m_pView == nullptr) return;
     m_pDocument->OnNewDocument();
-    m_pView->OnInitialUpdate();
+    LadeInsFenster();
     ZeigeLadeMeldung();
+}
+
+void CVersucheApp::LadeInsFenster()
+{
+    // The cursor says at once that the program works; the window is drawn as it stands (also
+    // where a file dialog has just closed) before loading and filling the lists keep it from
+    // drawing.
+    const CWarteCursor warten;
+    ZeigeFensterJetzt(m_pMainFrame.get());
+    m_pView->OnInitialUpdate();
 }
 
 bool CVersucheApp::LoadProjekt(const QString& path)

@@ -98,6 +98,8 @@ public:
 private:
     // Installs Qt's German translations for the run of this application object.
     void LadeQtUebersetzung();
+    // Loads the document's project into the shown window (lists and title), under the wait cursor.
+    void LadeInsFenster();
     void LoadStdProfileSettings(int maxRecent);
     void SaveStdProfileSettings() const;
     void AddToRecentFileList(const QString& path);

@@ -111,7 +111,7 @@ QString DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Se
         const long long seiten = job.GetLetzteSeite() - job.GetErsteSeite() + 1;
         if (job.Drucke(drucker.get(), zeichne, &abbrechbar)) {
             // Until the file takes the old one's place, a cancel still keeps the old one.
-            if (datei.Schliesse([&] { return fortschritt.Weiter(seiten, seiten); })) return {};
+            if (datei.Schliesse([&] { return fortschritt.LetzterSchritt(seiten); })) return {};
         } else {
             // The printer writes by name and keeps the system's answer to itself: the file is asked.
             datei.ErmittleGrund();
@@ -289,12 +289,8 @@ void CVersucheView::OnFilePrintPreview()
     QPrinter& printer = TheApp().GetPrinter();
     CFortschrittsDialog fortschritt(window(), QString());
     if (!OnBeginPrinting(printer, &info, fortschritt)) return;
-    // A cancel pressed while the last pages were laid out still holds: no preview opens.
-    if (!fortschritt.Weiter(info.maxPage, info.maxPage)) {
-        LeereDruckauftrag();
-        return;
-    }
 
+    // The preview is made before the last look, so that only showing it comes after.
     auto* vorschau = new CDruckVorschau(info.maxPage, printer.pageLayout(),
                                         [this](CDC* dc, int seite) { return OnPrint(dc, seite); }, window());
     vorschau->setAttribute(Qt::WA_DeleteOnClose);
@@ -306,6 +302,16 @@ void CVersucheView::OnFilePrintPreview()
     connect(vorschau, &CDruckVorschau::druckenAngefordert, this, &CVersucheView::OnFilePrint, Qt::QueuedConnection);
     // The job lives as long as the preview that shows it; a large one holds much memory.
     connect(vorschau, &QObject::destroyed, this, &CVersucheView::LeereDruckauftrag);
+
+    // The last step counts the job's pages, not the rows or protocols of the steps before.
+    fortschritt.SetText(info.maxPage == 1 ? QStringLiteral("Die Seitenansicht mit 1 Seite wird geöffnet...")
+                                          : QStringLiteral("Die Seitenansicht mit %1 Seiten wird geöffnet...").arg(info.maxPage));
+    // A cancel pressed while the last pages were laid out still holds: no preview opens, and
+    // the job goes with it.
+    if (!fortschritt.LetzterSchritt(info.maxPage)) {
+        delete vorschau;
+        return;
+    }
     m_vorschau = vorschau;
     fortschritt.Beenden();
     vorschau->show();

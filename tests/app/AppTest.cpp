@@ -10,6 +10,7 @@
 #include "tests/TestFiles.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -289,6 +291,56 @@ private slots:
         QMessageBox box;
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    }
+
+    // A project, at start as through File -> Open, is loaded into the window already on the
+    // screen, under the wait cursor; the cursor goes once the lists are filled.
+    void ladenImSichtbarenFenster()
+    {
+        struct Titel {
+            QString text;
+            bool sichtbar;
+            bool gezeigt;
+            Qt::CursorShape cursor;
+        };
+        // The title is set once the lists are filled.
+        class Beobachter : public QObject {
+        public:
+            std::vector<Titel> titel;
+
+        protected:
+            bool eventFilter(QObject* objekt, QEvent* event) override
+            {
+                auto* frame = qobject_cast<CMainFrame*>(objekt);
+                if (event->type() == QEvent::WindowTitleChange && frame != nullptr) {
+                    const QCursor* cursor = QGuiApplication::overrideCursor();
+                    titel.push_back({frame->windowTitle(), frame->isVisible(),
+                                     frame->windowHandle() != nullptr && frame->windowHandle()->isExposed(),
+                                     cursor != nullptr ? cursor->shape() : Qt::ArrowCursor});
+                }
+                return false;
+            }
+        } beobachter;
+        qApp->installEventFilter(&beobachter);
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp({apptest::SampleProject()});
+        QVERIFY(app != nullptr);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        app->OnFileNew();
+        QVERIFY(app->OpenDocumentFile(apptest::SampleProject()));
+        qApp->removeEventFilter(&beobachter);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY(messages.Messages().empty());
+
+        std::vector<Titel> geladen;
+        for (const Titel& t : beobachter.titel)
+            if (t.text == kBeispielTitel) geladen.push_back(t);
+        QCOMPARE(static_cast<int>(geladen.size()), 2);
+        for (const Titel& t : geladen) {
+            QVERIFY(t.sichtbar);
+            QVERIFY(t.gezeigt);
+            QCOMPARE(t.cursor, Qt::WaitCursor);
+        }
     }
 
     // File -> Open reloads through the view; File -> New empties the lists.

@@ -349,6 +349,29 @@ private slots:
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("LP-")));
     }
 
+    // The clipboard's text is turned from UTF-8 in pieces; characters of two, three and four bytes
+    // that straddle the pieces' borders come through whole. A cancel leaves no text.
+    void zwischenablageInhaltInStuecken()
+    {
+        std::string text;
+        // A period of 10 bytes never fits a power-of-two piece: some borders fall inside a character.
+        for (int i = 0; i < 1'000'000; ++i)
+            text += "\xc3\xa4\xe2\x82\xac\xf0\x9d\x84\x9ex"; // ä € 𝄞 x
+        struct Zaehler : CFortschritt {
+            int schritte = 0;
+            int stoppBei = -1;
+            bool Weiter(long long, long long) override { return ++schritte != stoppBei; }
+        } zaehler;
+        const QString inhalt = ZwischenablageInhalt(text, &zaehler);
+        QVERIFY(zaehler.schritte >= 2);
+        QVERIFY(inhalt == QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+
+        zaehler.schritte = 0;
+        zaehler.stoppBei = 2;
+        QVERIFY(ZwischenablageInhalt(text, &zaehler).isEmpty());
+        QCOMPARE(zaehler.schritte, 2);
+    }
+
     void startOrdner()
     {
         QCOMPARE(ExportStartOrdner(m_dir.path()), m_dir.path());

@@ -17,6 +17,7 @@
 #include "tests/TestFiles.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -52,6 +54,7 @@ public:
     {
         m_vorher = SetFortschrittHook([this, bei, schritt, werfen](const QString& text, long long erledigt, long long gesamt) {
             texte << text;
+            schritte.emplace_back(erledigt, gesamt);
             cursor.push_back(CursorJetzt());
             if (bei.isEmpty() || !text.contains(bei) || erledigt < (schritt == kLetzterSchritt ? gesamt : schritt))
                 return true;
@@ -65,11 +68,64 @@ public:
     Fortschritt& operator=(const Fortschritt&) = delete;
 
     QStringList texte;
+    std::vector<std::pair<long long, long long>> schritte;
     std::vector<Qt::CursorShape> cursor;
     int abbrueche = 0;
 
 private:
     FortschrittHook m_vorher;
+};
+
+// Every progress dialog appears at its first report while it lives.
+class SofortSichtbar {
+public:
+    SofortSichtbar() : m_vorher(SetFortschrittVerzoegerung(0)) {}
+    ~SofortSichtbar() { SetFortschrittVerzoegerung(m_vorher); }
+    SofortSichtbar(const SofortSichtbar&) = delete;
+    SofortSichtbar& operator=(const SofortSichtbar&) = delete;
+
+private:
+    int m_vorher;
+};
+
+// Whether a progress dialog is on the screen now.
+bool FortschrittSichtbar()
+{
+    const QWidgetList fenster = QApplication::topLevelWidgets();
+    return std::any_of(fenster.begin(), fenster.end(),
+                       [](const QWidget* w) { return qobject_cast<const QProgressDialog*>(w) != nullptr && w->isVisible(); });
+}
+
+// Notes, while it lives, every time a progress dialog shows and leaves the screen, and whether the
+// result of the work was out already when one left.
+class DialogBeobachter : public QObject {
+public:
+    explicit DialogBeobachter(std::function<bool()> ergebnisDraussen) : m_ergebnisDraussen(std::move(ergebnisDraussen))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DialogBeobachter() override { qApp->removeEventFilter(this); }
+    DialogBeobachter(const DialogBeobachter&) = delete;
+    DialogBeobachter& operator=(const DialogBeobachter&) = delete;
+
+    int gezeigt = 0;
+    int gegangen = 0;
+    int nachDemErgebnis = 0;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override
+    {
+        if (qobject_cast<QProgressDialog*>(objekt) == nullptr) return false;
+        if (event->type() == QEvent::Show) ++gezeigt;
+        if (event->type() == QEvent::Hide) {
+            ++gegangen;
+            if (m_ergebnisDraussen()) ++nachDemErgebnis;
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_ergebnisDraussen;
 };
 
 // Collects the messages with the cursor each was shown under.
@@ -199,6 +255,106 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
+    // The last look before the result goes out sees a press that waits to be handled (the work
+    // kept the program from reading it), also while the bar already stood at 100 %, and
+    // "Abbrechen" held down; without one, the dialog goes at once, so that no later press can be
+    // taken and ignored, while the wait cursor stays for the rest of the work.
+    void letzterSchritt_data()
+    {
+        QTest::addColumn<QString>("druck");
+        QTest::addColumn<bool>("abgebrochen");
+        QTest::newRow("kein Druck") << QString() << false;
+        QTest::newRow("Abbrechen geklickt, noch nicht behandelt") << QStringLiteral("Klick") << true;
+        QTest::newRow("Escape, noch nicht behandelt") << QStringLiteral("Escape") << true;
+        QTest::newRow("Abbrechen gedrückt gehalten") << QStringLiteral("gehalten") << true;
+        QTest::newRow("Abbrechen vorher geklickt") << QStringLiteral("vorher") << true;
+    }
+
+    void letzterSchritt()
+    {
+        QFETCH(QString, druck);
+        QFETCH(bool, abgebrochen);
+        CFortschrittsDialog fortschritt(View().window(), QStringLiteral("Zeile %1 von %2 wird verteilt..."), 0);
+        // The bar stands at 100 % already: the last look changes nothing on it.
+        QVERIFY(fortschritt.Weiter(10, 10));
+        QProgressDialog* dialog = fortschritt.GetDialog();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QAbstractButton* abbrechen = dialog->findChild<QAbstractButton*>();
+        QVERIFY(abbrechen != nullptr);
+        // Posted now, handled only when the program next looks at its events.
+        if (druck == QLatin1String("Klick")) QMetaObject::invokeMethod(abbrechen, &QAbstractButton::click, Qt::QueuedConnection);
+        if (druck == QLatin1String("Escape"))
+            QMetaObject::invokeMethod(dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); }, Qt::QueuedConnection);
+        if (druck == QLatin1String("gehalten")) QTest::mousePress(abbrechen, Qt::LeftButton);
+        if (druck == QLatin1String("vorher")) abbrechen->click();
+        QVERIFY(!fortschritt.IsAbgebrochen());
+
+        QCOMPARE(fortschritt.LetzterSchritt(10), !abgebrochen);
+        QCOMPARE(fortschritt.IsAbgebrochen(), abgebrochen);
+        if (druck == QLatin1String("gehalten")) QTest::mouseRelease(abbrechen, Qt::LeftButton);
+        if (abgebrochen) {
+            QVERIFY(!fortschritt.Weiter(10, 10));
+        } else {
+            QVERIFY(fortschritt.GetDialog() == nullptr);
+            QVERIFY(!FortschrittSichtbar());
+            QCOMPARE(CursorJetzt(), Qt::WaitCursor);
+            // What follows the last step shows nothing and cannot be cancelled.
+            QVERIFY(fortschritt.Weiter(0, 10));
+            QVERIFY(fortschritt.GetDialog() == nullptr);
+        }
+        fortschritt.Beenden();
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    // Every progress dialog leaves the screen before the result goes out: before the clipboard is
+    // replaced, before the file takes the old one's place, before the preview shows; it was there
+    // while the work ran, and the result is out after.
+    void keinAbbrechenNachDemErgebnis_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("befehl");
+        QTest::newRow("Strg+C") << 1 << QStringLiteral("kopieren");
+        QTest::newRow("Strg+E") << 1 << QStringLiteral("exportieren");
+        QTest::newRow("Messungen drucken") << 1 << QStringLiteral("drucken");
+        QTest::newRow("Vorschau Protokolle") << 0 << QStringLiteral("vorschau");
+        QTest::newRow("Vorschau Messungen") << 1 << QStringLiteral("vorschau");
+    }
+
+    void keinAbbrechenNachDemErgebnis()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, befehl);
+        AllesAufTab(tab);
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        const std::string alt = "alt";
+        const QString datei = befehl == QLatin1String("drucken") ? m_pdf : m_dir.filePath(QStringLiteral("ergebnis.messungen"));
+        WriteFileBytes(QFile::encodeName(datei).toStdString(), alt);
+        const ExportDialogHook vorher = SetExportDialogHook([&datei](QWidget*, const QString&) { return datei; });
+        const std::function<bool()> draussen = [&] {
+            if (befehl == QLatin1String("kopieren")) return QGuiApplication::clipboard()->text() != QStringLiteral("vorher");
+            if (befehl == QLatin1String("vorschau")) return View().GetVorschau() != nullptr && View().GetVorschau()->isVisible();
+            return ReadFileBytes(QFile::encodeName(datei).toStdString()) != alt;
+        };
+        Meldungen meldungen;
+        {
+            const SofortSichtbar sofort;
+            DialogBeobachter beobachter(draussen);
+            if (befehl == QLatin1String("kopieren")) QTest::keyClick(&Messungen(), Qt::Key_C, Qt::ControlModifier);
+            if (befehl == QLatin1String("exportieren")) QTest::keyClick(&Messungen(), Qt::Key_E, Qt::ControlModifier);
+            if (befehl == QLatin1String("drucken")) View().m_actFilePrint->trigger();
+            if (befehl == QLatin1String("vorschau")) View().m_actFilePreview->trigger();
+            QVERIFY(beobachter.gezeigt >= 1);
+            QCOMPARE(beobachter.gegangen, beobachter.gezeigt);
+            QCOMPARE(beobachter.nachDemErgebnis, 0);
+        }
+        SetExportDialogHook(vorher);
+        QVERIFY2(meldungen.texte.isEmpty(), qPrintable(meldungen.texte.join(QLatin1Char('\n'))));
+        QVERIFY(draussen());
+        QFile::remove(datei);
+    }
+
     // Every command on a selection runs under the wait cursor and leaves none behind.
     void warteCursorWaehrendDerArbeit_data()
     {
@@ -236,7 +392,14 @@ private slots:
             QVERIFY(fortschritt.texte.contains(QStringLiteral("Seite %1 von %2 wird gedruckt...")));
             QVERIFY(QFile::exists(m_pdf));
         }
-        if (befehl == QLatin1String("vorschau")) QVERIFY(View().GetVorschau() != nullptr);
+        if (befehl == QLatin1String("vorschau")) {
+            QVERIFY(View().GetVorschau() != nullptr);
+            // The last step counts the pages that the preview opens with, and says so.
+            const int seiten = View().GetVorschau()->GetSeiten().GetSeitenCount();
+            QCOMPARE(fortschritt.schritte.back(), std::make_pair(static_cast<long long>(seiten), static_cast<long long>(seiten)));
+            QVERIFY2(fortschritt.texte.last().contains(QStringLiteral("Seitenansicht mit %1 Seite").arg(seiten)),
+                     qPrintable(fortschritt.texte.last()));
+        }
         if (befehl == QLatin1String("exportieren")) QVERIFY(QFile::exists(datei));
     }
 
@@ -350,8 +513,8 @@ private slots:
         // At the last step: before the PDF takes the old one's place, before the preview opens.
         QTest::newRow("Protokolle, vor dem Ersetzen") << 0 << false << QStringLiteral("gedruckt") << -1 << true;
         QTest::newRow("Messungen, vor dem Ersetzen") << 1 << false << QStringLiteral("gedruckt") << -1 << false;
-        QTest::newRow("Vorschau Protokolle, zuletzt") << 0 << true << QStringLiteral("aufbereitet") << -1 << false;
-        QTest::newRow("Vorschau Messungen, zuletzt") << 1 << true << QStringLiteral("verteilt") << -1 << false;
+        QTest::newRow("Vorschau Protokolle, zuletzt") << 0 << true << QStringLiteral("Seitenansicht") << -1 << false;
+        QTest::newRow("Vorschau Messungen, zuletzt") << 1 << true << QStringLiteral("Seitenansicht") << -1 << false;
     }
 
     void druckAbbrechen()
