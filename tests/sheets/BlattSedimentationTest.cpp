@@ -32,7 +32,7 @@ std::string Lesungen(int anzahl)
     std::vector<std::string> felder{kKonstanten};
     for (int r = 1; r <= anzahl; ++r) {
         std::string f;
-        for (int k = 0; k < 10; ++k) f += (k > 0 ? "@" : "") + Lesung(r, k);
+        for (int k = 0; k < 10; ++k) f.append(k > 0 ? "@" : "").append(Lesung(r, k));
         felder.push_back(f);
     }
     return Block(felder);

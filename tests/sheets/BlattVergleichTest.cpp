@@ -182,7 +182,7 @@ TEST_F(Vergleich, TitleFramesLegendGridAndCellsStandOnTheirRows)
     std::vector<Kurve> kurven;
     for (int c = 1; c <= 6; ++c) {
         Kurve k{"0xff", "", {}};
-        for (int r = 1; r <= 9; ++r) k.legende.push_back("L" + std::to_string(r) + "," + std::to_string(c));
+        for (int r = 1; r <= 9; ++r) k.legende.push_back(std::string("L").append(std::to_string(r)).append(",").append(std::to_string(c)));
         kurven.push_back(k);
     }
     Zeichne(1, kurven);
@@ -225,7 +225,7 @@ TEST_F(Vergleich, TitleFramesLegendGridAndCellsStandOnTheirRows)
                 EXPECT_EQ(zelle->text, titel[r]);
                 EXPECT_EQ(zelle->format, 0x910u);
             } else {
-                EXPECT_EQ(zelle->text, "L" + std::to_string(r) + "," + std::to_string(c));
+                EXPECT_EQ(zelle->text, std::string("L").append(std::to_string(r)).append(",").append(std::to_string(c)));
                 EXPECT_EQ(zelle->format, 0x911u);
             }
         }

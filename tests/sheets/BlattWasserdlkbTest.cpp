@@ -37,7 +37,7 @@ std::string Block1()
             b += "|";
             continue;
         }
-        for (int j = 0; j < 7; ++j) b += "z" + std::to_string(r) + "s" + std::to_string(j) + (j < 6 ? "@" : "|");
+        for (int j = 0; j < 7; ++j) b.append("z").append(std::to_string(r)).append("s").append(std::to_string(j)).append(j < 6 ? "@" : "|");
     }
     return b + "2,4E-04";
 }
@@ -62,7 +62,7 @@ std::vector<std::string> Abdruck(const RecordingDc& dc)
         std::string s = std::to_string(static_cast<int>(c.kind)) + " " + c.text + " " + c.logFont.faceName + " " +
                         std::to_string(c.logFont.height) + " " + std::to_string(c.logFont.weight) + " " +
                         std::to_string(text ? c.align : 0) + " " + std::to_string(c.pen.GetLogPen().width);
-        for (const CPoint& p : c.points) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        for (const CPoint& p : c.points) s.append(" ").append(std::to_string(p.x)).append(",").append(std::to_string(p.y));
         a.push_back(s);
     }
     return a;

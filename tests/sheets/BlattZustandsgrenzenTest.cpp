@@ -33,7 +33,7 @@ std::string Block1()
     std::vector<std::string> f(20);
     for (int feld = 0; feld < 5; ++feld) {
         std::string s;
-        for (int k = 0; k < 15; ++k) s += (k > 0 ? "@" : "") + Wert(feld, k);
+        for (int k = 0; k < 15; ++k) s.append(k > 0 ? "@" : "").append(Wert(feld, k));
         f[static_cast<std::size_t>(feld)] = s;
     }
     f[5] = "0,205";

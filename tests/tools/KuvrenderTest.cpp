@@ -357,7 +357,7 @@ protected:
                                           {3, TitelListeXml({"1|A|1|"})}};
         for (int p = 1; p <= 3; ++p) {
             std::vector<std::string> stationen;
-            for (int m = 1; m <= 15; ++m) stationen.push_back("X" + std::to_string(p) + "-" + std::to_string(m));
+            for (int m = 1; m <= 15; ++m) stationen.push_back(std::string("X").append(std::to_string(p)).append("-").append(std::to_string(m)));
             records.push_back({1, ProtokollMitMessungen("P-" + std::to_string(p), stationen)});
         }
         records.push_back({1, Protokoll("P-4", "1003", "{}")}); // no measurement: no row
