@@ -2,13 +2,32 @@
 
 #include "app/VersucheApp.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMetaObject>
 
 #include <sys/stat.h>
 
-void CDruckDialog::accept()
+namespace {
+
+// Qt's slot behind the confirming button, which checks the fields (opening the file) and accepts.
+constexpr const char* kQtPruefung = "_q_checkFields";
+
+} // namespace
+
+CDruckDialog::CDruckDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+{
+    // The button box is Qt's; its confirmation is taken over so that our look at the file comes
+    // before Qt's, which would wait on a FIFO.
+    auto* knoepfe = findChild<QDialogButtonBox*>();
+    if (knoepfe == nullptr) return;
+    disconnect(knoepfe, &QDialogButtonBox::accepted, this, nullptr);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &CDruckDialog::Bestaetigt);
+}
+
+void CDruckDialog::Bestaetigt()
 {
     // Qt's form names its output-file field "filename"; it is enabled only while a file is chosen.
     const auto* datei = findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -19,7 +38,8 @@ void CDruckDialog::accept()
             return;
         }
     }
-    QPrintDialog::accept();
+    if (metaObject()->indexOfSlot("_q_checkFields()") >= 0) QMetaObject::invokeMethod(this, kQtPruefung);
+    else accept();
 }
 
 QString DruckdateiMeldung(const QString& pfad)

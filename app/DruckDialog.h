@@ -5,12 +5,18 @@
 #include <QPrintDialog>
 #include <QString>
 
+class QPrinter;
+class QWidget;
+
 class CDruckDialog : public QPrintDialog {
     Q_OBJECT
 public:
-    using QPrintDialog::QPrintDialog;
-    // Refuses an output file that would make the dialog wait, with a message; otherwise as Qt's.
-    void accept() override;
+    explicit CDruckDialog(QPrinter* printer, QWidget* parent = nullptr);
+
+private:
+    // The dialog's confirming button: a FIFO as output file is refused with a message, anything
+    // else goes on to Qt's own check and acceptance.
+    void Bestaetigt();
 };
 
 // Why the file cannot take a printed job without waiting (a FIFO); empty when it can be tried.

@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -459,21 +460,33 @@ private slots:
         QVERIFY(!DruckdateiMeldung(fifo).isEmpty());
         QVERIFY(DruckdateiMeldung(m_dir.filePath(QStringLiteral("neu.pdf"))).isEmpty());
 
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(fifo);
-        CDruckDialog dialog(&printer);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        dialog.show();
-        auto* datei = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-        QVERIFY2(datei != nullptr, "Qt's print dialog has no field \"filename\" any more");
-        QVERIFY(datei->isEnabled());
-        datei->setText(fifo);
-        dialog.accept();
-        QCOMPARE(m_messages->Messages(), std::vector<std::string>{DruckdateiMeldung(fifo).toStdString()});
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.result(), 0);
-        dialog.reject();
+        // Confirmed as the user does, by the dialog's own button: a FIFO is refused before Qt's
+        // check could open it; a new file goes on to Qt's check and the dialog is accepted.
+        for (const QString& ziel : {fifo, m_dir.filePath(QStringLiteral("neu.pdf"))}) {
+            m_messages->Clear();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(ziel);
+            CDruckDialog dialog(&printer);
+            dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+            dialog.show();
+            auto* datei = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+            QVERIFY2(datei != nullptr, "Qt's print dialog has no field \"filename\" any more");
+            QVERIFY(datei->isEnabled());
+            datei->setText(ziel);
+            auto* knoepfe = dialog.findChild<QDialogButtonBox*>();
+            QVERIFY(knoepfe != nullptr && knoepfe->button(QDialogButtonBox::Ok) != nullptr);
+            knoepfe->button(QDialogButtonBox::Ok)->click();
+            if (ziel == fifo) {
+                QCOMPARE(m_messages->Messages(), std::vector<std::string>{DruckdateiMeldung(fifo).toStdString()});
+                QVERIFY(dialog.isVisible());
+                dialog.reject();
+            } else {
+                QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
+                QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
+                QCOMPARE(printer.outputFileName(), ziel);
+            }
+        }
         QFile::remove(fifo);
     }
 
