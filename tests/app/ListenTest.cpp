@@ -23,6 +23,8 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -94,8 +96,14 @@ private slots:
                                    "",         "Protokoll-Nr.", "Prüfdatum", "von",                  "bis",
                                    "Prüfer",   "Bearbeiter", "",              "",                     "interne Notiz"};
         QCOMPARE(Captions(b.Protokolle()), erwartet);
+        // One row for each protocol of the project, whatever the sample holds.
+        QVERIFY(b.protokolle.GetCount() > 0);
         QCOMPARE(b.Protokolle().GetItemCount(), b.protokolle.GetCount());
-        QCOMPARE(b.Protokolle().GetItemCount(), 48);
+        std::multiset<std::string> zeilen;
+        std::multiset<std::string> ids;
+        for (int r = 0; r < b.Protokolle().GetItemCount(); ++r) zeilen.insert(b.Protokolle().GetItemInfos(r)->key);
+        for (int i = 0; i < b.protokolle.GetCount(); ++i) ids.insert(b.protokolle.GetAt(i)->GetID());
+        QVERIFY(zeilen == ids);
 
         // One protocol's row: catalogue name and sub-type, title path, fields with prefix and date.
         const int r = FindRow(b.Protokolle(), "P-0004");
@@ -130,8 +138,15 @@ private slots:
         QCOMPARE(captions.mid(0, 4), (QStringList{"Typ", "Prüfart", "Titel", "Bereich/Bauabschnitt"}));
         QCOMPARE(captions.mid(17, 3), (QStringList{"PV- Nr.", "RPr", "wopt"}));
         QCOMPARE(captions.last(), QStringLiteral("Evd-Soll"));
+        // One row for each measurement of each protocol.
         QCOMPARE(b.Messungen().GetItemCount(), b.MessungenVon(""));
-        QCOMPARE(b.Messungen().GetItemCount(), 59);
+        std::multiset<std::pair<std::string, std::string>> zeilen;
+        std::multiset<std::pair<std::string, std::string>> messungen;
+        for (int r = 0; r < b.Messungen().GetItemCount(); ++r)
+            zeilen.emplace(b.Messungen().GetItemInfos(r)->key, b.Messungen().GetItemInfos(r)->key2);
+        for (int i = 0; i < b.protokolle.GetCount(); ++i)
+            for (const MESSUNG& m : b.protokolle.GetAt(i)->GetMessungen()) messungen.emplace(b.protokolle.GetAt(i)->GetID(), m.lfdNr);
+        QVERIFY(zeilen == messungen);
 
         // Measurement 1 of P-0004 (three measurements: "M" flag, second key).
         const int r = FindRow(b.Messungen(), "P-0004", "1");

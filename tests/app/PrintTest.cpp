@@ -313,14 +313,18 @@ private slots:
         QFETCH(int, von);
         QFETCH(int, bis);
         QFETCH(int, seiten);
-        // Protocols of one and more pages until the job has four.
+        // Protocols of one and more pages until the job has four; one that would make more is
+        // passed over, whatever the sample's list holds.
         std::vector<int> zeilen;
         for (int row = 0; row < Protokolle().GetItemCount(); ++row) {
             zeilen.push_back(row);
             Waehle(Protokolle(), zeilen);
             View().BuildDruckseiten();
-            if (View().GetDruckseiten().GetDruckseitenCount() >= 4) break;
+            if (View().GetDruckseiten().GetDruckseitenCount() == 4) break;
+            if (View().GetDruckseiten().GetDruckseitenCount() > 4) zeilen.pop_back();
         }
+        Waehle(Protokolle(), zeilen);
+        View().BuildDruckseiten();
         QCOMPARE(View().GetDruckseiten().GetDruckseitenCount(), 4);
         m_von = von;
         m_bis = bis;

@@ -1,9 +1,11 @@
 #include "foundation/PruefartKatalog.h"
 
+#include "foundation/Pruefarten.h"
 #include "foundation/TextUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -15,17 +17,54 @@ CPruefartKatalog Filled()
     return katalog;
 }
 
+int VariantenVon(const PRUEFART& art)
+{
+    return static_cast<int>(std::ranges::count_if(art.varianten, [](const PRUEFARTVARIANTE& v) { return !v.kuerzel.empty(); }));
+}
+
+// The catalogue row of a test type's variant (from 1), counted in the table of test types: a row
+// for each variant of each type, in the table's order. -1 for a number that is no test type.
+int Zeile(int nr, int variante)
+{
+    int zeile = 0;
+    for (const PRUEFART& art : Pruefarten()) {
+        if (art.nr == nr) return zeile + variante - 1;
+        zeile += VariantenVon(art);
+    }
+    return -1;
+}
+
+int Zeilen()
+{
+    int n = 0;
+    for (const PRUEFART& art : Pruefarten()) n += VariantenVon(art);
+    return n;
+}
+
 TEST(PruefartKatalog, FillGivesTheRowsOnceEvenWhenRepeated)
 {
     CPruefartKatalog katalog;
     EXPECT_EQ(katalog.GetCount(), 0);
     EXPECT_EQ(katalog.GetID(0), "");
     ASSERT_TRUE(katalog.Fill());
-    ASSERT_EQ(katalog.GetCount(), 22);
+    ASSERT_EQ(katalog.GetCount(), Zeilen());
     ASSERT_TRUE(katalog.Fill());
-    ASSERT_EQ(katalog.GetCount(), 22);
-    EXPECT_EQ(katalog.GetZeile(1), "1001|PV|Proctorversuch|Proctorversuch nach DIN 18127|1||Proctorversuch");
-    EXPECT_EQ(katalog.GetID(21), "1020");
+    ASSERT_EQ(katalog.GetCount(), Zeilen());
+    EXPECT_EQ(katalog.GetZeile(Zeile(1001, 1)), "1001|PV|Proctorversuch|Proctorversuch nach DIN 18127|1||Proctorversuch");
+
+    // One row for each variant of each test type, in the order of the table.
+    int i = 0;
+    for (const PRUEFART& art : Pruefarten()) {
+        for (int v = 0; v < VariantenVon(art); ++v, ++i) {
+            SCOPED_TRACE(std::to_string(art.nr) + "/" + std::to_string(v + 1));
+            const PRUEFARTVARIANTE& variante = art.varianten[static_cast<std::size_t>(v)];
+            EXPECT_EQ(katalog.GetID(i), std::to_string(art.nr));
+            EXPECT_EQ(katalog.GetKuerzel(i), variante.kuerzel);
+            EXPECT_EQ(GetField(katalog.GetZeile(i), '|', 2), variante.name);
+            EXPECT_EQ(katalog.GetVariante(i), std::to_string(v + 1));
+        }
+    }
+    EXPECT_EQ(i, katalog.GetCount());
 }
 
 TEST(PruefartKatalog, RowGetters)
@@ -40,18 +79,18 @@ TEST(PruefartKatalog, RowGetters)
         const char* anzeige;
     };
     const Case cases[] = {
-        {0, "1000", "KV", "Bestimmung der Korngrößenverteilung", "1", "Bestimmung der Korngrößenverteilung", "KV"},
-        {2, "1002", "D_", "Bestimmung der Dichte des Bodens (Feldversuche)", "1", "Bestimmung der Dichte des Bodens", "D_"},
-        {12, "1012", "L5", "Dynamischer Plattendruckversuch (15kg)", "1", "Dynamischer Plattendruckversuch (15kg)", "L5"},
-        {18, "1017", "WD", "Bestimmung des Wasserdurchlässigkeitsbeiwertes nach DIN 18130 v", "2",
+        {Zeile(1000, 1), "1000", "KV", "Bestimmung der Korngrößenverteilung", "1", "Bestimmung der Korngrößenverteilung", "KV"},
+        {Zeile(1002, 1), "1002", "D_", "Bestimmung der Dichte des Bodens (Feldversuche)", "1", "Bestimmung der Dichte des Bodens", "D_"},
+        {Zeile(1012, 1), "1012", "L5", "Dynamischer Plattendruckversuch (15kg)", "1", "Dynamischer Plattendruckversuch (15kg)", "L5"},
+        {Zeile(1017, 2), "1017", "WD", "Bestimmung des Wasserdurchlässigkeitsbeiwertes nach DIN 18130 v", "2",
          "Bestimmung des Wasserdurchlässigkeitsbeiw.", "WD"},
         // Both comparisons show one code.
-        {19, "1018", "GK", "Kornverteilungen vergleichen", "1", "Kornverteilungen oder Proctorversuche vergl.", "GK/GP"},
-        {20, "1018", "GP", "Proctorversuche vergleichen", "2", "Kornverteilungen oder Proctorversuche vergl.", "GK/GP"},
-        {21, "1020", "AN", "Aktennotiz", "1", "Aktennotiz", "AN"},
+        {Zeile(1018, 1), "1018", "GK", "Kornverteilungen vergleichen", "1", "Kornverteilungen oder Proctorversuche vergl.", "GK/GP"},
+        {Zeile(1018, 2), "1018", "GP", "Proctorversuche vergleichen", "2", "Kornverteilungen oder Proctorversuche vergl.", "GK/GP"},
+        {Zeile(1020, 1), "1020", "AN", "Aktennotiz", "1", "Aktennotiz", "AN"},
         // Outside the rows: nothing is read, every getter is empty.
         {-1, "", "", "", "", "", ""},
-        {22, "", "", "", "", "", ""},
+        {Zeilen(), "", "", "", "", "", ""},
         {INT_MAX, "", "", "", "", "", ""},
         {INT_MIN, "", "", "", "", "", ""},
     };
@@ -68,7 +107,7 @@ TEST(PruefartKatalog, RowGetters)
             EXPECT_EQ(katalog.GetZeile(c.row), "");
         }
     }
-    EXPECT_EQ(GetField(katalog.GetZeile(18), '|', 5), "veränderliches Gefälle");
+    EXPECT_EQ(GetField(katalog.GetZeile(Zeile(1017, 2)), '|', 5), "veränderliches Gefälle");
 }
 
 TEST(PruefartKatalog, SelectByNumberAndVariant)
@@ -80,18 +119,18 @@ TEST(PruefartKatalog, SelectByNumberAndVariant)
     };
     const Case cases[] = {
         // The variant only matters for 1017 and 1018 ...
-        {"1001", 7, 1},
-        {"1001", 0, 1},
-        {"1020", -3, 21},
+        {"1001", 7, Zeile(1001, 1)},
+        {"1001", 0, Zeile(1001, 1)},
+        {"1020", -3, Zeile(1020, 1)},
         // ... where 0 takes the first row of the number and any other unknown variant misses.
-        {"1017", 0, 17},
-        {"1017", 1, 17},
-        {"1017", 2, 18},
+        {"1017", 0, Zeile(1017, 1)},
+        {"1017", 1, Zeile(1017, 1)},
+        {"1017", 2, Zeile(1017, 2)},
         {"1017", 3, -1},
         {"1017", -1, -1},
-        {"1018", 0, 19},
-        {"1018", 1, 19},
-        {"1018", 2, 20},
+        {"1018", 0, Zeile(1018, 1)},
+        {"1018", 1, Zeile(1018, 1)},
+        {"1018", 2, Zeile(1018, 2)},
         {"1018", 3, -1},
         // The number is compared as text, exactly.
         {"1019", 0, -1},

@@ -29,7 +29,7 @@ TEST(Pruefarten, EachConstantFindsTheRowOfItsNumber)
         {Pruefart::Kalkgehalt, 1016, "CA", "CA"},     {Pruefart::Wasserdlkb, 1017, "WD", "WD"},
         {Pruefart::Vergleich, 1018, "GK", "GK"},      {Pruefart::Notiz, 1020, "AN", "AN"},
     };
-    ASSERT_EQ(Pruefarten().size(), std::size(cases));
+    ASSERT_EQ(Pruefarten().size(), std::size(cases)) << "every test type needs its case here";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nr);
         EXPECT_EQ(static_cast<int>(c.konstante), c.nr);
@@ -57,7 +57,10 @@ TEST(Pruefarten, OnlyTheTwoTypesWithSubTypesHaveTwoVariants)
 
 TEST(Pruefarten, NumbersWithoutATestTypeFindNothing)
 {
-    for (const int nr : {1019, 999, 1021, 0, -1001, INT_MAX, INT_MIN}) EXPECT_EQ(FindPruefart(nr), nullptr) << nr;
+    const int vorDerErsten = Pruefarten().front().nr - 1;
+    const int nachDerLetzten = Pruefarten().back().nr + 1;
+    for (const int nr : {1019, vorDerErsten, nachDerLetzten, 0, -1001, INT_MAX, INT_MIN})
+        EXPECT_EQ(FindPruefart(nr), nullptr) << nr;
 }
 
 TEST(Pruefarten, ShortCodesFindTheTypeOfTheirCatalogueRow)

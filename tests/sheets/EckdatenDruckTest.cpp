@@ -1163,7 +1163,9 @@ TEST(EckdatenGruppenkopf, VerticalLinesOfTheColumnsByScheme)
         {11, plus({{13, Y1, B, 10}}, rechtsUeblich)},
     };
     // Every other scheme is ruled like scheme 0.
-    for (const int schema : {3, 4, 5, 7, 8, 9, 10}) faelle.push_back({schema, plus(mitteUeblich, rechtsUeblich)});
+    for (int schema = 0; schema < kSpaltenschemaAnzahl; ++schema)
+        if (std::ranges::none_of(faelle, [&](const Fall& f) { return f.schema == schema; }))
+            faelle.push_back({schema, plus(mitteUeblich, rechtsUeblich)});
     for (const Fall& f : faelle) {
         const DruckOptionen optionen(true);
         RecordingDc dc;

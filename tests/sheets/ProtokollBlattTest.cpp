@@ -3,6 +3,7 @@
 #include "drawing/Dib.h"
 #include "drawing/DruckDaten.h"
 #include "foundation/Pruefarten.h"
+#include "sheets/versuche/Versuchsarten.h"
 #include "tests/sheets/BlattTestHilfe.h"
 
 #include <fmt/core.h>
@@ -314,21 +315,35 @@ TEST_F(Blatt, MemoPagesHaveNeitherRemarkLineNorHeaderBlock)
 TEST(BlattDispatcher, EveryCodeReachesItsLayout)
 {
     using B = CProtokollBlatt;
+    // The layout on page 1 of each test type named here; the memo has its body on each page.
+    struct Erwartet {
+        BlattLayout layout;
+        bool jedeSeite = false;
+    };
+    const std::map<int, Erwartet> jeArt = {
+        {Pruefart::Kornverteilung, {StandardLayout<&B::DrawKornverteilungBlatt>}},
+        {Pruefart::Proctor, {StandardLayout<&B::DrawProctorBlatt>}},
+        {Pruefart::Verdichtung, {StandardLayout<&B::DrawVerdichtungBlatt>}},
+        {Pruefart::Lastplatte, {StandardLayout<&B::DrawLastplatteBlatt>}},
+        {Pruefart::Lastplatte15kg, {StandardLayout<&B::DrawLastplatteBlatt>}},
+        {Pruefart::Rammsondierung, {StandardLayout<&B::DrawRammsondierungBlatt>}},
+        {Pruefart::Plattendruck, {StandardLayout<&B::DrawPlattendruckBlatt>}},
+        {Pruefart::Zustandsgrenzen, {StandardLayout<&B::DrawZustandsgrenzenBlatt>}},
+        {Pruefart::Troxler, {StandardLayout<&B::DrawTroxlerBlatt>}},
+        {Pruefart::Korndichte, {StandardLayout<&B::DrawKorndichteBlatt>}},
+        {Pruefart::Bindemittel, {StandardLayout<&B::DrawBindemittelBlatt>}},
+        {Pruefart::Bodenaustausch, {StandardLayout<&B::DrawBodenaustauschBlatt>}},
+        {Pruefart::Wassergehalt, {StandardLayout<&B::DrawWassergehaltBlatt>}},
+        {Pruefart::Vergleich, {VergleichLayout}},
+        {Pruefart::Notiz, {NotizLayout, true}},
+        // The five that draw their own body have no layout.
+        {Pruefart::Glueverlust, {nullptr}},
+        {Pruefart::Sedimentation, {nullptr}},
+        {Pruefart::Terzaghi, {nullptr}},
+        {Pruefart::Kalkgehalt, {nullptr}},
+        {Pruefart::Wasserdlkb, {nullptr}},
+    };
     std::map<int, BlattLayout> erwartet = {
-        {10001, StandardLayout<&B::DrawKornverteilungBlatt>},
-        {10011, StandardLayout<&B::DrawProctorBlatt>},
-        {10021, StandardLayout<&B::DrawVerdichtungBlatt>},
-        {10031, StandardLayout<&B::DrawLastplatteBlatt>},
-        {10121, StandardLayout<&B::DrawLastplatteBlatt>},
-        {10041, StandardLayout<&B::DrawRammsondierungBlatt>},
-        {10051, StandardLayout<&B::DrawPlattendruckBlatt>},
-        {10061, StandardLayout<&B::DrawZustandsgrenzenBlatt>},
-        {10071, StandardLayout<&B::DrawTroxlerBlatt>},
-        {10081, StandardLayout<&B::DrawKorndichteBlatt>},
-        {10091, StandardLayout<&B::DrawBindemittelBlatt>},
-        {10101, StandardLayout<&B::DrawBodenaustauschBlatt>},
-        {10111, StandardLayout<&B::DrawWassergehaltBlatt>},
-        {10181, VergleichLayout},
         // The older numbering.
         {2, StandardLayout<&B::DrawProctorBlatt>},
         {3, StandardLayout<&B::DrawAltBlatt3>},
@@ -347,7 +362,17 @@ TEST(BlattDispatcher, EveryCodeReachesItsLayout)
         {29, StandardLayout<&B::DrawBodenaustauschBlatt>},
         {30, StandardLayout<&B::DrawWassergehaltBlatt>},
     };
-    for (int seite = 1; seite <= 9; ++seite) erwartet[10200 + seite] = NotizLayout;
+    for (const auto& [nr, _] : jeArt) EXPECT_NE(FindVersuchsart(nr), nullptr) << nr;
+    // Each test type's codes: its layout on page 1, on pages 2 to 9 only with a body on each page,
+    // never from page 10. A type not named above is held to its own row of the table.
+    for (const VERSUCHSART& art : Versuchsarten()) {
+        const auto it = jeArt.find(art.nr);
+        const Erwartet soll = it != jeArt.end() ? it->second : Erwartet{art.layout, art.blattJeSeite};
+        const int basis = FindPruefart(art.nr)->blattcodeBasis;
+        erwartet[basis + 1] = soll.layout;
+        for (int seite = 2; seite <= 9; ++seite)
+            if (soll.jedeSeite) erwartet[basis + seite] = soll.layout;
+    }
 
     // Every other code, among them later pages, the five own-body types and memo page 10, has
     // no layout.

@@ -542,7 +542,9 @@ TEST(Versuchsarten, FactoryGivesEveryTestTypeItsClass)
         EXPECT_EQ(v->GetDefaultSeiten(), 1);
         EXPECT_FALSE(v->IsModified());
     }
-    for (int nr : {1019, 999, 1021, 0, -1000}) EXPECT_EQ(CreateVersuch(nr, 0), nullptr) << nr;
+    // 1019, and the numbers just before the first and after the last type, are none.
+    for (int nr : {1019, Pruefarten().front().nr - 1, Pruefarten().back().nr + 1, 0, -1000})
+        EXPECT_EQ(CreateVersuch(nr, 0), nullptr) << nr;
 }
 
 TEST(Versuchsarten, SheetsKnowExactlyTheTestTypesOfTheFoundationTable)
@@ -560,7 +562,8 @@ TEST(Versuchsarten, SheetsKnowExactlyTheTestTypesOfTheFoundationTable)
         EXPECT_EQ(v->GetBlattcode(1), arten[i].blattcodeBasis + 1);
         EXPECT_EQ(v->GetKuerzel(), arten[i].GetBlatt(0).kuerzel);
     }
-    for (const int nr : {1019, 999, 1021, 0}) EXPECT_EQ(FindVersuchsart(nr), nullptr) << nr;
+    for (const int nr : {1019, arten.front().nr - 1, arten.back().nr + 1, 0})
+        EXPECT_EQ(FindVersuchsart(nr), nullptr) << nr;
 }
 
 TEST(Versuchsarten, CellTablesFromTheDialogTemplates)

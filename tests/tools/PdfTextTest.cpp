@@ -1,13 +1,17 @@
 // The sample project printed to PDF and read back by a PDF reader (poppler's pdftotext): the
-// headings of every sheet are text that a reader finds and copies as whole words, each once.
+// headings of every sheet are text that a reader finds and copies as whole words, each once. A
+// sheet is found by its protocol and page, through the trace of the same job.
 
 #include "tests/Prozess.h"
 #include "tests/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,8 +67,10 @@ int Vorkommen(const std::vector<std::string>& seite, const std::string& uebersch
     return n;
 }
 
+// A page of a protocol (from 1) and the headings it shows.
 struct Seite {
-    int nummer; // from 1
+    std::string protokoll;
+    int seite;
     std::vector<std::string> ueberschriften;
 };
 
@@ -72,56 +78,70 @@ TEST(PdfText, HeadingsOfEverySheetAreWholeWordsOnce)
 {
     TempDir dir;
     const std::string pdf = dir.File("beispiel.pdf");
-    const ProzessErgebnis r = RunProzess(KUVRENDER_PATH, {KUV_SAMPLE_PROJECT, "-o", pdf},
+    const std::string trace = dir.File("beispiel.json");
+    const ProzessErgebnis r = RunProzess(KUVRENDER_PATH, {KUV_SAMPLE_PROJECT, "-o", pdf, "--trace", trace},
                                          {{"XDG_CONFIG_HOME", dir.File("config")}});
     ASSERT_EQ(r.exit, 0) << r.err;
     const auto seiten = WoerterJeSeite(pdf);
-    ASSERT_EQ(seiten.size(), 51u);
+
+    // The job's pages, as its trace names them: the PDF has each of them, in order.
+    const nlohmann::json job = nlohmann::json::parse(ReadFileBytes(trace));
+    ASSERT_EQ(seiten.size(), job["seiten"].size());
+    std::map<std::pair<std::string, int>, std::size_t> seiteIm;
+    for (std::size_t i = 0; i < job["seiten"].size(); ++i) {
+        const nlohmann::json& s = job["seiten"][i];
+        EXPECT_EQ(s["seite"], i + 1);
+        seiteIm[{s["protokoll"].get<std::string>(), s["seiteImProtokoll"].get<int>()}] = i;
+    }
 
     // Every sheet's frame.
     for (std::size_t i = 0; i < seiten.size(); ++i)
         EXPECT_EQ(Vorkommen(seiten[i], "Baumaßnahme"), 1) << "page " << i + 1;
 
     const std::vector<Seite> tabelle = {
-        {1,
+        {"P-0004", 1,
          {"Bestimmung der Dichte des Bodens (Feldversuche) nach DIN 18125 Teil 2",
           "Bestimmung der Dichte des Bodens durch Ersatzverfahren", "Prüfpunktbeschreibung",
           "Bestimmung des Wassergehaltes", "Bestimmung des Volumens"}},
-        {2, {"Bestimmung der Dichte des Bodens mit Ausstechzylinder", "Bodenkennwerte", "Bezugsproctor"}},
-        {3, {"Bestimmung der Dichte des Bodens durch Ballonverfahren"}},
-        {4, {"Aktennotiz zur Baubesprechung vom 21.03.2026"}},
-        {6, {"Proctorversuch nach DIN 18127", "Versuchszylinder / Verdichtungsgerät"}},
-        {7, {"Bestimmung der Korngrößenverteilung nach DIN 18123"}},
-        {8, {"Überkorn [<25%]", "Ausrollgrenze wp"}},
-        {9, {"Bestimmung der Rohdichte mit Pyknometer nach TPMin-StB Teil 3.2.1/2"}},
-        {10, {"Sedimentation nach DIN 18123-6 (Schlämmanalyse)"}},
-        {11, {"Bestimmung des Kalkgehaltes nach DIN 18129"}},
-        {12, {"Kornverteilungen vergleichen"}},
-        {21, {"Proctorversuche vergleichen"}},
-        {24, {"Plattendruckversuch nach DIN 18134"}},
-        {25, {"Erkundung durch Sondierung nach DIN 4094"}},
-        {26,
+        {"P-0050", 1, {"Bestimmung der Dichte des Bodens mit Ausstechzylinder", "Bodenkennwerte", "Bezugsproctor"}},
+        {"P-0051", 1, {"Bestimmung der Dichte des Bodens durch Ballonverfahren"}},
+        {"P-0009", 1, {"Aktennotiz zur Baubesprechung vom 21.03.2026"}},
+        {"P-0001", 1, {"Proctorversuch nach DIN 18127", "Versuchszylinder / Verdichtungsgerät"}},
+        {"P-0005", 1, {"Bestimmung der Korngrößenverteilung nach DIN 18123"}},
+        {"P-0011", 1, {"Überkorn [<25%]", "Ausrollgrenze wp"}},
+        {"P-0013", 1, {"Bestimmung der Rohdichte mit Pyknometer nach TPMin-StB Teil 3.2.1/2"}},
+        {"P-0017", 1, {"Sedimentation nach DIN 18123-6 (Schlämmanalyse)"}},
+        {"P-0019", 1, {"Bestimmung des Kalkgehaltes nach DIN 18129"}},
+        {"P-0021", 1, {"Kornverteilungen vergleichen"}},
+        {"P-0037", 1, {"Proctorversuche vergleichen"}},
+        {"P-0003", 1, {"Plattendruckversuch nach DIN 18134"}},
+        {"P-0010", 1, {"Erkundung durch Sondierung nach DIN 4094"}},
+        {"P-0012", 1,
          {"Radiometrische Dichtebestimmung des Boden nach TP BF-StB Teil B 4.3", "Gerätedaten",
           "Bestimmung der Trockendichte"}},
-        {27, {"Dynamischer Plattendruckversuch nach TP BF-StB Teil B 8.3 (15kg)"}},
-        {28, {"Bestimmung des Wassergehaltes nach DIN 18121"}},
-        {29, {"Erkundung durch Sondierung nach DIN EN ISO 22476-2"}},
-        {38,
+        {"P-0015", 1, {"Dynamischer Plattendruckversuch nach TP BF-StB Teil B 8.3 (15kg)"}},
+        {"P-0022", 1, {"Bestimmung des Wassergehaltes nach DIN 18121"}},
+        {"P-0025", 1, {"Erkundung durch Sondierung nach DIN EN ISO 22476-2"}},
+        {"P-0006", 1,
          {"Empfehlung für die Bodenaustauschdicke",
           "Erfahrungsgemäß zu erwartende Werte unter den gegebenen Bedingungen :"}},
-        {39, {"Empfehlung für die Bindemittelmenge"}},
-        {40, {"Bestimmung des Glühverlustes nach DIN 18128"}},
-        {41, {"Nachweis der Filterstabilität nach Terzaghi"}},
-        {42,
+        {"P-0014", 1, {"Empfehlung für die Bindemittelmenge"}},
+        {"P-0016", 1, {"Bestimmung des Glühverlustes nach DIN 18128"}},
+        {"P-0018", 1, {"Nachweis der Filterstabilität nach Terzaghi"}},
+        {"P-0020", 1,
          {"Bestimmung des Wasserdurchlässigkeitsbeiwertes nach DIN 18130", "Kennwerte",
           "Versuch mit veränderlichem hydraulischen Gefälle"}},
-        {46,
+        {"P-0036", 1,
          {"Bestimmung des Wasserdurchlässigkeitsbeiwertes nach DIN 18130", "Kennwerte",
           "Versuch mit konstantem hydraulischen Gefälle"}},
     };
-    for (const Seite& s : tabelle)
+    for (const Seite& s : tabelle) {
+        const auto it = seiteIm.find({s.protokoll, s.seite});
+        ASSERT_NE(it, seiteIm.end()) << s.protokoll << " page " << s.seite << " is not printed";
         for (const std::string& u : s.ueberschriften)
-            EXPECT_EQ(Vorkommen(seiten[s.nummer - 1], u), 1) << "page " << s.nummer << ": \"" << u << "\"";
+            EXPECT_EQ(Vorkommen(seiten[it->second], u), 1)
+                << s.protokoll << " page " << s.seite << " (page " << it->second + 1 << "): \"" << u << "\"";
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // kuvpack, kuvdump and kuvscramble, run as programs on files they build and read.
 
 #include "foundation/Codepage.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/SatzDatei.h"
+#include "foundation/Spalten.h"
 
 #include "tests/KuvFixture.h"
 #include "tests/Prozess.h"
@@ -340,6 +342,52 @@ TEST_F(ToolsAppendTest, CharactersWithoutAWindows1252FormAreRefused)
     }
 }
 
+// What the reader loads of a packed project, read here from its records without the reader.
+struct Geladen {
+    std::string id;
+    std::string titelId;
+    std::size_t messungen;
+};
+
+// The value of attribute `name` in the opening tag at the start of an XML text; empty without it.
+std::string Attribut(const std::string& xml, const std::string& name)
+{
+    const std::string tag = xml.substr(0, xml.find('>'));
+    const std::size_t pos = tag.find(" " + name + "=\"");
+    if (pos == std::string::npos) return {};
+    const std::size_t von = pos + name.size() + 3;
+    return tag.substr(von, tag.find('"', von) - von);
+}
+
+std::size_t Vorkommen(const std::string& text, const std::string& gesucht)
+{
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(gesucht); pos != std::string::npos; pos = text.find(gesucht, pos + 1)) ++n;
+    return n;
+}
+
+// The live protocol records of title "0", then of each title of the current title list in its
+// order, each title's in file order; a protocol of a title not listed is not loaded.
+std::vector<Geladen> GeladeneProtokolle(const std::vector<Record>& records)
+{
+    std::vector<std::string> titel{"0"};
+    for (const Record& r : records) {
+        if (r.type != 3 || r.deleted != 0) continue;
+        titel.resize(1);
+        for (std::size_t pos = r.text.find("<titel>"); pos != std::string::npos; pos = r.text.find("<titel>", pos + 1)) {
+            const std::size_t von = pos + 7;
+            const std::string id = r.text.substr(von, r.text.find_first_of("|<", von) - von);
+            if (std::ranges::find(titel, id) == titel.end()) titel.push_back(id);
+        }
+    }
+    std::vector<Geladen> geladen;
+    for (const std::string& t : titel)
+        for (const Record& r : records)
+            if (r.type == 1 && r.deleted == 0 && Attribut(r.text, "titel_ID") == t)
+                geladen.push_back({Attribut(r.text, "ID"), t, Vorkommen(r.text, "<messung ") + Vorkommen(r.text, "<messung>")});
+    return geladen;
+}
+
 TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
 {
     TempDir dir;
@@ -353,16 +401,26 @@ TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
     EXPECT_EQ(json["titles"].size(), 5u);
     EXPECT_EQ(json["titles"][1]["path"], "Bauabschnitt 1: Großenhain – Zabeltitz -> Dammschüttung km 0+000 bis 1+200");
 
+    // The protocols in the order the packed records give: title "0" first, then the list; the
+    // protocol under an unknown title (P-0008) is left out, and P-0002 loads as its later version,
+    // appended to the file after every other protocol of its title.
+    const std::vector<Record> records = Walk(ReadFileBytes(kuv));
+    const std::vector<Geladen> erwartet = GeladeneProtokolle(records);
     std::vector<std::string> ids;
+    std::vector<std::string> erwarteteIds;
     for (const auto& p : json["protocols"]) ids.push_back(p["ID"]);
-    // Title "0" first, then the list; the protocol under an unknown title is left out.
-    EXPECT_EQ(ids, (std::vector<std::string>{"P-0004", "P-0050", "P-0051", "P-0009", "P-0001", "P-0005", "P-0011",
-                                         "P-0013", "P-0017", "P-0019", "P-0021", "P-0023", "P-0026", "P-0029",
-                                         "P-0031", "P-0033", "P-0034", "P-0035", "P-0037", "P-0041", "P-0043",
-                                         "P-0003", "P-0010", "P-0012", "P-0015", "P-0022", "P-0025", "P-0028",
-                                         "P-0030", "P-0032", "P-0038", "P-0039", "P-0052", "P-0002", "P-0007",
-                                         "P-0006", "P-0014", "P-0016", "P-0018", "P-0020", "P-0024", "P-0027",
-                                         "P-0036", "P-0040", "P-0042", "P-0044", "P-0045", "P-0046"}));
+    for (const Geladen& g : erwartet) erwarteteIds.push_back(g.id);
+    EXPECT_EQ(ids, erwarteteIds);
+    EXPECT_TRUE(std::ranges::any_of(records, [](const Record& r) { return Attribut(r.text, "ID") == "P-0008"; }));
+    EXPECT_EQ(std::ranges::count(ids, "P-0008"), 0);
+    std::vector<std::string> titel3;
+    for (const Geladen& g : erwartet)
+        if (g.titelId == "3") titel3.push_back(g.id);
+    ASSERT_FALSE(titel3.empty());
+    EXPECT_EQ(titel3.back(), "P-0002");
+    for (std::size_t i = 0; i < std::min(erwartet.size(), json["protocols"].size()); ++i)
+        EXPECT_EQ(json["protocols"][i]["messungen"].size(), erwartet[i].messungen) << erwartet[i].id;
+
     for (const auto& p : json["protocols"]) {
         if (p["ID"] == "P-0007") {
             EXPECT_EQ(p["version"], "0.0.2"); // stored as 0.0.1, converted on reading
@@ -389,10 +447,10 @@ nlohmann::ordered_json Tables()
 TEST(ToolsTest, DumpTablesShowsTheBuiltInTables)
 {
     const nlohmann::ordered_json json = Tables();
-    ASSERT_EQ(json["columns"].size(), 72u);
-    ASSERT_EQ(json["schemes"].size(), 12u);
-    ASSERT_EQ(json["summaryHeaders"].size(), 12u);
-    ASSERT_EQ(json["catalogue"].size(), 22u);
+    const auto schemata = static_cast<std::size_t>(kSpaltenschemaAnzahl);
+    ASSERT_EQ(json["columns"].size(), static_cast<std::size_t>(kListenspaltenAnzahl));
+    ASSERT_EQ(json["schemes"].size(), schemata);
+    ASSERT_EQ(json["summaryHeaders"].size(), schemata);
     ASSERT_EQ(json["sheetTexts"].size(), 59u);
     using J = nlohmann::ordered_json;
 
@@ -410,15 +468,22 @@ TEST(ToolsTest, DumpTablesShowsTheBuiltInTables)
     EXPECT_EQ(json["columns"][38]["keyText"], "PRNR");
     EXPECT_EQ(json["columns"][38]["caption"], "LP Nr.");
 
-    // Schemes: keys 0 to 16, then the scheme's own keys.
+    // Schemes: keys 0 to 16, then the scheme's own keys, each scheme as the column tables hold
+    // it; the number of columns of the first twelve written out.
     const int counts[] = {32, 29, 25, 21, 18, 18, 20, 32, 18, 18, 24, 18};
-    for (std::size_t s = 0; s < 12; ++s) {
+    for (std::size_t s = 0; s < schemata; ++s) {
         SCOPED_TRACE(s);
         const auto& scheme = json["schemes"][s];
+        const int schema = static_cast<int>(s);
         EXPECT_EQ(scheme["scheme"], s);
-        EXPECT_EQ(scheme["count"], counts[s]);
-        ASSERT_EQ(scheme["keys"].size(), static_cast<std::size_t>(counts[s]));
+        EXPECT_EQ(scheme["count"], GetSchemaSpaltenAnzahl(schema));
+        if (s < std::size(counts)) EXPECT_EQ(scheme["count"], counts[s]);
+        ASSERT_EQ(scheme["keys"].size(), static_cast<std::size_t>(GetSchemaSpaltenAnzahl(schema)));
         for (std::size_t j = 0; j <= 16; ++j) EXPECT_EQ(scheme["keys"][j], j);
+        for (std::size_t j = 0; j < scheme["keys"].size(); ++j)
+            EXPECT_EQ(scheme["keys"][j], GetSchemaSpaltenKey(schema, static_cast<int>(j))) << j;
+        // The summary picks a scheme's header by this number.
+        EXPECT_EQ(json["summaryHeaders"][s]["scheme"], s);
     }
     EXPECT_EQ(json["schemes"][7]["keys"],
               J::parse("[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
@@ -443,14 +508,31 @@ TEST(ToolsTest, DumpTablesShowsTheBuiltInTables)
     EXPECT_EQ(json["summaryHeaders"][11]["subgroups"][0], "Betreff");
     EXPECT_EQ(json["summaryHeaders"][11]["columns"], empty15);
 
-    // Test-type catalogue.
-    EXPECT_EQ(json["catalogue"][18], J::parse(R"({"number": "1017", "code": "WD",
+    // Test-type catalogue: a row for each variant of each test type, in the table's order.
+    std::size_t zeile = 0;
+    for (const PRUEFART& art : Pruefarten()) {
+        for (std::size_t v = 0; v < art.varianten.size(); ++v) {
+            if (art.varianten[v].kuerzel.empty()) continue;
+            SCOPED_TRACE(std::to_string(art.nr) + "/" + std::to_string(v + 1));
+            ASSERT_LT(zeile, json["catalogue"].size());
+            const J& row = json["catalogue"][zeile++];
+            EXPECT_EQ(row["number"], std::to_string(art.nr));
+            EXPECT_EQ(row["code"], std::string(art.varianten[v].kuerzel));
+            EXPECT_EQ(row["variant"], std::to_string(v + 1));
+        }
+    }
+    EXPECT_EQ(json["catalogue"].size(), zeile);
+    const auto katalogZeile = [&](const std::string& number, const std::string& variant) {
+        for (const J& row : json["catalogue"])
+            if (row["number"] == number && row["variant"] == variant) return row;
+        return J();
+    };
+    EXPECT_EQ(katalogZeile("1017", "2"), J::parse(R"({"number": "1017", "code": "WD",
         "name": "Wasserdurchlässigkeitsbeiwert v",
         "title": "Bestimmung des Wasserdurchlässigkeitsbeiwertes nach DIN 18130 v", "variant": "2",
         "variantText": "veränderliches Gefälle", "listTitle": "Bestimmung des Wasserdurchlässigkeitsbeiw."})"));
-    EXPECT_EQ(json["catalogue"][1], J::parse(R"({"number": "1001", "code": "PV", "name": "Proctorversuch",
+    EXPECT_EQ(katalogZeile("1001", "1"), J::parse(R"({"number": "1001", "code": "PV", "name": "Proctorversuch",
         "title": "Proctorversuch nach DIN 18127", "variant": "1", "variantText": "", "listTitle": "Proctorversuch"})"));
-    EXPECT_EQ(json["catalogue"][21]["number"], "1020");
 
     // Sheet texts, in the order of the built-in lines.
     const J& texte = json["sheetTexts"];
