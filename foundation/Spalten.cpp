@@ -336,7 +336,7 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
     case 14:
     case 15:
     case 16: text = GetAllgemeinField(1, key - 3); break;
-    case 28: text = GetAllgemeinField(2, 0); break;
+    case 28: text = GetInterneNotiz(); break;
     default:
         if (IsMesswertKey(key)) {
             if (m_pruefart != nullptr && m_pruefart->LaesstLeer(key)) {
