@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -211,14 +210,4 @@ void HoleInDenVordergrund(std::string_view text)
     klammer.append(text);
     klammer.push_back(']');
     SendeAnAlleLeser(true, klammer);
-}
-
-bool ReadFirstLine(const std::string& path, std::string& line)
-{
-    std::ifstream file(path);
-    if (!file) return false;
-    line.clear();
-    std::getline(file, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
 }

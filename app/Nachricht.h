@@ -77,5 +77,3 @@ void SendeAnHauptprogramm(std::string_view text);
 void SendeAnAlleLeser(bool vordergrund, std::string_view text);
 // "IN_DEN_VORDERGRUND[<text>]" to every reader of this user.
 void HoleInDenVordergrund(std::string_view text);
-// The first line of a text file; false when it cannot be opened.
-bool ReadFirstLine(const std::string& path, std::string& line);

@@ -305,27 +305,26 @@ void CVersucheView::ShowDetails()
 
     m_titelLabel->SetText(QStringLiteral(" ") + Q(liste.GetItemText(row, 2)));
 
-    const std::string allgemein = p != nullptr ? p->GetDatenAllgemein() : std::string();
-    const std::string item1 = GetEnclosedItem(allgemein, "{", "}", 1);
-    const auto field = [&item1](int j) { return Q(GetField(item1, '|', j)); };
+    // The left column shows general fields 0 to 7, the right one the protocol number, the test
+    // date and fields 10 on.
+    const CProtokoll keiner;
+    const CProtokoll& protokoll = p != nullptr ? *p : keiner;
+    const auto felder = protokoll.GetAllgemeineFelder();
+    static_assert(CTabellenStatic::kZeilen + 8 <= CProtokoll::kAllgemeineFelder);
+    const auto feld = [&felder](int n) { return Q(felder[static_cast<std::size_t>(n)]); };
     for (int r = 0; r < CTabellenStatic::kZeilen; ++r)
-        m_tabellenStatic->SetCell(1, r, field(r));
+        m_tabellenStatic->SetCell(1, r, feld(r));
     m_tabellenStatic->SetCell(3, 0, Q(FormatProtokollNr(protokolle.GetMetadatenValue("massnahme_protNrPraefix"),
-                                                        p != nullptr ? p->GetProtokollNummer() : std::string())));
-    m_tabellenStatic->SetCell(3, 1, Q(FormatDate(p != nullptr ? p->GetPruefdatum() : std::string())));
+                                                        protokoll.GetProtokollNummer())));
+    m_tabellenStatic->SetCell(3, 1, Q(FormatDate(protokoll.GetPruefdatum())));
     for (int r = 2; r < CTabellenStatic::kZeilen; ++r)
-        m_tabellenStatic->SetCell(3, r, field(r + 8));
+        m_tabellenStatic->SetCell(3, r, feld(r + 8));
 
-    SetNotiz(Q(GetItemField(allgemein, 2, 0)));
+    SetNotiz(Q(protokoll.GetInterneNotiz()));
     m_tabellenStatic->update();
 
-    const std::string item6 = p != nullptr ? p->GetSpeziellItem(6) : std::string();
     m_eckdatenListe->DeleteAllItems();
-    for (int k = 0;; k += 2) {
-        const std::string name = GetField(item6, '_', k);
-        if (name.empty()) break;
-        m_eckdatenListe->AppendRow(Q(name), Q(GetField(item6, '_', k + 1)));
-    }
+    for (const auto& [name, wert] : protokoll.GetKennwerte()) m_eckdatenListe->AppendRow(Q(name), Q(wert));
 }
 
 void CVersucheView::EditColumnFilter(int column)

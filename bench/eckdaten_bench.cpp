@@ -18,6 +18,7 @@
 #include "foundation/Einstellungen.h"
 #include "foundation/OptionStore.h"
 #include "foundation/Protokoll.h"
+#include "foundation/Pruefarten.h"
 #include "foundation/Spalten.h"
 #include "foundation/TextUtil.h"
 #include "platform/qt/QtDc.h"
@@ -41,6 +42,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -63,12 +65,18 @@ struct Messzeile {
 
 // Test types of the schemes, about as often as projects hold them: plate load and Proctor tests
 // most, notes and the rarer schemes now and then.
-constexpr std::array<const char*, 12> kPruefarten = {"1003", "1003", "1003", "1001", "1001", "1009",
-                                                     "1010", "1015", "1020", "1000", "1006", "1008"};
+constexpr std::array<Pruefart::Nr, 12> kPruefarten = {
+    Pruefart::Lastplatte, Pruefart::Lastplatte,     Pruefart::Lastplatte,     Pruefart::Proctor,
+    Pruefart::Proctor,    Pruefart::Bindemittel,    Pruefart::Bodenaustausch, Pruefart::Terzaghi,
+    Pruefart::Notiz,      Pruefart::Kornverteilung, Pruefart::Zustandsgrenzen, Pruefart::Korndichte,
+};
 constexpr std::array<const char*, 6> kBoeden = {"Kies", "Kiessand, schwach schluffig", "Frostschutzkiessand",
                                                 "Unterbodenschicht", "Ton-Schluff", "Schotter 0/32"};
 constexpr std::array<const char*, 4> kLagen = {"links", "Achse", "rechts 2,5 m", "Mitte Fahrbahn"};
 constexpr std::array<const char*, 4> kSchichten = {"Planum", "FSS", "Tragschicht 1", "Bodenverbesserungsschicht"};
+
+// The short code of a protocol's test type, as its catalogue row names it.
+std::string_view Kuerzel(const CProtokoll& p) { return FindPruefart(p.GetPruefartNr())->varianten[0].kuerzel; }
 
 std::vector<Messzeile> Messzeilen(int anzahl)
 {
@@ -76,12 +84,12 @@ std::vector<Messzeile> Messzeilen(int anzahl)
     const auto wahl = [&](const auto& liste) { return liste[zufall() % liste.size()]; };
     std::vector<Messzeile> zeilen;
     zeilen.reserve(static_cast<std::size_t>(anzahl));
-    const char* pruefart = kPruefarten[0];
+    Pruefart::Nr pruefart = kPruefarten[0];
     for (int i = 0; i < anzahl; ++i) {
         Messzeile m;
         // A selection lists the measurements of a test type together, a few protocols at a time.
         if (i % 25 == 0) pruefart = wahl(kPruefarten);
-        m.protokoll.Create(fmt::format("P-{}", i / 3), "1", pruefart);
+        m.protokoll.Create(fmt::format("P-{}", i / 3), "1", std::to_string(pruefart));
         std::array<std::string, CEckdatenDruck::kZellen> z;
         z[0] = fmt::format("{}", 1000 + i / 3);
         z[1] = fmt::format("2024{:02}{:02}", 1 + i % 12, 1 + i % 28);
@@ -92,8 +100,8 @@ std::vector<Messzeile> Messzeilen(int anzahl)
         z[6] = wahl(kBoeden);
         z[7] = i % 5 == 0 ? "Seitenentnahme" : "Grube";
         z[8] = "erdfeucht";
-        z[9] = "LD";
-        if (m.protokoll.GetSpaltenSchema() == 11) {
+        z[9] = Kuerzel(m.protokoll);
+        if (m.protokoll.GetSpaltenSchema() == Spaltenschema::Notiz) {
             z[10] = "Nachverdichtung im Bereich der Leitungsgräben nach Rücksprache mit der Bauleitung";
         } else {
             z[10] = fmt::format("PV {}", i % 40);
@@ -245,8 +253,9 @@ int SchreibeBeispiel(const char* pfad)
     for (std::size_t i = 0; i < alle.size(); ++i)
         if (i % 25 < 3) zeilen.push_back(std::move(alle[i]));
     // A row with a cell that wraps over several lines.
-    zeilen[2].zeile = "1002|20240305|BA 1|0+250|Bodenverbesserungsschicht|rechts 2,5 m|"
-                      "Frostschutzkiessand|Seitenentnahme|erdfeucht|LD|PV 12|2.105|7.8|9.1|1.95|";
+    zeilen[2].zeile = fmt::format("1002|20240305|BA 1|0+250|Bodenverbesserungsschicht|rechts 2,5 m|"
+                                  "Frostschutzkiessand|Seitenentnahme|erdfeucht|{}|PV 12|2.105|7.8|9.1|1.95|",
+                                  Kuerzel(zeilen[2].protokoll));
     CEckdatenDruck druck;
     Fuelle(druck, zeilen);
     const int seiten = BuildPagesAufPdf(druck);

@@ -393,6 +393,8 @@ bool GenerateTitelProject(const std::string& path, const std::vector<std::string
         fehler = "writing metadaten or titel_liste failed (" + std::to_string(titel.size()) + " titles)";
         return false;
     }
+    // Every protocol a dynamic plate load test, as its row in the test-type table names it.
+    const PRUEFART& art = *FindPruefart(Pruefart::Lastplatte);
     for (int n = 0; n < protokolle; ++n) {
         // Spread over the whole list, so that protocols sit on the deepest titles as well.
         const long long anzahl = static_cast<long long>(titel.size());
@@ -402,9 +404,9 @@ bool GenerateTitelProject(const std::string& path, const std::vector<std::string
         doc.SetAttrib("version", "0.0.2");
         doc.SetAttrib("ID", fmt::format("T-{:05}", n + 1));
         doc.SetAttrib("titel_ID", titelId);
-        doc.SetAttrib("pruefart_ID", "1003");
+        doc.SetAttrib("pruefart_ID", std::to_string(art.nr));
         doc.SetAttrib("pruefart_VER", 1);
-        doc.SetAttrib("pruefunterartKuerzel", "LD");
+        doc.SetAttrib("pruefunterartKuerzel", art.varianten[0].kuerzel);
         if (!datei.AddProtokollRecord(fmt::format("T-{:05}", n + 1), doc.GetDoc())) {
             fehler = "writing protocol " + std::to_string(n + 1) + " failed";
             return false;

@@ -3,9 +3,6 @@
 #include "foundation/Codepage.h"
 #include "foundation/TextUtil.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include <fmt/printf.h>
 
 namespace {
@@ -65,17 +62,6 @@ bool IsWholeNumber(std::string_view text)
         if (digits() == 0) return false;
     }
     return i == text.size();
-}
-
-// The first line of a file; false when it cannot be opened (a folder cannot).
-bool ReadFirstLine(const std::string& path, std::string& line)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::getline(in, line);
-    return true;
 }
 
 } // namespace

@@ -240,6 +240,28 @@ bool CProtokoll::GetMessung(int i, MESSUNG& out) const
 std::string CProtokoll::GetProtokollNummer() const { return GetAllgemeinField(1, 8); }
 std::string CProtokoll::GetPruefdatum() const { return GetAllgemeinField(1, 9); }
 
+std::array<std::string, CProtokoll::kAllgemeineFelder> CProtokoll::GetAllgemeineFelder() const
+{
+    const std::string item = Item(daten_allgemein, 1);
+    std::array<std::string, kAllgemeineFelder> felder;
+    for (int n = 0; n < kAllgemeineFelder; ++n) felder[static_cast<std::size_t>(n)] = GetField(item, '|', n);
+    return felder;
+}
+
+std::string CProtokoll::GetInterneNotiz() const { return GetAllgemeinField(2, 0); }
+
+std::vector<std::pair<std::string, std::string>> CProtokoll::GetKennwerte() const
+{
+    const std::string item = Item(daten_speziell, 6);
+    std::vector<std::pair<std::string, std::string>> werte;
+    for (int k = 0;; k += 2) {
+        std::string name = GetField(item, '_', k);
+        if (name.empty()) break;
+        werte.emplace_back(std::move(name), GetField(item, '_', k + 1));
+    }
+    return werte;
+}
+
 std::string FormatProtokollNr(std::string_view praefix, std::string_view nummer)
 {
     std::string text;

@@ -2,9 +2,11 @@
 // attributes and its measurements.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CMesswerte;
@@ -112,6 +114,16 @@ public:
     std::string GetPruefdatum() const;      // item 1, field 9 of daten_allgemein, unformatted
     // The test date as "dd.mm.yyyy"; empty when there is none.
     std::string GetPruefdatumText() const;
+    // The general fields, item 1 of daten_allgemein, in their order: area, station, layer,
+    // position, soil type, origin and state, remark, protocol number (8), test date (9), times
+    // from and to, tester, editor and two more; a missing field is empty.
+    static constexpr int kAllgemeineFelder = 16;
+    std::array<std::string, kAllgemeineFelder> GetAllgemeineFelder() const;
+    // The internal note: item 2, field 0 of daten_allgemein.
+    std::string GetInterneNotiz() const;
+    // The test's key values, name and value, from item 6 of daten_speziell, where they stand in
+    // turn separated by '_'; they end at the first empty name.
+    std::vector<std::pair<std::string, std::string>> GetKennwerte() const;
 
     // Column texts of the lists (see foundation/Spalten.h for the tables).
     // Display text and sort key of column `key` for a measurement; `prefix` goes before the

@@ -12,6 +12,11 @@ constexpr bool BlattcodesGetrennt()
     return true;
 }
 static_assert(NachNummerGeordnet(std::span<const PRUEFART>(kPruefartTabelle)) && BlattcodesGetrennt());
+static_assert(std::ranges::all_of(kPruefartTabelle,
+                                  [](const PRUEFART& art) {
+                                      return art.spaltenSchema >= 0 && art.spaltenSchema < kSpaltenschemaAnzahl;
+                                  }),
+              "a test type's column scheme is one of Spaltenschema::Nr");
 
 } // namespace
 

@@ -89,70 +89,72 @@ constinit const LISTENSPALTE Listenspalten[kListenspaltenAnzahl] = {
 };
 
 // clang-format off
-constinit const int Spaltenschemata[kSpaltenschemaAnzahl][kSchemaPositionen] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 22, 21, 25, 29, 26, 27, 24, 33, 18, 30, 19, 31, 20, 32}, // 0: all other test types
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 22, 21, 36, 35, 34, 25, 29, 26, 27, 24, 33},             // 1: PV, D_, DT
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 22, 21, 25, 37, 69, 70, 68},                             // 2: BV
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 38, 18, 30, 39},                                             // 3: BA
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 40},                                                         // 4: KD
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 41},                                                         // 5: WD
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 42, 43, 44},                                                 // 6: FT
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 58, 50, 51, 52, 53, 54, 55, 56, 57, 45, 46, 47, 48, 49, 59}, // 7: KV
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 60},                                                         // 8: CA
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 61},                                                         // 9: GV
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 62, 63, 64, 65, 25, 66, 67},                                 // 10: ZG
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 71},                                                         // 11: AN
-};
+constexpr std::array<SPALTENSCHEMA, kSpaltenschemaAnzahl> Spaltenschemata = {{
+    {Spaltenschema::Allgemein,         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 22, 21, 25, 29, 26, 27, 24, 33, 18, 30, 19, 31, 20, 32}},
+    {Spaltenschema::Verdichtung,       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 22, 21, 36, 35, 34, 25, 29, 26, 27, 24, 33}},
+    {Spaltenschema::Bindemittel,       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 22, 21, 25, 37, 69, 70, 68}},
+    {Spaltenschema::Bodenaustausch,    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 38, 18, 30, 39}},
+    {Spaltenschema::Korndichte,        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 40}},
+    {Spaltenschema::Wasserdlkb,        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 41}},
+    {Spaltenschema::Filterstabilitaet, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 42, 43, 44}},
+    {Spaltenschema::Kornverteilung,    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 58, 50, 51, 52, 53, 54, 55, 56, 57, 45, 46, 47, 48, 49, 59}},
+    {Spaltenschema::Kalkgehalt,        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 60}},
+    {Spaltenschema::Glueverlust,       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 61}},
+    {Spaltenschema::Zustandsgrenzen,   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 62, 63, 64, 65, 25, 66, 67}},
+    {Spaltenschema::Notiz,             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 71}},
+}};
 // clang-format on
-
-const std::array<ECKDATENKOPF, kSpaltenschemaAnzahl>& Eckdatenkoepfe()
-{
-    static const std::array<ECKDATENKOPF, kSpaltenschemaAnzahl> koepfe = {{
-        {0,
-         {"Verdichtungsprüfungen", "Tragfähigkeitsprüfungen"},
-         {"Proctorversuch ohne ü", "Bodenprobe", "Verdichtgr.", "Ev2", "Ev2 / Ev1", "Evd"},
-         {"PV-Nr.", "<fs>r<fn><t>Pr", "wopt", "wnat", "<fs>r<fn><t>D", "n", "na", "<fs>r<fn><t>Pr<n>-Ist",
-          "<fs>r<fn><t>Pr<n>-So.", "Ist", "Soll", "Ist", "Soll", "Evd-Ist", "Evd-Soll"},
-         {"", "[g/cm3]", "", "", "[g/cm3]", "", "", "[%]", "[%]", "[MN/m²]", "[MN/m²]", "", "", "[MN/m²]", "[MN/m²]"}},
-        {1,
-         {"Verdichtungsprüfungen", ""},
-         {"Proctorversuch ohne ü", "Proctorvers. mit ü", "Bodenprobe", "Verdichtgr.", "", ""},
-         {"PV-Nr.", "<fs>r<fn><t>Pr", "wopt", "ü", "<fs>r<fn><t>Pr<n>'", "wopt'", "wnat", "<fs>r<fn><t>D", "n", "na",
-          "<fs>r<fn><t>Pr<n>-Ist", "<fs>r<fn><t>Pr<n>-So."},
-         {"", "[g/cm3]", "", "", "[g/cm3]", "", "", "[g/cm]", "", "", "[%]", "[%]"}},
-        {2,
-         {"Verdichtungsprüfungen", ""},
-         {"Proctorversuch", "Wasser", "Bindemittel", "Bindemittelart", "", ""},
-         {"PV-Nr.", "<fs>r<fn><t>Pr", "wopt", "wnat", "Zugabe", "", "", "Zugabe", "Zugabe"},
-         {"", "[g/cm3]", "", "", "[g/cm3]", "", "", "[M%]", "[kg/m³]"}},
-        {3,
-         {"Bodenaustausch", ""},
-         {},
-         {"LP-Nr.", "Ev2-Ist", "Ev2-Soll", "Dicke"},
-         {"", "[MN/m²]", "[MN/m²]", "cm"}},
-        {4, {"Korndichte", ""}, {"Rohdichte"}, {"im Mittel"}, {"[g/cm³]"}},
-        {5, {"Wasserdurchlässigkeitsbeiwert", ""}, {}, {"k10"}, {"[m/s]"}},
-        {6, {"Filterstabilität", ""}, {"Kornverteilung"}, {"Nr 1", "Nr 2", "Nr 3"}, {}},
-        {7,
-         {"Siebweite bei den Durchgangssummen", "Anteile der Kornfraktionen"},
-         {},
-         {"ungleichf.", "D10", "D15", "D17", "D30", "D50", "D60", "D85", "D100", "T", "U", "S", "G", "X", "<fs>j<fn>"},
-         {"u", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[%]", "[%]", "[%]", "[%]", "[%]", "[°]"}},
-        {8, {"Kalkgehalt", ""}, {"im Mittel"}, {"V<t>Ca"}, {"[%]"}},
-        {9, {"Glühverlust", ""}, {"im Mittel"}, {"V<t>gl"}, {}},
-        {10, {"Zustandsgrenzen", ""}, {}, {"wl", "wp", "lp", "Ü > 0,4", "wnat", "lc", "Il"}, {}},
-        {11, {}, {"Betreff"}, {}, {}},
-    }};
-    return koepfe;
-}
+static_assert(JedesSchemaEinmal(Spaltenschemata),
+              "every column scheme needs its keys here, in the order of the numbers");
 
 namespace {
 
-const int* Schema(int schema)
-{
-    // A scheme number from outside the table falls back to the common scheme.
-    return Spaltenschemata[schema >= 0 && schema < kSpaltenschemaAnzahl ? schema : 0];
-}
+constexpr std::array<ECKDATENKOPF, kSpaltenschemaAnzahl> kEckdatenkoepfe = {{
+    {Spaltenschema::Allgemein,
+     {"Verdichtungsprüfungen", "Tragfähigkeitsprüfungen"},
+     {"Proctorversuch ohne ü", "Bodenprobe", "Verdichtgr.", "Ev2", "Ev2 / Ev1", "Evd"},
+     {"PV-Nr.", "<fs>r<fn><t>Pr", "wopt", "wnat", "<fs>r<fn><t>D", "n", "na", "<fs>r<fn><t>Pr<n>-Ist",
+      "<fs>r<fn><t>Pr<n>-So.", "Ist", "Soll", "Ist", "Soll", "Evd-Ist", "Evd-Soll"},
+     {"", "[g/cm3]", "", "", "[g/cm3]", "", "", "[%]", "[%]", "[MN/m²]", "[MN/m²]", "", "", "[MN/m²]", "[MN/m²]"}},
+    {Spaltenschema::Verdichtung,
+     {"Verdichtungsprüfungen", ""},
+     {"Proctorversuch ohne ü", "Proctorvers. mit ü", "Bodenprobe", "Verdichtgr.", "", ""},
+     {"PV-Nr.", "<fs>r<fn><t>Pr", "wopt", "ü", "<fs>r<fn><t>Pr<n>'", "wopt'", "wnat", "<fs>r<fn><t>D", "n", "na",
+      "<fs>r<fn><t>Pr<n>-Ist", "<fs>r<fn><t>Pr<n>-So."},
+     {"", "[g/cm3]", "", "", "[g/cm3]", "", "", "[g/cm]", "", "", "[%]", "[%]"}},
+    {Spaltenschema::Bindemittel,
+     {"Verdichtungsprüfungen", ""},
+     {"Proctorversuch", "Wasser", "Bindemittel", "Bindemittelart", "", ""},
+     {"PV-Nr.", "<fs>r<fn><t>Pr", "wopt", "wnat", "Zugabe", "", "", "Zugabe", "Zugabe"},
+     {"", "[g/cm3]", "", "", "[g/cm3]", "", "", "[M%]", "[kg/m³]"}},
+    {Spaltenschema::Bodenaustausch,
+     {"Bodenaustausch", ""},
+     {},
+     {"LP-Nr.", "Ev2-Ist", "Ev2-Soll", "Dicke"},
+     {"", "[MN/m²]", "[MN/m²]", "cm"}},
+    {Spaltenschema::Korndichte, {"Korndichte", ""}, {"Rohdichte"}, {"im Mittel"}, {"[g/cm³]"}},
+    {Spaltenschema::Wasserdlkb, {"Wasserdurchlässigkeitsbeiwert", ""}, {}, {"k10"}, {"[m/s]"}},
+    {Spaltenschema::Filterstabilitaet, {"Filterstabilität", ""}, {"Kornverteilung"}, {"Nr 1", "Nr 2", "Nr 3"}, {}},
+    {Spaltenschema::Kornverteilung,
+     {"Siebweite bei den Durchgangssummen", "Anteile der Kornfraktionen"},
+     {},
+     {"ungleichf.", "D10", "D15", "D17", "D30", "D50", "D60", "D85", "D100", "T", "U", "S", "G", "X", "<fs>j<fn>"},
+     {"u", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[mm]", "[%]", "[%]", "[%]", "[%]", "[%]", "[°]"}},
+    {Spaltenschema::Kalkgehalt, {"Kalkgehalt", ""}, {"im Mittel"}, {"V<t>Ca"}, {"[%]"}},
+    {Spaltenschema::Glueverlust, {"Glühverlust", ""}, {"im Mittel"}, {"V<t>gl"}, {}},
+    {Spaltenschema::Zustandsgrenzen, {"Zustandsgrenzen", ""}, {}, {"wl", "wp", "lp", "Ü > 0,4", "wnat", "lc", "Il"}, {}},
+    {Spaltenschema::Notiz, {}, {"Betreff"}, {}, {}},
+}};
+static_assert(JedesSchemaEinmal(kEckdatenkoepfe),
+              "every column scheme needs its summary header here, in the order of the numbers");
+
+} // namespace
+
+const std::array<ECKDATENKOPF, kSpaltenschemaAnzahl>& Eckdatenkoepfe() { return kEckdatenkoepfe; }
+
+namespace {
+
+const std::array<int, kSchemaPositionen>& Schema(int schema) { return ZeileDesSchemas(Spaltenschemata, schema).keys; }
 
 void SortKeyOfNumber(std::string_view text, std::string& sortKey)
 {
@@ -188,14 +190,14 @@ bool HaengtVonMessungAb(int key)
 int GetSpaltenSchemaOfPruefart(int pruefartNr)
 {
     const PRUEFART* art = FindPruefart(pruefartNr);
-    return art != nullptr ? art->spaltenSchema : 0;
+    return art != nullptr ? art->spaltenSchema : Spaltenschema::Allgemein;
 }
 
 int GetSchemaSpaltenAnzahl(int schema)
 {
-    const int* keys = Schema(schema);
+    const auto& keys = Schema(schema);
     for (int j = 1; j < kSchemaPositionen; ++j)
-        if (keys[j] == 0) return j;
+        if (keys[static_cast<std::size_t>(j)] == 0) return j;
     return kSchemaPositionen;
 }
 
@@ -203,7 +205,7 @@ int GetSchemaSpaltenKey(int schema, int position)
 {
     // Positions outside the scheme (also negative ones) read the first column, never past the table.
     if (position < 0 || position >= kSchemaPositionen) position = 0;
-    return Schema(schema)[position];
+    return Schema(schema)[static_cast<std::size_t>(position)];
 }
 
 std::string GetMesswert(std::string_view messwerte, std::string_view schluessel)
@@ -334,7 +336,7 @@ void CProtokoll::GetColumnTextAndKey(std::string_view prefix, int key, const MES
     case 14:
     case 15:
     case 16: text = GetAllgemeinField(1, key - 3); break;
-    case 28: text = GetAllgemeinField(2, 0); break;
+    case 28: text = GetInterneNotiz(); break;
     default:
         if (IsMesswertKey(key)) {
             if (m_pruefart != nullptr && m_pruefart->LaesstLeer(key)) {
@@ -379,6 +381,5 @@ void CProtokoll::GetSpeziellColumnValue(int key, int /*messungNr*/, std::string&
 
 void CProtokoll::GetEckdatenKopf(ECKDATENKOPF& kopf) const
 {
-    const int schema = m_spaltenSchema >= 0 && m_spaltenSchema < kSpaltenschemaAnzahl ? m_spaltenSchema : 0;
-    kopf = Eckdatenkoepfe()[static_cast<std::size_t>(schema)];
+    kopf = ZeileDesSchemas(kEckdatenkoepfe, m_spaltenSchema);
 }

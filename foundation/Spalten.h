@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,9 +15,49 @@
 class CProtokoll;
 
 constexpr int kListenspaltenAnzahl = 72;
-constexpr int kSpaltenschemaAnzahl = 12;
 constexpr int kSchemaPositionen = 36;
 constexpr int kEckdatenSpalten = 15;
+
+// The column schemes, by name. The numbers are kept with the users' column widths and shown by
+// kuvdump, so a scheme keeps its number and a new one takes the next, before Anzahl.
+namespace Spaltenschema {
+enum Nr : int {
+    Allgemein = 0, // also the scheme of any number that is no test type
+    Verdichtung = 1,
+    Bindemittel = 2,
+    Bodenaustausch = 3,
+    Korndichte = 4,
+    Wasserdlkb = 5,
+    Filterstabilitaet = 6,
+    Kornverteilung = 7,
+    Kalkgehalt = 8,
+    Glueverlust = 9,
+    Zustandsgrenzen = 10,
+    Notiz = 11,
+    Anzahl // no scheme: how many there are
+};
+} // namespace Spaltenschema
+
+constexpr int kSpaltenschemaAnzahl = Spaltenschema::Anzahl;
+
+// Whether a table of the schemes holds one row for each, in the order of their numbers, so that
+// a scheme's row is found by its number. Every such table (keys, summary headers, the summary's
+// column forms) asserts it: a scheme without its row, or with two, does not build.
+constexpr bool JedesSchemaEinmal(const auto& zeilen)
+{
+    if (std::size(zeilen) != static_cast<std::size_t>(kSpaltenschemaAnzahl)) return false;
+    int schema = 0;
+    for (const auto& zeile : zeilen)
+        if (zeile.schema != schema++) return false;
+    return true;
+}
+
+// The row of a scheme in such a table; a number that is no scheme reads the common scheme's row.
+constexpr const auto& ZeileDesSchemas(const auto& zeilen, int schema)
+{
+    const int zeile = schema >= 0 && schema < kSpaltenschemaAnzahl ? schema : Spaltenschema::Allgemein;
+    return zeilen[static_cast<std::size_t>(zeile)];
+}
 
 // One row of the column table; the row number is the column key.
 struct LISTENSPALTE {
@@ -33,30 +75,36 @@ struct LISTENSPALTE {
 
 extern const LISTENSPALTE Listenspalten[kListenspaltenAnzahl];
 
-// Column keys of each scheme: keys 0 to 16, the scheme's own keys, then 0 up to the end. The
+// The column keys of a scheme: keys 0 to 16, the scheme's own keys, then 0 up to the end. The
 // first 0 after position 0 ends the scheme's columns.
-extern const int Spaltenschemata[kSpaltenschemaAnzahl][kSchemaPositionen];
+struct SPALTENSCHEMA {
+    Spaltenschema::Nr schema;
+    std::array<int, kSchemaPositionen> keys;
+};
+
+// Every scheme's keys, by number.
+extern const std::array<SPALTENSCHEMA, kSpaltenschemaAnzahl> Spaltenschemata;
 
 // Header of one scheme in the results summary; captions may hold caption mark-up.
 struct ECKDATENKOPF {
-    int schema = 0;
-    std::array<std::string, 2> gruppe;
-    std::array<std::string, 6> untergruppe;
-    std::array<std::string, kEckdatenSpalten> spalte;
-    std::array<std::string, kEckdatenSpalten> einheit;
+    Spaltenschema::Nr schema = Spaltenschema::Allgemein;
+    std::array<std::string_view, 2> gruppe;
+    std::array<std::string_view, 6> untergruppe;
+    std::array<std::string_view, kEckdatenSpalten> spalte;
+    std::array<std::string_view, kEckdatenSpalten> einheit;
 };
 
-// The summary header rows, row n for scheme n.
+// Every scheme's summary header, by number.
 const std::array<ECKDATENKOPF, kSpaltenschemaAnzahl>& Eckdatenkoepfe();
 
-// The column scheme of a test-type number; any number without a scheme of its own has scheme 0.
+// The column scheme of a test-type number; a number that is no test type has the common scheme.
 int GetSpaltenSchemaOfPruefart(int pruefartNr);
 
 // Number of columns of a scheme: the position of the first key 0 after position 0 (36 when there
-// is none). A scheme outside the table counts as scheme 0.
+// is none). A number that is no scheme counts as the common scheme.
 int GetSchemaSpaltenAnzahl(int schema);
-// Column key at a position of a scheme. A position outside 0 to 35 counts as position 0, a scheme
-// outside the table as scheme 0.
+// Column key at a position of a scheme. A position outside 0 to 35 counts as position 0, a number
+// that is no scheme as the common scheme.
 int GetSchemaSpaltenKey(int schema, int position);
 
 // The value of the first item "[key|value]" of a measurement value run whose key equals

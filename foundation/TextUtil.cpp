@@ -866,15 +866,22 @@ std::string GetBracketedValue(std::string_view text, std::string_view key)
     return std::string(text.substr(equals + 1, closing - equals - 1));
 }
 
-bool ReadBracketedValue(const std::string& path, std::string_view key, std::string& value)
+bool ReadFirstLine(const std::string& path, std::string& line)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string line;
+    line.clear();
     std::getline(in, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool ReadBracketedValue(const std::string& path, std::string_view key, std::string& value)
+{
+    std::string line;
+    if (!ReadFirstLine(path, line)) return false;
     value = GetBracketedValue(Cp1252ToUtf8(line), key);
     return true;
 }

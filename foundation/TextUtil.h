@@ -155,6 +155,9 @@ std::string GetComputerUserTag();
 
 // The value of "[key=value]" in a text; empty when absent.
 std::string GetBracketedValue(std::string_view text, std::string_view key);
+// The first line of a file, without its line end (LF or CR LF); false when it cannot be opened (a
+// folder cannot).
+bool ReadFirstLine(const std::string& path, std::string& line);
 // Reads the first line of a Windows-1252 text file and takes the bracket tag `key` from it.
 // False when the file cannot be opened.
 bool ReadBracketedValue(const std::string& path, std::string_view key, std::string& value);

@@ -275,16 +275,24 @@ void WriteTextSeeds(const fs::path& out, const fs::path& seeds)
 
 // ---- Print jobs ----
 
-// A protocol document of any test type, version and short code.
-std::string DruckProtokoll(std::string_view id, std::string_view pruefart, int version, std::string_view allgemein,
+// A protocol document of any test-type number, version and short code.
+std::string DruckProtokoll(std::string_view id, int pruefart, int version, std::string_view allgemein,
                            std::string_view speziell = "{}{}{}{}{}{}", std::string_view kuerzel = "")
 {
     return "<protokoll version=\"0.0.2\" ID=\"" + std::string(id) + "\" titel_ID=\"1\" pruefart_ID=\"" +
-           std::string(pruefart) + "\" pruefart_VER=\"" + std::to_string(version) + "\" pruefunterartKuerzel=\"" +
+           std::to_string(pruefart) + "\" pruefart_VER=\"" + std::to_string(version) + "\" pruefunterartKuerzel=\"" +
            std::string(kuerzel) + "\"><daten><daten_allgemein>" + std::string(allgemein) +
            "</daten_allgemein><daten_speziell>" + std::string(speziell) +
            "</daten_speziell><daten_messungen><messung lfdNr=\"1\" station=\"0+100\" schicht=\"\" lage=\"\">"
            "[EV2|45,3]</messung></daten_messungen></daten></protokoll>";
+}
+
+// A number among the test types' numbers that names none of them.
+int NummerOhnePruefart()
+{
+    int nr = Pruefarten().front().nr;
+    while (FindPruefart(nr) != nullptr) ++nr;
+    return nr;
 }
 
 // daten_speziell whose sheet block 1 (item 4) is `block1`.
@@ -307,11 +315,13 @@ void WriteDruckSeeds(const fs::path& out)
                                           "<fusstext>Fuß 1|Fuß 2|||0</fusstext></metadaten>") >= 0,
                  "metadaten");
         p.Expect(p.Datei().WriteTitelListe("<titel_liste><titel>1|A|1|</titel></titel_liste>") >= 0, "titel_liste");
-        p.Add("P-1", DruckProtokoll("P-1", "1011", 0, "{}{a||||||||17|20260312}{|Bemerkung}{2}"));
-        p.Add("P-2", DruckProtokoll("P-2", "1019", 0, "{|Ohne Klasse}"));
-        p.Add("P-3", DruckProtokoll("P-3", "1020", 0, "{|Notiz}"));
-        p.Add("P-4", DruckProtokoll("P-4", "1018", 2, "{|Vergleich}", "{}{}{}{}{}{}", "GP"));
-        p.Add("P-5", DruckProtokoll("P-5", "1017", 2, "{|Durchlässigkeit}{}{}{3}"));
+        p.Add("P-1", DruckProtokoll("P-1", Pruefart::Wassergehalt, 0, "{}{a||||||||17|20260312}{|Bemerkung}{2}"));
+        p.Add("P-2", DruckProtokoll("P-2", NummerOhnePruefart(), 0, "{|Ohne Klasse}"));
+        p.Add("P-3", DruckProtokoll("P-3", Pruefart::Notiz, 0, "{|Notiz}"));
+        // The comparison of Proctor tests: its second catalogue row.
+        p.Add("P-4", DruckProtokoll("P-4", Pruefart::Vergleich, 2, "{|Vergleich}", "{}{}{}{}{}{}",
+                                    FindPruefart(Pruefart::Vergleich)->varianten[1].kuerzel));
+        p.Add("P-5", DruckProtokoll("P-5", Pruefart::Wasserdlkb, 2, "{|Durchlässigkeit}{}{}{3}"));
     }
     // Every test-type number around the catalogue, each with two pages and empty sheet data, and the
     // comparison in each of its versions.
@@ -320,11 +330,11 @@ void WriteDruckSeeds(const fs::path& out)
         p.Basis();
         for (int art = Pruefarten().front().nr - 1; art <= Pruefarten().back().nr + 1; ++art) {
             const std::string id = "P-" + std::to_string(art);
-            p.Add(id, DruckProtokoll(id, std::to_string(art), 1, "{}{}{}{2}"));
+            p.Add(id, DruckProtokoll(id, art, 1, "{}{}{}{2}"));
         }
         for (int version : {0, 2, 3}) {
             const std::string id = "V-" + std::to_string(version);
-            p.Add(id, DruckProtokoll(id, "1018", version, "{}{}{}{}"));
+            p.Add(id, DruckProtokoll(id, Pruefart::Vergleich, version, "{}{}{}{}"));
         }
     }
     // Page counts at and beyond their limits, for a sheet of the dispatcher, one with a body of its
@@ -334,7 +344,7 @@ void WriteDruckSeeds(const fs::path& out)
         p.Basis();
         int n = 0;
         for (const char* seiten : {"3", "", "0", "-2", "x", "99", "150", "12"})
-            for (const char* art : {"1011", "1013", "1020"}) {
+            for (const Pruefart::Nr art : {Pruefart::Wassergehalt, Pruefart::Glueverlust, Pruefart::Notiz}) {
                 const std::string id = "S-" + std::to_string(n++);
                 p.Add(id, DruckProtokoll(id, art, 0, std::string("{}{}{}{") + seiten + "}"));
             }
@@ -342,14 +352,14 @@ void WriteDruckSeeds(const fs::path& out)
     // The sheets' own fixtures, each as the one protocol of a project.
     {
         Projekt p(out / "blatt_korndichte.kuv");
-        p.Basis().Add("K-1", DruckProtokoll("K-1", "1008", 1, "{}{BA 1|km 0+100}",
+        p.Basis().Add("K-1", DruckProtokoll("K-1", Pruefart::Korndichte, 1, "{}{BA 1|km 0+100}",
                                             MitBlatt1("K1@K2@K3|34,512@35,020@33,871|50,0@50,0@50,0|20,5@20,5@20,4|"
                                                       "0,9981@0,9981@0,9982|64,210@65,118@63,402|"
                                                       "118,930@119,771@118,093|2,650@2,655@2,651|nicht gedruckt|2,652")));
     }
     {
         Projekt p(out / "blatt_wassergehalt.kuv");
-        p.Basis().Add("W-1", DruckProtokoll("W-1", "1011", 1, "{}{BA 1|km 0+100}",
+        p.Basis().Add("W-1", DruckProtokoll("W-1", Pruefart::Wassergehalt, 1, "{}{BA 1|km 0+100}",
                                             MitBlatt1("Schale 1@Schale 2|A 12@A 13|1,20@1,40|45,20@44,80|"
                                                       "112,35@109,71|101,90@99,32|Behälter|Probe|Tiefe [m]|"
                                                       "0,184@0,191|0,188")));
@@ -359,7 +369,7 @@ void WriteDruckSeeds(const fs::path& out)
         Projekt p(out / "blatt_notiz.kuv");
         const std::string block1 = "BA 2|Entwässerung|Rohrgraben Nord|17|20250918|Berger|" + Zeilen("Zeile", 70) + "|" +
                                    Zeilen("Anlage", 12) + "|||2||Baubesprechung vom 18.09.";
-        p.Basis().Add("N-1", DruckProtokoll("N-1", "1020", 0, "{|Aktennotiz}{}{}{2}", MitBlatt1(block1)));
+        p.Basis().Add("N-1", DruckProtokoll("N-1", Pruefart::Notiz, 0, "{|Aktennotiz}{}{}{2}", MitBlatt1(block1)));
     }
 }
 

@@ -70,36 +70,36 @@ constexpr KopfLinie kKopfLinks[] = {
     {9, Oben, Unten, kMittel},  {10, Oben, Unten, kMittel},
 };
 
-// X(11) to X(20).
+// X(11) to X(20): the plain scheme's, then those of the schemes that differ.
 constexpr KopfLinie kKopfMitte[] = {
     {11, Band2, Unten, kDuenn}, {12, Band2, Unten, kDuenn}, {13, Band1, Unten, kMittel},
     {14, Band2, Unten, kDuenn}, {15, Band2, Unten, kDuenn}, {16, Band2, Unten, kDuenn},
     {17, Band1, Unten, kMittel}, {18, Band2, Unten, kDuenn}, {19, Oben, Unten, kMittel},
 };
-constexpr KopfLinie kKopfMitte1[] = {
+constexpr KopfLinie kKopfMitteVerdichtung[] = {
     {11, Band2, Unten, kDuenn}, {12, Band2, Unten, kDuenn}, {13, Band1, Unten, kMittel},
     {14, Band2, Unten, kDuenn}, {15, Band2, Unten, kDuenn}, {16, Band1, Unten, kMittel},
     {17, Band2, Unten, kDuenn}, {18, Band2, Unten, kDuenn}, {19, Band2, Unten, kDuenn},
     {20, Oben, Unten, kMittel},
 };
-constexpr KopfLinie kKopfMitte6[] = {
+constexpr KopfLinie kKopfMitteFilterstabilitaet[] = {
     {11, Band2, Unten, kDuenn}, {13, Band2, Unten, kDuenn}, {15, Band1, Unten, kMittel},
     {17, Band1, Unten, kMittel}, {18, Band2, Unten, kDuenn}, {19, Oben, Unten, kMittel},
 };
-constexpr KopfLinie kKopfMitte11[] = {{13, Band1, Unten, kDuenn}};
+constexpr KopfLinie kKopfMitteNotiz[] = {{13, Band1, Unten, kDuenn}};
 
-// X(20) to X(25).
+// X(20) to X(25), likewise.
 constexpr KopfLinie kKopfRechts[] = {
     {20, Band2, Unten, kDuenn}, {21, Band1, Band3, kDuenn}, {21, Band3, Unten, kMittel},
     {22, Band2, Unten, kDuenn}, {23, Band1, Band3, kDuenn}, {23, Band3, Unten, kMittel},
     {24, Band2, Unten, kDuenn}, {25, Oben, Unten, kMittel},
 };
-constexpr KopfLinie kKopfRechts1[] = {
+constexpr KopfLinie kKopfRechtsVerdichtung[] = {
     {20, Band2, Unten, kDuenn}, {21, Band2, Band3, kDuenn}, {21, Band3, Unten, kMittel},
     {22, Band2, Unten, kDuenn}, {23, Band1, Band3, kDuenn}, {23, Band3, Unten, kMittel},
     {24, Band2, Unten, kDuenn}, {25, Oben, Unten, kMittel},
 };
-constexpr KopfLinie kKopfRechts2[] = {{25, Oben, Unten, kMittel}};
+constexpr KopfLinie kKopfRechtsBindemittel[] = {{25, Oben, Unten, kMittel}};
 
 // A cell that reaches past its own column: the one at X(spalte) ends at X(bis).
 struct Spanne {
@@ -107,17 +107,18 @@ struct Spanne {
     int bis;
 };
 
-constexpr Spanne kZeilenSpannen2[] = {{19, 25}};
-constexpr Spanne kZeilenSpannen6[] = {{11, 13}, {12, 16}};
-constexpr Spanne kZeilenSpannen11[] = {{10, 14}};
+constexpr Spanne kZeilenSpannenBindemittel[] = {{19, 25}};
+constexpr Spanne kZeilenSpannenFilterstabilitaet[] = {{11, 13}, {12, 16}};
+constexpr Spanne kZeilenSpannenNotiz[] = {{10, 14}};
 
 // How a column scheme lays out the columns right of X(10): in the rows (cells that span columns,
 // columns that are not printed) and in the group header (its vertical lines, the spans of the
 // sub-group captions and of the column captions). Measuring a row, printing it, its lines and
-// the group header all read it.
+// the group header all read it. What a row leaves out is the plain scheme's form.
 struct SPALTENFORM {
-    std::span<const KopfLinie> mitte;   // the header's vertical lines from X(11) to X(20)
-    std::span<const KopfLinie> rechts;  // and from X(20) to X(25)
+    Spaltenschema::Nr schema;
+    std::span<const KopfLinie> mitte = kKopfMitte;   // the header's vertical lines from X(11) to X(20)
+    std::span<const KopfLinie> rechts = kKopfRechts; // and from X(20) to X(25)
     std::span<const Spanne> zeilenSpannen = {};
     std::span<const Spanne> kopfSpannen = {}; // captions and units (bands 3 and 4)
     int ohneVon = 0;                     // columns ohneVon to ohneBis - 1 are not printed; the
@@ -128,40 +129,38 @@ struct SPALTENFORM {
     int untergruppe4Von = 22;
 };
 
-// One row per column scheme.
 constexpr std::array<SPALTENFORM, kSpaltenschemaAnzahl> kSpaltenformen = {{
-    {.mitte = kKopfMitte, .rechts = kKopfRechts, .spalte10NurMitProtokollnr = true, .untergruppe4Von = 21}, // 0
-    {.mitte = kKopfMitte1, .rechts = kKopfRechts1, .spalte10NurMitProtokollnr = true, .untergruppe3Bis = 24}, // 1
-    {.mitte = kKopfMitte,
-     .rechts = kKopfRechts2,
-     .zeilenSpannen = kZeilenSpannen2,
+    {.schema = Spaltenschema::Allgemein, .spalte10NurMitProtokollnr = true, .untergruppe4Von = 21},
+    {.schema = Spaltenschema::Verdichtung,
+     .mitte = kKopfMitteVerdichtung,
+     .rechts = kKopfRechtsVerdichtung,
+     .spalte10NurMitProtokollnr = true,
+     .untergruppe3Bis = 24},
+    {.schema = Spaltenschema::Bindemittel,
+     .rechts = kKopfRechtsBindemittel,
+     .zeilenSpannen = kZeilenSpannenBindemittel,
      .ohneVon = 15,
      .ohneBis = 17,
      .spalte10NurMitProtokollnr = true,
-     .untergruppe3Bis = 25}, // 2
-    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 3
-    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 4
-    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 5
-    {.mitte = kKopfMitte6,
-     .rechts = kKopfRechts,
-     .zeilenSpannen = kZeilenSpannen6,
-     .kopfSpannen = kZeilenSpannen6, // its captions span as its cells do
-     .untergruppe0Bis = 15}, // 6
-    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 7
-    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 8
-    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 9
-    {.mitte = kKopfMitte, .rechts = kKopfRechts}, // 10
-    {.mitte = kKopfMitte11, .rechts = kKopfRechts, .zeilenSpannen = kZeilenSpannen11}, // 11
+     .untergruppe3Bis = 25},
+    {Spaltenschema::Bodenaustausch},
+    {Spaltenschema::Korndichte},
+    {Spaltenschema::Wasserdlkb},
+    {.schema = Spaltenschema::Filterstabilitaet,
+     .mitte = kKopfMitteFilterstabilitaet,
+     .zeilenSpannen = kZeilenSpannenFilterstabilitaet,
+     .kopfSpannen = kZeilenSpannenFilterstabilitaet, // its captions span as its cells do
+     .untergruppe0Bis = 15},
+    {Spaltenschema::Kornverteilung},
+    {Spaltenschema::Kalkgehalt},
+    {Spaltenschema::Glueverlust},
+    {Spaltenschema::Zustandsgrenzen},
+    {.schema = Spaltenschema::Notiz, .mitte = kKopfMitteNotiz, .zeilenSpannen = kZeilenSpannenNotiz},
 }};
+static_assert(JedesSchemaEinmal(kSpaltenformen),
+              "every column scheme needs its column form here, in the order of the numbers");
 
-// A scheme added to the column schemes without a row here would get no lines at all.
-static_assert(std::ranges::none_of(kSpaltenformen, [](const SPALTENFORM& f) { return f.rechts.empty(); }),
-              "every column scheme needs its row of the column forms");
-
-const SPALTENFORM& SpaltenformDesSchemas(int schema)
-{
-    return kSpaltenformen[schema >= 0 && schema < kSpaltenschemaAnzahl ? static_cast<std::size_t>(schema) : 0];
-}
+const SPALTENFORM& SpaltenformDesSchemas(int schema) { return ZeileDesSchemas(kSpaltenformen, schema); }
 
 // Where the cell at X(spalte) ends among these spans: its own right edge when none names it.
 int SpannenEnde(std::span<const Spanne> spannen, int spalte)
@@ -510,8 +509,7 @@ const std::vector<CEckdatenDruck::DruckSpalte>& CEckdatenDruck::GetDruckSpalten(
             for (const bool nummer : {false, true}) f[static_cast<std::size_t>(a)][nummer ? 1 : 0] = MakeDruckSpalten(a, nummer);
         return f;
     }();
-    const int a = schema >= 0 && schema < kSpaltenschemaAnzahl ? schema : 0;
-    return formen[static_cast<std::size_t>(a)][protokollnrDrucken ? 1 : 0];
+    return ZeileDesSchemas(formen, schema)[protokollnrDrucken ? 1 : 0];
 }
 
 std::vector<CEckdatenDruck::DruckSpalte> CEckdatenDruck::MakeDruckSpalten(int schema, bool protokollnrDrucken)

@@ -341,17 +341,6 @@ private slots:
         QCOMPARE(messages.Count("Unable to find \"KUV Maßnahmenübersicht\""), 1);
         QVERIFY(!SendeNachricht(m_app->GetMainFrame()->GetNachrichtServerName(),
                                 std::string(kMaxNachrichtLaenge + 1, 'x')));
-
-        QTemporaryDir dir;
-        const QString datei = dir.filePath(QStringLiteral("zeilen.txt"));
-        QFile file(datei);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("erste Zeile\r\nzweite Zeile\n");
-        file.close();
-        std::string zeile;
-        QVERIFY(ReadFirstLine(datei.toStdString(), zeile));
-        QCOMPARE(QString::fromStdString(zeile), QStringLiteral("erste Zeile"));
-        QVERIFY(!ReadFirstLine(dir.filePath(QStringLiteral("fehlt.txt")).toStdString(), zeile));
     }
 };
 

@@ -279,6 +279,45 @@ TEST(Protokoll, BlockAccessors)
     EXPECT_EQ(k.GetKopfblockDaten(), "|a@b@c");
 }
 
+// What the key-data panel shows of a protocol.
+TEST(Protokoll, GeneralFieldsNoteAndKeyValues)
+{
+    CProtokoll p;
+    p.SetDaten("{}{f0|f1|f2|f3|f4|f5|f6|f7|P-17|20240131|f10|f11|f12|f13|f14|f15|f16}{notiz|zwei}", "");
+    const auto felder = p.GetAllgemeineFelder();
+    for (int n = 0; n < CProtokoll::kAllgemeineFelder; ++n) {
+        if (n == 8 || n == 9) continue;
+        EXPECT_EQ(felder[static_cast<std::size_t>(n)], "f" + std::to_string(n));
+    }
+    EXPECT_EQ(felder[8], p.GetProtokollNummer());
+    EXPECT_EQ(felder[9], p.GetPruefdatum());
+    EXPECT_EQ(p.GetInterneNotiz(), "notiz");
+
+    CProtokoll kurz;
+    kurz.SetDaten("{}{nur|zwei}", "");
+    EXPECT_EQ(kurz.GetAllgemeineFelder()[1], "zwei");
+    EXPECT_EQ(kurz.GetAllgemeineFelder()[2], "");
+    EXPECT_EQ(kurz.GetInterneNotiz(), "");
+
+    using Werte = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* item6;
+        Werte werte;
+    };
+    const Case cases[] = {
+        {"EV2_104,3_EVD_48,2", {{"EV2", "104,3"}, {"EVD", "48,2"}}},
+        {"a_1_b", {{"a", "1"}, {"b", ""}}},   // a name without its value
+        {"a_1__2_c_3", {{"a", "1"}}},         // an empty name ends them
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item6);
+        CProtokoll k;
+        k.SetDaten("", "{}{}{}{}{}{}{" + std::string(c.item6) + "}");
+        EXPECT_EQ(k.GetKennwerte(), c.werte);
+    }
+}
+
 TEST(Protokoll, SetItemFieldRebuildsOneItem)
 {
     EXPECT_EQ(SetItemField("{a}{b|c}", 1, 3, "x"), "{a}{b|c||x}");

@@ -525,7 +525,7 @@ TEST(Spalten, SchemeAndSummaryHeaderFollowTheTestType)
         EXPECT_EQ(GetSchemaSpaltenKey(c.scheme, c.count - 1), c.lastKey);
 
         ECKDATENKOPF kopf;
-        kopf.schema = -1;
+        kopf.schema = Spaltenschema::Anzahl; // no scheme: GetEckdatenKopf sets it
         p.GetEckdatenKopf(kopf);
         EXPECT_EQ(kopf.schema, c.scheme);
         EXPECT_EQ(kopf.gruppe[0], c.group1);
@@ -536,15 +536,14 @@ TEST(Spalten, SchemeAndSummaryHeaderFollowTheTestType)
     }
 }
 
-// A scheme, header or column row left out of its table compiles (as an empty row); these catch it.
+// A scheme without its row in a table does not build; a row of keys that leaves out the common
+// columns or names a column the table lacks does, and these catch it.
 TEST(Spalten, EverySchemeHasItsRowsInEveryTable)
 {
     for (int schema = 0; schema < kSpaltenschemaAnzahl; ++schema) {
         SCOPED_TRACE(schema);
         const auto s = static_cast<std::size_t>(schema);
-        for (int j = 1; j <= 16; ++j) EXPECT_EQ(Spaltenschemata[s][j], j);
-        // The summary picks its header lines by this number.
-        EXPECT_EQ(Eckdatenkoepfe()[s].schema, schema);
+        for (int j = 1; j <= 16; ++j) EXPECT_EQ(Spaltenschemata[s].keys[static_cast<std::size_t>(j)], j);
         for (int j = 0; j < GetSchemaSpaltenAnzahl(schema); ++j) {
             const int key = GetSchemaSpaltenKey(schema, j);
             ASSERT_TRUE(key >= 0 && key < kListenspaltenAnzahl) << key;

@@ -769,6 +769,33 @@ TEST(TextUtilFiles, UniqueTextFileIsWindows1252AndReadsBack)
     EXPECT_EQ(ReadFileBytes(second), "B");
 }
 
+// The first line without its line end; a file that is missing or a folder cannot be read.
+TEST(TextUtilFiles, FirstLine)
+{
+    TempDir dir;
+    struct Case {
+        const char* bytes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"erste Zeile\r\nzweite Zeile\n", "erste Zeile"},
+        {"erste Zeile\nzweite Zeile", "erste Zeile"},
+        {"ohne Zeilenende", "ohne Zeilenende"},
+        {"\r\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        WriteFileBytes(dir.File("zeilen.txt"), c.bytes);
+        std::string line = "vorher";
+        ASSERT_TRUE(ReadFirstLine(dir.File("zeilen.txt"), line));
+        EXPECT_EQ(line, c.line);
+    }
+    std::string line;
+    EXPECT_FALSE(ReadFirstLine(dir.File("fehlt.txt"), line));
+    EXPECT_FALSE(ReadFirstLine(dir.Path().string(), line));
+}
+
 TEST(TextUtilFiles, FailuresLeaveTheOutputsAlone)
 {
     TempDir dir;
