@@ -2,6 +2,10 @@
 // headings of every sheet are text that a reader finds and copies as whole words, each once. A
 // sheet is found by its protocol and page, through the trace of the same job.
 
+#include "foundation/Protokoll.h"
+#include "foundation/Protokolle.h"
+#include "foundation/Pruefarten.h"
+
 #include "tests/Prozess.h"
 #include "tests/TestFiles.h"
 
@@ -84,15 +88,31 @@ TEST(PdfText, HeadingsOfEverySheetAreWholeWordsOnce)
     ASSERT_EQ(r.exit, 0) << r.err;
     const auto seiten = WoerterJeSeite(pdf);
 
-    // The job's pages, as its trace names them: the PDF has each of them, in order.
+    // The job's pages, as its trace names them: the PDF has each of them, in order; every
+    // protocol of the sample that has a test type prints, in load order, its pages from 1 on.
     const nlohmann::json job = nlohmann::json::parse(ReadFileBytes(trace));
     ASSERT_EQ(seiten.size(), job["seiten"].size());
     std::map<std::pair<std::string, int>, std::size_t> seiteIm;
+    std::vector<std::string> gedruckt;
     for (std::size_t i = 0; i < job["seiten"].size(); ++i) {
         const nlohmann::json& s = job["seiten"][i];
+        const std::string protokoll = s["protokoll"].get<std::string>();
+        const int seite = s["seiteImProtokoll"].get<int>();
         EXPECT_EQ(s["seite"], i + 1);
-        seiteIm[{s["protokoll"].get<std::string>(), s["seiteImProtokoll"].get<int>()}] = i;
+        if (seite == 1) {
+            gedruckt.push_back(protokoll);
+        } else {
+            EXPECT_TRUE(seiteIm.contains({protokoll, seite - 1}) && !gedruckt.empty() && gedruckt.back() == protokoll)
+                << "page " << i + 1;
+        }
+        seiteIm[{protokoll, seite}] = i;
     }
+    CProtokolle projekt;
+    ASSERT_TRUE(projekt.Load(KUV_SAMPLE_PROJECT));
+    std::vector<std::string> erwartet;
+    for (int i = 0; i < projekt.GetCount(); ++i)
+        if (FindPruefart(projekt.GetAt(i)->GetPruefartNr()) != nullptr) erwartet.push_back(projekt.GetAt(i)->GetID());
+    EXPECT_EQ(gedruckt, erwartet);
 
     // Every sheet's frame.
     for (std::size_t i = 0; i < seiten.size(); ++i)

@@ -477,7 +477,9 @@ TEST(ToolsTest, DumpTablesShowsTheBuiltInTables)
         const int schema = static_cast<int>(s);
         EXPECT_EQ(scheme["scheme"], s);
         EXPECT_EQ(scheme["count"], GetSchemaSpaltenAnzahl(schema));
-        if (s < std::size(counts)) EXPECT_EQ(scheme["count"], counts[s]);
+        if (s < std::size(counts)) {
+            EXPECT_EQ(scheme["count"], counts[s]);
+        }
         ASSERT_EQ(scheme["keys"].size(), static_cast<std::size_t>(GetSchemaSpaltenAnzahl(schema)));
         for (std::size_t j = 0; j <= 16; ++j) EXPECT_EQ(scheme["keys"][j], j);
         for (std::size_t j = 0; j < scheme["keys"].size(); ++j)
