@@ -287,7 +287,7 @@ TEST(Protokoll, GeneralFieldsNoteAndKeyValues)
     const auto felder = p.GetAllgemeineFelder();
     for (int n = 0; n < CProtokoll::kAllgemeineFelder; ++n) {
         if (n == 8 || n == 9) continue;
-        EXPECT_EQ(felder[static_cast<std::size_t>(n)], "f" + std::to_string(n));
+        EXPECT_EQ(felder[static_cast<std::size_t>(n)], std::string("f").append(std::to_string(n)));
     }
     EXPECT_EQ(felder[8], p.GetProtokollNummer());
     EXPECT_EQ(felder[9], p.GetPruefdatum());
