@@ -14,6 +14,7 @@ namespace {
 
 // Qt's slot behind the confirming button, which checks the fields (opening the file) and accepts.
 constexpr const char* kQtPruefung = "_q_checkFields";
+constexpr const char* kQtPruefungSignatur = "_q_checkFields()";
 
 } // namespace
 
@@ -38,7 +39,7 @@ void CDruckDialog::Bestaetigt()
             return;
         }
     }
-    if (metaObject()->indexOfSlot("_q_checkFields()") >= 0) QMetaObject::invokeMethod(this, kQtPruefung);
+    if (metaObject()->indexOfSlot(kQtPruefungSignatur) >= 0) QMetaObject::invokeMethod(this, kQtPruefung);
     else accept();
 }
 

@@ -1,8 +1,7 @@
 #include "app/VersucheApp.h"
 
-#include "app/DruckDialog.h"
-
 #include "app/AboutDlg.h"
+#include "app/DruckDialog.h"
 #include "app/FortschrittsDialog.h"
 #include "app/MainFrame.h"
 #include "app/VersucheDoc.h"

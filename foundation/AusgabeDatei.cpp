@@ -116,7 +116,7 @@ int PrivaterSpeicher()
     return fd;
 }
 
-bool Schreibe(int fd, const char* daten, std::size_t laenge, off_t* position)
+bool SchreibeAlles(int fd, const char* daten, std::size_t laenge, off_t* position)
 {
     std::size_t weg = 0;
     while (weg < laenge) {
@@ -374,7 +374,7 @@ bool CAusgabeDatei::Schreibe(std::string_view bytes)
 bool CAusgabeDatei::Leere()
 {
     if (m_puffer.empty()) return true;
-    const bool ok = ::Schreibe(m_fd, m_puffer.data(), m_puffer.size(), nullptr);
+    const bool ok = SchreibeAlles(m_fd, m_puffer.data(), m_puffer.size(), nullptr);
     const int fehler = errno;
     m_puffer.clear();
     return ok || Fehler(Fehlerart::System, fehler);
@@ -382,7 +382,7 @@ bool CAusgabeDatei::Leere()
 
 bool CAusgabeDatei::ErmittleGrund()
 {
-    const int fd = m_art == Art::Strom ? m_stufe : m_fd;
+    const int fd = InhaltFd();
     if (fd < 0 || m_fehlerart != Fehlerart::Keiner) return m_fehlerart == Fehlerart::Keiner;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
@@ -390,7 +390,7 @@ bool CAusgabeDatei::ErmittleGrund()
     const std::string probe(std::size_t{64} << 10, '\0');
     off_t position = st.st_size;
     int fehler = 0;
-    if (!::Schreibe(fd, probe.data(), probe.size(), &position) || ::fdatasync(fd) != 0) fehler = errno;
+    if (!SchreibeAlles(fd, probe.data(), probe.size(), &position) || ::fdatasync(fd) != 0) fehler = errno;
     if (::ftruncate(fd, st.st_size) != 0 && fehler == 0) fehler = errno;
     return fehler == 0 || Fehler(Fehlerart::System, fehler);
 }
@@ -399,7 +399,7 @@ bool CAusgabeDatei::PruefeSchluss()
 {
     if (m_schluss.empty()) return true;
     std::string ende = m_ende;
-    const int fd = m_art == Art::Strom ? m_stufe : m_fd;
+    const int fd = InhaltFd();
     if (m_geschrieben == 0 && fd >= 0) {
         // Written by a writer of its own, by name: its end is read back.
         struct stat st {};
@@ -437,7 +437,7 @@ bool CAusgabeDatei::SetzeRechte()
 // when `ab_anfang` (a file written in place), else as a stream.
 bool CAusgabeDatei::Uebertrage(int ziel, bool ab_anfang)
 {
-    const int quelle = m_art == Art::Strom ? m_stufe : m_fd;
+    const int quelle = InhaltFd();
     std::string stueck(kPufferGroesse, '\0');
     off_t lesen = 0;
     off_t schreiben = 0;
@@ -447,7 +447,7 @@ bool CAusgabeDatei::Uebertrage(int ziel, bool ab_anfang)
         if (n < 0) return Fehler(Fehlerart::System, errno);
         if (n == 0) break;
         lesen += n;
-        if (!::Schreibe(ziel, stueck.data(), static_cast<std::size_t>(n), ab_anfang ? &schreiben : nullptr))
+        if (!SchreibeAlles(ziel, stueck.data(), static_cast<std::size_t>(n), ab_anfang ? &schreiben : nullptr))
             return Fehler(Fehlerart::System, errno);
     }
     if (ab_anfang && (::ftruncate(ziel, lesen) != 0 || ::fsync(ziel) != 0)) return Fehler(Fehlerart::System, errno);

@@ -103,6 +103,9 @@ private:
     bool Leere();
     bool PruefeSchluss();
     bool IstGeschuetzt(dev_t dev, ino_t ino) const;
+    // The file that holds the whole content once written: a stream's private file, else the
+    // written file itself.
+    int InhaltFd() const { return m_art == Art::Strom ? m_stufe : m_fd; }
     bool SetzeRechte();
     bool Uebertrage(int ziel, bool ab_anfang);
     bool Ersetze();
