@@ -12,12 +12,13 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 class TempDir {
 public:
-    TempDir()
+    explicit TempDir(const std::filesystem::path& basis = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kuvtest.XXXXXX").string();
+        std::string pattern = (basis / "kuvtest.XXXXXX").string();
         if (char* made = ::mkdtemp(pattern.data()))
             m_path = made;
     }
@@ -80,4 +81,49 @@ public:
 private:
     rlimit m_vorher{};
     void (*m_signal)(int) = SIG_DFL;
+};
+
+// Where a test puts the folders of another user: TMPDIR where every folder on the way to it may be
+// searched by anyone, else the first such of /tmp, /var/tmp and /dev/shm. Empty when there is none.
+inline std::filesystem::path OrtFuerAlle()
+{
+    const auto erreichbar = [](const std::filesystem::path& ort) {
+        std::error_code ec;
+        const std::filesystem::path echt = std::filesystem::canonical(ort, ec);
+        if (ec) return false;
+        for (std::filesystem::path p = echt;; p = p.parent_path()) {
+            struct stat st {};
+            if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & S_IXOTH) == 0) return false;
+            if (p == p.parent_path()) return true;
+        }
+    };
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (!ec && erreichbar(tmp)) return tmp;
+    for (const char* ort : {"/tmp", "/var/tmp", "/dev/shm"})
+        if (erreichbar(ort)) return ort;
+    return {};
+}
+
+// Points TMPDIR at `ordner` while it lives (made if missing, open to all and sticky, as /tmp is),
+// so that another user a test drops to has a temporary folder it may use.
+class TmpdirFuer {
+public:
+    explicit TmpdirFuer(const std::filesystem::path& ordner)
+    {
+        if (const char* alt = std::getenv("TMPDIR")) m_alt = alt;
+        std::filesystem::create_directories(ordner);
+        ::chmod(ordner.c_str(), 01777);
+        ::setenv("TMPDIR", ordner.c_str(), 1);
+    }
+    ~TmpdirFuer()
+    {
+        if (m_alt.empty()) ::unsetenv("TMPDIR");
+        else ::setenv("TMPDIR", m_alt.c_str(), 1);
+    }
+    TmpdirFuer(const TmpdirFuer&) = delete;
+    TmpdirFuer& operator=(const TmpdirFuer&) = delete;
+
+private:
+    std::string m_alt;
 };

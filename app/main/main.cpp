@@ -1,5 +1,5 @@
 // kuvreader: the window on a project file. "kuvreader [project.kuv]".
-#include "foundation/AusgabeDatei.h"
+#include "foundation/Prozessschutz.h"
 #include "app/VersucheApp.h"
 #include "platform/qt/Speicher.h"
 
@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    IgnoriereSigpipe();
+    SchuetzeProzess();
     SetzeSpeicherSchwellen();
     QApplication qapp(argc, argv);
     CVersucheApp app;

@@ -2,6 +2,7 @@
 // fails or gives up, no new file is left beside it, links are followed, rights are kept, and a
 // protected file, a folder and a FIFO without a reader are refused before anything is written.
 #include "foundation/AusgabeDatei.h"
+#include "foundation/Prozessschutz.h"
 
 #include "tests/TestFiles.h"
 
@@ -22,6 +23,9 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -209,17 +213,23 @@ TEST_F(AusgabeDateiTest, FullFileSystemKeepsTheOldFile)
 // The writer's reasons are German whatever the locale, and name what the system said.
 TEST(AusgabeDateiGrund, SpeaksGerman)
 {
-    for (int nummer : {ENOSPC, EDQUOT, EACCES, EPIPE, EMFILE, EROFS, ENXIO, 9999}) {
-        SCOPED_TRACE(nummer);
-        const std::string text = CAusgabeDatei::Systemtext(nummer);
-        EXPECT_FALSE(text.empty());
-        EXPECT_NE(text, std::strerror(nummer));
+    const struct {
+        int nummer;
+        const char* wort;
+    } cases[] = {
+        {ENOSPC, "Speicherplatz"}, {EDQUOT, "Speicherkontingent"}, {EACCES, "Berechtigung"}, {EPIPE, "Leser"},
+        {EMFILE, "offene Dateien"}, {EROFS, "nur lesbar"}, {ENXIO, "liest"}, {EFBIG, "zu groß"},
+        {9999, "Systemfehler Nr. 9999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nummer);
+        EXPECT_NE(CAusgabeDatei::Systemtext(c.nummer).find(c.wort), std::string::npos) << CAusgabeDatei::Systemtext(c.nummer);
     }
-    EXPECT_NE(CAusgabeDatei::Systemtext(ENOSPC), CAusgabeDatei::Systemtext(EDQUOT));
 }
 
-// A path that names a descriptor of the process is that descriptor, written as a stream: what
-// stood in a file opened for appending stays, and the file is not replaced.
+// A descriptor of the process, by whatever name, spelling or link the path reaches it, is that
+// descriptor, written as a stream: what stood in a file opened for appending stays, and the file
+// is not replaced.
 TEST_F(AusgabeDateiTest, DescriptorPathsAreStreams)
 {
     const std::string log = dir.File("x.log");
@@ -228,40 +238,47 @@ TEST_F(AusgabeDateiTest, DescriptorPathsAreStreams)
     ::stat(log.c_str(), &vorher);
     const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    const std::string eigener = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
-    for (const std::string& name : {"/dev/fd/" + std::to_string(fd), "/proc/self/fd/" + std::to_string(fd), eigener}) {
+    const std::string n = std::to_string(fd);
+    fs::create_symlink("/dev/fd/" + n, dir.File("aus.lnk"));
+    fs::create_symlink("aus.lnk", dir.File("aus2.lnk"));
+    const std::vector<std::string> namen = {
+        "/dev/fd/" + n, "/dev//fd/" + n, "/dev/./fd/" + n, "/proc/self/fd/" + n, "/proc/self/fd//" + n,
+        "/proc/" + std::to_string(::getpid()) + "/fd/" + n, "/proc/thread-self/fd/" + n, dir.File("aus.lnk"),
+        dir.File("aus2.lnk"),
+    };
+    std::string erwartet = "A\nB\n";
+    for (const std::string& name : namen) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(CAusgabeDatei::Deskriptor(name), fd);
         CAusgabeDatei datei(name);
         ASSERT_TRUE(datei.Oeffne()) << datei.GetGrund();
         EXPECT_TRUE(datei.IstDirekt());
         EXPECT_TRUE(datei.Schreibe("C\n") && datei.Schliesse()) << datei.GetGrund();
+        erwartet += "C\n";
     }
-    EXPECT_EQ(ReadFileBytes(log), "A\nB\nC\nC\nC\n");
+    EXPECT_EQ(ReadFileBytes(log), erwartet);
     struct stat nachher {};
     ::stat(log.c_str(), &nachher);
     EXPECT_EQ(nachher.st_ino, vorher.st_ino);
-    EXPECT_EQ(Dateinamen(dir.Path()), std::vector<std::string>{"x.log"});
+    EXPECT_EQ(Dateinamen(dir.Path()), (std::vector<std::string>{"aus.lnk", "aus2.lnk", "x.log"}));
     EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC) << "the caller's descriptor stays open";
 
-    // The project reached through a descriptor is refused like by name.
-    {
-        CAusgabeDatei datei("/dev/fd/" + std::to_string(fd));
+    // The project reached through a descriptor is refused like by name, by any spelling.
+    for (const std::string& name : {"/dev/fd/" + n, "/dev//fd/" + n, dir.File("aus2.lnk")}) {
+        CAusgabeDatei datei(name);
         datei.Schuetze(log);
-        EXPECT_FALSE(datei.Oeffne());
-        EXPECT_EQ(datei.GetFehlerart(), CAusgabeDatei::Fehlerart::Projektdatei);
+        EXPECT_FALSE(datei.Oeffne()) << name;
+        EXPECT_EQ(datei.GetFehlerart(), CAusgabeDatei::Fehlerart::Projektdatei) << name;
     }
     ::close(fd);
     // A descriptor that is closed or only open for reading takes nothing.
     const int lesen = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
-    for (int n : {fd, lesen}) {
-        CAusgabeDatei datei("/dev/fd/" + std::to_string(n));
-        EXPECT_FALSE(datei.Oeffne());
-        EXPECT_EQ(datei.GetFehlernummer(), EBADF);
+    for (const std::string& name : {"/dev/fd/" + n, "/dev/fd/" + std::to_string(lesen), "/proc/self/fd//" + std::to_string(lesen)}) {
+        CAusgabeDatei datei(name);
+        EXPECT_FALSE(datei.Oeffne()) << name;
+        EXPECT_EQ(datei.GetFehlernummer(), EBADF) << name << ": " << datei.GetGrund();
     }
     ::close(lesen);
-    for (const char* kein : {"/dev/fd/", "/dev/fd/1x", "/dev/stdoutx", "/proc/self/fd/-1", "/dev/null"})
-        EXPECT_EQ(CAusgabeDatei::Deskriptor(kein), -1) << kein;
+    EXPECT_EQ(ReadFileBytes(log), erwartet);
 }
 
 // A pipe whose reader went away is a reported failure (the process ignores SIGPIPE, as the
@@ -500,7 +517,7 @@ TEST_F(AusgabeDateiTest, ReasonOfAWriterByName)
         CAusgabeDatei datei(ziel);
         ASSERT_TRUE(datei.Oeffne());
         std::ofstream(datei.GetSchreibpfad(), std::ios::binary) << std::string(200u << 10, 'x');
-        EXPECT_FALSE(datei.ErmittleGrund());
+        EXPECT_TRUE(datei.ErmittleGrund());
         EXPECT_EQ(datei.GetFehlernummer(), ENOSPC);
         datei.Verwirf();
     }
@@ -508,7 +525,8 @@ TEST_F(AusgabeDateiTest, ReasonOfAWriterByName)
     {
         CAusgabeDatei datei(dir.File("gross.pdf"));
         ASSERT_TRUE(datei.Oeffne());
-        EXPECT_TRUE(datei.ErmittleGrund());
+        EXPECT_FALSE(datei.ErmittleGrund());
+        EXPECT_EQ(datei.GetFehlerart(), CAusgabeDatei::Fehlerart::Keiner);
         EXPECT_EQ(fs::file_size(datei.GetSchreibpfad()), 0u);
     }
     ::umount(ordner.c_str());

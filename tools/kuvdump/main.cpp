@@ -10,6 +10,7 @@
 //                                reader saves, or its clipboard text (UTF-8)
 
 #include "foundation/AusgabeDatei.h"
+#include "foundation/Prozessschutz.h"
 #include "foundation/BlattTexte.h"
 #include "foundation/Protokolle.h"
 #include "foundation/PruefartKatalog.h"
@@ -355,7 +356,7 @@ int StandardausgabeFehler(int nummer)
 
 int main(int argc, char** argv)
 {
-    IgnoriereSigpipe();
+    SchuetzeProzess();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     int status = 0;
     try {

@@ -6,6 +6,7 @@
 //   kuvpack --raw OUT.kuv TYPE FILE [--deleted]
 
 #include "foundation/AusgabeDatei.h"
+#include "foundation/Prozessschutz.h"
 #include "foundation/Codepage.h"
 #include "foundation/SatzDatei.h"
 
@@ -314,7 +315,7 @@ int AppendRaw(const fs::path& out, std::string_view typeText, const fs::path& fi
 
 int main(int argc, char** argv)
 {
-    IgnoriereSigpipe();
+    SchuetzeProzess();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() == 2 && !args[0].starts_with("--") && !args[1].starts_with("--"))
         return PackFolder(fs::path(args[0]), fs::path(args[1]));

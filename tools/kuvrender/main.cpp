@@ -19,6 +19,7 @@
 
 #include "drawing/Dib.h"
 #include "foundation/AusgabeDatei.h"
+#include "foundation/Prozessschutz.h"
 #include "foundation/Einstellungen.h"
 #include "foundation/OptionStore.h"
 #include "foundation/Protokolle.h"
@@ -457,7 +458,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
 
 int main(int argc, char** argv)
 {
-    IgnoriereSigpipe();
+    SchuetzeProzess();
     SetzeSpeicherSchwellen();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -16,6 +16,7 @@
 
 #include "drawing/Dib.h"
 #include "foundation/AusgabeDatei.h"
+#include "foundation/Prozessschutz.h"
 
 #include <fmt/format.h>
 
@@ -309,7 +310,7 @@ int Sample(const std::string& shapes, const std::string& out)
 
 int main(int argc, char** argv)
 {
-    IgnoriereSigpipe();
+    SchuetzeProzess();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && !args[0].starts_with("--") && !args[1].starts_with("--")) return Scramble(args[0], args[1]);
     if (args.size() == 3 && args[0] == "--sample") return Sample(args[1], args[2]);

@@ -1,0 +1,114 @@
+// The three ways an output is written, one class each, behind the one writer (CAusgabeDatei):
+// - CErsetzen: a new file beside the target, its owner's alone while written, takes the target's
+//   place by a rename once complete, with the target's owner, group, rights, ACL and extended
+//   attributes (a new target: the rights any new file in that folder gets); a signal before the
+//   rename removes it (MeldeUnfertig); the folder is flushed after.
+// - CEinsetzen: where the folder refuses a new file, the content is gathered in a private, nameless
+//   file of the temporary folder; the target's final length is reserved and only then is the target
+//   written from its start and cut to that length.
+// - CStrom: a pipe, socket, device or descriptor takes the bytes as they come, waiting where it is
+//   not ready; a writer by name writes a private file that is passed on at the end.
+#pragma once
+
+#include "foundation/Ausgabeziel.h"
+
+#include <memory>
+#include <string>
+#include <sys/types.h>
+
+// Writes every byte, at `*position` (which moves on) or as a stream; a stream that takes nothing
+// for now is waited on. false with errno set.
+bool SchreibeAlles(int fd, const char* daten, std::size_t laenge, off_t* position);
+
+class CAusgabeWeg {
+public:
+    virtual ~CAusgabeWeg() = default;
+    // Where the bytes go as they come.
+    virtual int Fd() const = 0;
+    // The file that holds the whole content once written, to be read back; -1 for a stream that
+    // was written directly.
+    virtual int InhaltFd() const = 0;
+    // Where a writer that opens files by name writes instead; empty (with the reason) when none
+    // could be made.
+    virtual std::string Schreibpfad(AUSGABEFEHLER& fehler) = 0;
+    // Everything that may still fail while the target stays as it was.
+    virtual bool Bereite(AUSGABEFEHLER& fehler) = 0;
+    // The content takes the target's place.
+    virtual bool Uebergib(AUSGABEFEHLER& fehler) = 0;
+    // Gives up: what was made goes, the target stays.
+    virtual void Verwirf() = 0;
+    virtual bool IstStrom() const { return false; }
+    virtual bool IstEingesetzt() const { return false; }
+};
+
+class CErsetzen : public CAusgabeWeg {
+public:
+    // The new file beside `ziel.name`; nullptr with the system's reason in `fehler`.
+    static std::unique_ptr<CErsetzen> Oeffne(AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler);
+    ~CErsetzen() override;
+
+    int Fd() const override { return m_fd.Get(); }
+    int InhaltFd() const override { return m_fd.Get(); }
+    std::string Schreibpfad(AUSGABEFEHLER& fehler) override;
+    bool Bereite(AUSGABEFEHLER& fehler) override;
+    bool Uebergib(AUSGABEFEHLER& fehler) override;
+    void Verwirf() override;
+
+private:
+    CErsetzen(AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt);
+    bool SetzeRechte(AUSGABEFEHLER& fehler);
+
+    const GESCHUETZT& m_geschuetzt;
+    CDeskriptor m_ordner;
+    CDeskriptor m_alt; // the file replaced (O_PATH), or none
+    struct stat m_altSt {};
+    std::string m_name;
+    std::string m_neuName;
+    CDeskriptor m_fd;
+    int m_platz = -1;
+};
+
+class CEinsetzen : public CAusgabeWeg {
+public:
+    // `ziel` is an existing file that may be written; `verweigert` why the folder took no new file.
+    static std::unique_ptr<CEinsetzen> Oeffne(AUSGABEZIEL& ziel, int verweigert, const GESCHUETZT& geschuetzt,
+                                              AUSGABEFEHLER& fehler);
+
+    int Fd() const override { return m_stufe.Get(); }
+    int InhaltFd() const override { return m_stufe.Get(); }
+    std::string Schreibpfad(AUSGABEFEHLER& fehler) override;
+    bool Bereite(AUSGABEFEHLER&) override { return true; }
+    bool Uebergib(AUSGABEFEHLER& fehler) override;
+    void Verwirf() override;
+    bool IstEingesetzt() const override { return true; }
+
+private:
+    explicit CEinsetzen(const GESCHUETZT& geschuetzt) : m_geschuetzt(geschuetzt) {}
+
+    const GESCHUETZT& m_geschuetzt;
+    CDeskriptor m_ziel;
+    CDeskriptor m_stufe;
+};
+
+class CStrom : public CAusgabeWeg {
+public:
+    explicit CStrom(AUSGABEZIEL& ziel);
+
+    int Fd() const override { return m_fd.Get(); }
+    int InhaltFd() const override { return m_stufe.Get(); }
+    std::string Schreibpfad(AUSGABEFEHLER& fehler) override;
+    bool Bereite(AUSGABEFEHLER&) override { return true; }
+    bool Uebergib(AUSGABEFEHLER& fehler) override;
+    void Verwirf() override;
+    bool IstStrom() const override { return true; }
+
+private:
+    CDeskriptor m_fd;
+    CDeskriptor m_stufe;
+    bool m_regulaer = false;
+};
+
+// The whole content of `quelle` into the existing file `ziel`, from its start, cut to the
+// content's length; its final length is reserved first, so that a disk that cannot take it leaves
+// the file as it was.
+bool SchreibeEin(int quelle, int ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler);

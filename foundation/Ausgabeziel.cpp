@@ -1,0 +1,219 @@
+#include "foundation/Ausgabeziel.h"
+
+#include "foundation/Prozessschutz.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+CDeskriptor& CDeskriptor::operator=(CDeskriptor&& anderer) noexcept
+{
+    if (this != &anderer) {
+        Schliesse();
+        m_fd = std::exchange(anderer.m_fd, -1);
+    }
+    return *this;
+}
+
+int CDeskriptor::Schliesse()
+{
+    if (m_fd < 0) return 0;
+    return ::close(std::exchange(m_fd, -1)) == 0 ? 0 : errno;
+}
+
+bool AUSGABEFEHLER::Setze(Ausgabefehler a, int n)
+{
+    if (art == Ausgabefehler::Keiner) {
+        art = a;
+        nummer = n;
+    }
+    return false;
+}
+
+bool IstGeschuetzt(const GESCHUETZT& geschuetzt, const struct stat& st)
+{
+    return std::find(geschuetzt.begin(), geschuetzt.end(), std::make_pair(st.st_dev, st.st_ino)) != geschuetzt.end();
+}
+
+namespace {
+
+// As many links in a row as the system itself follows.
+constexpr int kMaxLinks = 40;
+
+bool GleicheDatei(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The folder part and the last name; the name is empty where the path ends in a slash.
+void Teile(const std::string& pfad, std::string& ordner, std::string& name)
+{
+    const std::size_t slash = pfad.rfind('/');
+    if (slash == std::string::npos) {
+        ordner = ".";
+        name = pfad;
+    } else {
+        ordner = slash == 0 ? std::string("/") : pfad.substr(0, slash);
+        name = pfad.substr(slash + 1);
+    }
+}
+
+// The folder of this process's (or this thread's) own descriptors, by whatever name it was reached.
+bool IstEigenerDeskriptorOrdner(int ordner)
+{
+    struct stat st {};
+    if (::fstat(ordner, &st) != 0) return false;
+    for (const char* eigener : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+        struct stat e {};
+        if (::stat(eigener, &e) == 0 && GleicheDatei(st, e)) return true;
+    }
+    return false;
+}
+
+class CWeg {
+public:
+    CWeg(const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler) : m_geschuetzt(geschuetzt), m_fehler(fehler) {}
+
+    bool Gehe(int basis, const std::string& pfad, int tiefe, AUSGABEZIEL& ziel);
+
+private:
+    bool Deskriptor(const std::string& name, AUSGABEZIEL& ziel);
+    bool Erreicht(CDeskriptor erreicht, const struct stat& st, AUSGABEZIEL& ziel);
+    bool Strom(const CDeskriptor& erreicht, AUSGABEZIEL& ziel);
+    bool Link(int ordner, const std::string& name, int tiefe, AUSGABEZIEL& ziel);
+
+    const GESCHUETZT& m_geschuetzt;
+    AUSGABEFEHLER& m_fehler;
+};
+
+bool CWeg::Gehe(int basis, const std::string& pfad, int tiefe, AUSGABEZIEL& ziel)
+{
+    if (tiefe > kMaxLinks) return m_fehler.System(ELOOP);
+    if (pfad.empty()) return m_fehler.System(ENOENT);
+    std::string ordnerPfad;
+    std::string name;
+    Teile(pfad, ordnerPfad, name);
+    if (name.empty() || name == "." || name == "..") {
+        // The path names a folder, or what a trailing slash makes one.
+        const CDeskriptor ganz(::openat(basis, pfad.c_str(), O_PATH | O_CLOEXEC));
+        struct stat st {};
+        if (!ganz.Gueltig() || ::fstat(ganz.Get(), &st) != 0) return m_fehler.System(errno);
+        return S_ISDIR(st.st_mode) ? m_fehler.Setze(Ausgabefehler::Ordner, EISDIR) : m_fehler.System(ENOTDIR);
+    }
+    // The system walks the folder part, with its guards on every link on the way.
+    CDeskriptor ordner(::openat(basis, ordnerPfad.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!ordner.Gueltig()) return m_fehler.System(errno);
+    if (IstEigenerDeskriptorOrdner(ordner.Get())) return Deskriptor(name, ziel);
+
+    struct stat st {};
+    if (::fstatat(ordner.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return m_fehler.System(errno);
+        ziel.art = AUSGABEZIEL::Art::Neu;
+        ziel.ordner = std::move(ordner);
+        ziel.name = name;
+        return true;
+    }
+    if (S_ISLNK(st.st_mode)) return Link(ordner.Get(), name, tiefe, ziel);
+    CDeskriptor erreicht(::openat(ordner.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!erreicht.Gueltig() || ::fstat(erreicht.Get(), &st) != 0) return m_fehler.System(errno);
+    // A link put there since it was looked at is not followed.
+    if (S_ISLNK(st.st_mode)) return m_fehler.System(ELOOP);
+    if (S_ISREG(st.st_mode) && !IstGeschuetzt(m_geschuetzt, st)) {
+        ziel.art = AUSGABEZIEL::Art::Datei;
+        ziel.fd = std::move(erreicht);
+        ziel.ordner = std::move(ordner);
+        ziel.name = name;
+        ziel.st = st;
+        return true;
+    }
+    return Erreicht(std::move(erreicht), st, ziel);
+}
+
+// A link: the system follows it, with its guards (a planted link in a sticky folder is refused);
+// its text is walked only to learn the name and folder it leads to, and must lead where the
+// system went.
+bool CWeg::Link(int ordner, const std::string& name, int tiefe, AUSGABEZIEL& ziel)
+{
+    CDeskriptor erreicht(::openat(ordner, name.c_str(), O_PATH | O_CLOEXEC));
+    if (!erreicht.Gueltig() && errno != ENOENT) return m_fehler.System(errno);
+    std::string text(PATH_MAX, '\0');
+    const ssize_t n = ::readlinkat(ordner, name.c_str(), text.data(), text.size());
+    if (n < 0) return m_fehler.System(errno);
+    if (n == 0 || static_cast<std::size_t>(n) >= text.size()) return m_fehler.System(n == 0 ? ENOENT : ENAMETOOLONG);
+    text.resize(static_cast<std::size_t>(n));
+
+    AUSGABEZIEL weiter;
+    AUSGABEFEHLER fehler;
+    CWeg weg(m_geschuetzt, fehler);
+    const bool gefunden = weg.Gehe(ordner, text, tiefe + 1, weiter);
+    if (!gefunden) {
+        m_fehler = fehler;
+        return false;
+    }
+    struct stat st {};
+    // A link to nothing yet: the file is made where it points.
+    if (!erreicht.Gueltig() || (::fstat(erreicht.Get(), &st) == 0 && weiter.art != AUSGABEZIEL::Art::Neu &&
+                                GleicheDatei(weiter.st, st))) {
+        ziel = std::move(weiter);
+        return true;
+    }
+    // The text names no file the system reached by it (a descriptor of another process, a file
+    // since deleted): what was reached is judged as it stands, and a regular file has no name
+    // it could be replaced by.
+    if (S_ISREG(st.st_mode) && !IstGeschuetzt(m_geschuetzt, st)) return m_fehler.System(ENOENT);
+    return Erreicht(std::move(erreicht), st, ziel);
+}
+
+// What was reached and is no regular file that can be replaced.
+bool CWeg::Erreicht(CDeskriptor erreicht, const struct stat& st, AUSGABEZIEL& ziel)
+{
+    if (IstGeschuetzt(m_geschuetzt, st)) return m_fehler.Setze(Ausgabefehler::Projektdatei);
+    if (S_ISDIR(st.st_mode)) return m_fehler.Setze(Ausgabefehler::Ordner, EISDIR);
+    return Strom(erreicht, ziel);
+}
+
+// A pipe, socket or device: what was reached is opened for writing, not a name looked up again.
+// Without blocking, so that a FIFO nobody reads is refused at once; the writes wait for the reader.
+bool CWeg::Strom(const CDeskriptor& erreicht, AUSGABEZIEL& ziel)
+{
+    const std::string pfad = "/proc/self/fd/" + std::to_string(erreicht.Get());
+    CDeskriptor fd(::open(pfad.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Gueltig()) return m_fehler.System(errno);
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0 || ::fstat(fd.Get(), &ziel.st) != 0)
+        return m_fehler.System(errno);
+    ziel.art = AUSGABEZIEL::Art::Strom;
+    ziel.fd = std::move(fd);
+    return true;
+}
+
+// An entry of the process's own descriptor folder: that descriptor, as it stands.
+bool CWeg::Deskriptor(const std::string& name, AUSGABEZIEL& ziel)
+{
+    int nummer = -1;
+    const auto [ende, ec] = std::from_chars(name.data(), name.data() + name.size(), nummer);
+    if (ec != std::errc() || ende != name.data() + name.size() || nummer < 0) return m_fehler.System(ENOENT);
+    // One held on /dev/null because it was closed at the start takes nothing either.
+    const int flags = ::fcntl(nummer, F_GETFL);
+    if (flags < 0 || WarGeschlossen(nummer)) return m_fehler.System(EBADF);
+    struct stat st {};
+    if (::fstat(nummer, &st) != 0) return m_fehler.System(errno);
+    if (IstGeschuetzt(m_geschuetzt, st)) return m_fehler.Setze(Ausgabefehler::Projektdatei);
+    if (S_ISDIR(st.st_mode)) return m_fehler.Setze(Ausgabefehler::Ordner, EISDIR);
+    if ((flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH) != 0) return m_fehler.System(EBADF);
+    CDeskriptor fd(::fcntl(nummer, F_DUPFD_CLOEXEC, 3));
+    if (!fd.Gueltig()) return m_fehler.System(errno);
+    ziel.art = AUSGABEZIEL::Art::Strom;
+    ziel.fd = std::move(fd);
+    ziel.st = st;
+    return true;
+}
+
+} // namespace
+
+bool FindeAusgabeziel(const std::string& pfad, const GESCHUETZT& geschuetzt, AUSGABEZIEL& ziel, AUSGABEFEHLER& fehler)
+{
+    CWeg weg(geschuetzt, fehler);
+    return weg.Gehe(AT_FDCWD, pfad, 0, ziel);
+}

@@ -1,0 +1,25 @@
+// What every program of the reader sets up first, before anything opens a file, so that no output
+// ends without order:
+// - descriptors 0, 1 and 2 are held (on /dev/null where one was closed), so that no file the
+//   program opens later becomes its standard output by chance; a write to one that was closed is
+//   refused as such (WarGeschlossen);
+// - SIGPIPE and SIGXFSZ are ignored: a reader that goes away and a file-size limit make the write
+//   fail, and the failure is reported like any other;
+// - SIGTERM, SIGINT and SIGHUP remove every unfinished output file the program has announced
+//   (MeldeUnfertig), then end the program as the signal would have.
+#pragma once
+
+#include <string>
+
+void SchuetzeProzess();
+
+// True when descriptor 0, 1 or 2 was closed when the program started (it is held on /dev/null).
+bool WarGeschlossen(int fd);
+
+// Announces a file that is being written and must go when the program is ended by a signal: the
+// name in the folder `ordner` (which stays open until VergissUnfertig). -1 when none can be kept.
+int MeldeUnfertig(int ordner, const std::string& name);
+void VergissUnfertig(int platz);
+
+// True when descriptor `fd` is the file `pfad` (the same file, by whatever name).
+bool IstDieDatei(int fd, const std::string& pfad);
