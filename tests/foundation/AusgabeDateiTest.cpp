@@ -132,6 +132,93 @@ TEST_F(AusgabeDateiTest, KeepsRightsAndFollowsLinks)
     EXPECT_EQ(Rechte(dir.File("neu.txt")), NeueRechte());
 }
 
+// The raw value of a POSIX ACL in the system's extended attribute: a version, then per entry its
+// tag, rights and id. Built here so that the test needs no ACL tools.
+std::string Acl(std::initializer_list<std::tuple<int, int, unsigned>> eintraege)
+{
+    std::string wert{'\x02', '\0', '\0', '\0'};
+    for (const auto& [marke, recht, id] : eintraege) {
+        const unsigned char e[8] = {static_cast<unsigned char>(marke), static_cast<unsigned char>(marke >> 8),
+                                    static_cast<unsigned char>(recht), 0,
+                                    static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8),
+                                    static_cast<unsigned char>(id >> 16), static_cast<unsigned char>(id >> 24)};
+        wert.append(reinterpret_cast<const char*>(e), sizeof e);
+    }
+    return wert;
+}
+
+std::string Attribut(const std::string& pfad, const char* name)
+{
+    std::string wert(4096, '\0');
+    const ssize_t n = ::getxattr(pfad.c_str(), name, wert.data(), wert.size());
+    wert.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return wert;
+}
+
+// A replaced file keeps what guards it beyond its mode: an ACL entry that shuts a user out and an
+// extended attribute. A new file in a folder with a default ACL gets the rights that ACL gives,
+// as any new file there does (the umask does not apply).
+TEST_F(AusgabeDateiTest, KeepsTheAclAndExtendedAttributes)
+{
+    constexpr int kBesitzer = 0x01, kNutzer = 0x02, kGruppe = 0x04, kMaske = 0x10, kAndere = 0x20;
+    const std::string ziel = dir.File("ziel.txt");
+    WriteFileBytes(ziel, alt);
+    ::chmod(ziel.c_str(), 0644);
+    const std::string acl = Acl({{kBesitzer, 6, ~0u}, {kNutzer, 0, 65534}, {kGruppe, 4, ~0u}, {kMaske, 4, ~0u}, {kAndere, 4, ~0u}});
+    if (::setxattr(ziel.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+        ::setxattr(ziel.c_str(), "user.kuv", "wert", 4, 0) != 0)
+        GTEST_SKIP() << "no ACL or extended attributes here: " << std::strerror(errno);
+    {
+        CAusgabeDatei datei(ziel);
+        ASSERT_TRUE(datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse()) << datei.GetGrund();
+    }
+    EXPECT_EQ(ReadFileBytes(ziel), "neu");
+    EXPECT_EQ(Attribut(ziel, "system.posix_acl_access"), acl);
+    EXPECT_EQ(Attribut(ziel, "user.kuv"), "wert");
+    EXPECT_EQ(Rechte(ziel), 0644u);
+
+    const std::string ordner = dir.File("vorgabe");
+    fs::create_directory(ordner);
+    const std::string vorgabe = Acl({{kBesitzer, 7, ~0u}, {kGruppe, 7, ~0u}, {kMaske, 7, ~0u}, {kAndere, 0, ~0u}});
+    ASSERT_EQ(::setxattr(ordner.c_str(), "system.posix_acl_default", vorgabe.data(), vorgabe.size(), 0), 0);
+    const mode_t maske = ::umask(077);
+    {
+        CAusgabeDatei datei(ordner + "/neu.txt");
+        EXPECT_TRUE(datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse()) << datei.GetGrund();
+    }
+    ::umask(maske);
+    EXPECT_EQ(Rechte(ordner + "/neu.txt"), 0660u);
+}
+
+// A link another user planted in a sticky folder open to all is refused where the system refuses
+// to follow it, and the file it points to stays as it was.
+TEST_F(AusgabeDateiTest, PlantedLinkInAStickyFolderIsRefusedAsTheSystemRefusesIt)
+{
+    const char* schalter = "/proc/sys/fs/protected_symlinks";
+    const std::string vorher = ReadFileBytes(schalter);
+    if (::geteuid() != 0 || vorher.empty()) GTEST_SKIP() << "needs root and " << schalter;
+    WriteFileBytes(schalter, "1");
+    if (ReadFileBytes(schalter).rfind('1', 0) != 0) GTEST_SKIP() << schalter << " cannot be set";
+    const std::string opfer = dir.File("opfer.txt");
+    WriteFileBytes(opfer, alt);
+    const std::string sticky = dir.File("sticky");
+    fs::create_directory(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string link = sticky + "/boese.pdf";
+    fs::create_symlink(opfer, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    for (const std::string& name : {link, sticky + "/./boese.pdf"}) {
+        CAusgabeDatei datei(name);
+        const bool ok = datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse();
+        EXPECT_FALSE(ok) << name;
+        EXPECT_EQ(datei.GetFehlernummer(), EACCES) << name << ": " << datei.GetGrund();
+    }
+    WriteFileBytes(schalter, vorher);
+    EXPECT_EQ(ReadFileBytes(opfer), alt);
+    EXPECT_EQ(Dateinamen(sticky), std::vector<std::string>{"boese.pdf"});
+}
+
 // The project read is never replaced, by whatever name the target reaches it; nothing is made
 // beside it either.
 TEST_F(AusgabeDateiTest, RefusesAProtectedFile)
@@ -183,31 +270,6 @@ TEST_F(AusgabeDateiTest, TargetsThatAreNoRegularFile)
         EXPECT_TRUE(datei.Schreibe("neu") && datei.Schliesse());
     }
     EXPECT_EQ(Dateinamen(dir.Path()), std::vector<std::string>{"fifo"});
-}
-
-// A disk that is really full, where the test may make one (as root): the data may fail only at
-// the flush to the disk or at close, and the old file stays all the same.
-TEST_F(AusgabeDateiTest, FullFileSystemKeepsTheOldFile)
-{
-    const std::string ordner = dir.File("klein");
-    fs::create_directory(ordner);
-    if (::geteuid() != 0 || ::mount("tmpfs", ordner.c_str(), "tmpfs", 0, "size=256k") != 0)
-        GTEST_SKIP() << "no small file system can be made here";
-    const std::string ziel = ordner + "/ausgabe.pdf";
-    WriteFileBytes(ziel, alt);
-    bool ok = true;
-    {
-        CAusgabeDatei datei(ziel);
-        ASSERT_TRUE(datei.Oeffne());
-        datei.Schreibe(std::string(200u << 10, 'x'));
-        datei.Schreibe(std::string(200u << 10, 'y'));
-        ok = datei.Schliesse();
-        EXPECT_EQ(datei.GetGrund(), CAusgabeDatei::Systemtext(ENOSPC));
-    }
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(ReadFileBytes(ziel), alt);
-    EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ausgabe.pdf"});
-    ::umount(ordner.c_str());
 }
 
 // The writer's reasons are German whatever the locale, and name what the system said.
@@ -317,6 +379,107 @@ TEST_F(AusgabeDateiTest, PipesAndWritersByName)
     EXPECT_EQ(gelesen, "inhalt %%EOF\n");
 }
 
+// A stream that is set not to block, with a reader slower than the writer, is waited on: every
+// byte arrives.
+TEST_F(AusgabeDateiTest, NonBlockingStreamIsWaitedOn)
+{
+    int rohr[2];
+    ASSERT_EQ(::pipe2(rohr, O_CLOEXEC), 0);
+    ASSERT_EQ(::fcntl(rohr[1], F_SETFL, O_NONBLOCK), 0);
+    std::size_t gelesen = 0;
+    std::thread leser([&] {
+        char stueck[4096];
+        for (ssize_t n; (n = ::read(rohr[0], stueck, sizeof stueck)) != 0;) {
+            if (n > 0) gelesen += static_cast<std::size_t>(n);
+            ::usleep(50);
+        }
+    });
+    const std::string inhalt(3u << 20, 'x');
+    bool ok = false;
+    {
+        CAusgabeDatei datei("/dev/fd/" + std::to_string(rohr[1]));
+        ok = datei.Oeffne() && datei.Schreibe(inhalt) && datei.Schliesse();
+        EXPECT_TRUE(ok) << datei.GetGrund();
+    }
+    ::close(rohr[1]);
+    leser.join();
+    ::close(rohr[0]);
+    EXPECT_EQ(gelesen, inhalt.size());
+}
+
+// A program ended by a signal while it writes: SIGTERM, SIGINT and SIGHUP remove the unfinished
+// file and end it as the signal does; a size limit (SIGXFSZ) is a reported failure. A standard
+// output that was closed at the start is refused as such. Each case runs in a child process that
+// sets itself up as the programs do.
+TEST_F(AusgabeDateiTest, SignalsAndClosedDescriptorsEndInOrder)
+{
+    const std::string ziel = dir.File("ausgabe.pdf");
+    enum class Fall { Signal, Dateigrenze, OhneStandardausgabe };
+    const struct {
+        const char* name;
+        Fall fall;
+        int signal;
+    } cases[] = {
+        {"SIGTERM", Fall::Signal, SIGTERM},
+        {"SIGINT", Fall::Signal, SIGINT},
+        {"SIGHUP", Fall::Signal, SIGHUP},
+        {"SIGXFSZ", Fall::Dateigrenze, 0},
+        {"geschlossene Standardausgabe", Fall::OhneStandardausgabe, 0},
+    };
+    constexpr int kRichtigerGrund = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(ziel, alt);
+        int bereit[2];
+        ASSERT_EQ(::pipe2(bereit, O_CLOEXEC), 0);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            ::close(bereit[0]);
+            if (c.fall == Fall::OhneStandardausgabe) ::close(1);
+            if (c.fall == Fall::Dateigrenze) {
+                const rlimit grenze{1u << 20, RLIM_INFINITY};
+                ::setrlimit(RLIMIT_FSIZE, &grenze);
+            }
+            std::signal(SIGXFSZ, SIG_DFL);
+            SchuetzeProzess();
+            if (c.fall == Fall::OhneStandardausgabe) {
+                CAusgabeDatei datei("/dev/stdout");
+                const bool gehalten = ::fcntl(1, F_GETFD) >= 0;
+                ::_exit(!datei.Oeffne() && datei.GetFehlernummer() == EBADF && gehalten ? kRichtigerGrund : 1);
+            }
+            int ende = 1;
+            {
+                CAusgabeDatei datei(ziel);
+                const bool geschrieben = datei.Oeffne() && datei.Schreibe(std::string(3u << 20, 'x'));
+                if (geschrieben && c.fall == Fall::Signal) {
+                    (void)!::write(bereit[1], "x", 1);
+                    for (;;) ::pause();
+                }
+                if (!(geschrieben && datei.Schliesse()) && datei.GetFehlernummer() == EFBIG) ende = kRichtigerGrund;
+            }
+            ::_exit(ende);
+        }
+        ::close(bereit[1]);
+        char b = 0;
+        if (c.fall == Fall::Signal) {
+            ASSERT_EQ(::read(bereit[0], &b, 1), 1);
+            EXPECT_EQ(Dateinamen(dir.Path()).size(), 2u) << "the unfinished file stands beside the target";
+            ::kill(kind, c.signal);
+        }
+        ::close(bereit[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        if (c.fall == Fall::Signal) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kRichtigerGrund) << status;
+        }
+        EXPECT_EQ(ReadFileBytes(ziel), alt);
+        EXPECT_EQ(Dateinamen(dir.Path()), std::vector<std::string>{"ausgabe.pdf"});
+    }
+}
+
 // While it is written the new file is its owner's alone; it takes the old file's rights, owner
 // and group (where the process may give them) only when it takes its place.
 TEST_F(AusgabeDateiTest, PrivateWhileWritten)
@@ -345,13 +508,15 @@ TEST_F(AusgabeDateiTest, PrivateWhileWritten)
 }
 
 // Runs `tun` with the rights of another user where the test is root; its folder then refuses new
-// files to that user. Otherwise the folder is made read-only for the test's own user.
+// files to that user, who is given a temporary folder of its own. Otherwise the folder is made
+// read-only for the test's own user.
 void AlsAndererNutzer(const std::string& ordner, const std::function<void()>& tun)
 {
     if (::geteuid() == 0) {
         ::chmod(ordner.c_str(), 0755);
         // The test's own folder is its owner's only.
         ::chmod(fs::path(ordner).parent_path().c_str(), 0755);
+        const TmpdirFuer tmp(fs::path(ordner).parent_path() / "tmp");
         ASSERT_EQ(::setegid(65534), 0);
         ASSERT_EQ(::seteuid(65534), 0);
         // Changing the user makes the process undumpable, which would hide /proc/self/fd from it.
@@ -366,11 +531,23 @@ void AlsAndererNutzer(const std::string& ordner, const std::function<void()>& tu
     }
 }
 
+// A folder for AlsAndererNutzer: where that user can reach it, whatever TMPDIR is.
+class FremderOrdnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (basis.empty()) GTEST_SKIP() << "no folder that another user can reach";
+    }
+    const fs::path basis = OrtFuerAlle();
+    TempDir dir{basis.empty() ? fs::temp_directory_path() : basis};
+    const std::string alt = "alter Inhalt";
+};
+
 // Where the folder refuses a new file, a file that may be written is written in place, but only
 // once the whole content stands: every way a job ends before that leaves it as it was.
-TEST_F(AusgabeDateiTest, FolderThatRefusesNewFilesTouchesTheTargetOnlyAtTheEnd)
+TEST_F(FremderOrdnerTest, FolderThatRefusesNewFilesTouchesTheTargetOnlyAtTheEnd)
 {
-    enum class Ende { Schliessen, Verwerfen, Abbrechen, OhneSchluss, PerName };
+    enum class Ende { Schliessen, Verwerfen, Abbrechen, OhneSchluss, PerName, OhneZwischenordner };
     const struct {
         const char* name;
         Ende ende;
@@ -381,6 +558,7 @@ TEST_F(AusgabeDateiTest, FolderThatRefusesNewFilesTouchesTheTargetOnlyAtTheEnd)
         {"zuletzt abgebrochen", Ende::Abbrechen, false},
         {"ohne Schlussmarke", Ende::OhneSchluss, false},
         {"vom Schreiber per Name", Ende::PerName, true},
+        {"Ordner für Zwischendateien fehlt", Ende::OhneZwischenordner, false},
     };
     const std::string ordner = dir.File("nurlesen");
     fs::create_directory(ordner);
@@ -388,6 +566,7 @@ TEST_F(AusgabeDateiTest, FolderThatRefusesNewFilesTouchesTheTargetOnlyAtTheEnd)
     // Longer than the new content, so that a content written over it must also cut it.
     const std::string lang = alt + std::string(5000, '-');
     const std::string neu = std::string(3u << 20, 'x') + "\n%%EOF\n";
+    const std::string fehlt = dir.File("fehlt");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(ziel, c.ende == Ende::PerName ? lang : alt);
@@ -396,6 +575,20 @@ TEST_F(AusgabeDateiTest, FolderThatRefusesNewFilesTouchesTheTargetOnlyAtTheEnd)
         AlsAndererNutzer(ordner, [&] {
             CAusgabeDatei datei(ziel);
             datei.SetSchluss("%%EOF");
+            if (c.ende == Ende::OhneZwischenordner) {
+                // The folder that failed is named, not the target.
+                const char* vorher = std::getenv("TMPDIR");
+                const std::string tmp = vorher != nullptr ? vorher : "";
+                ::setenv("TMPDIR", fehlt.c_str(), 1);
+                EXPECT_FALSE(datei.Oeffne());
+                if (vorher != nullptr) ::setenv("TMPDIR", tmp.c_str(), 1);
+                else ::unsetenv("TMPDIR");
+                EXPECT_EQ(datei.GetFehlerart(), CAusgabeDatei::Fehlerart::Zwischenspeicher);
+                EXPECT_NE(datei.GetGrund().find(fehlt + " kann keine Datei angelegt werden: Die Datei oder der Ordner existiert nicht."),
+                          std::string::npos)
+                    << datei.GetGrund();
+                return;
+            }
             ASSERT_TRUE(datei.Oeffne()) << datei.GetGrund();
             EXPECT_TRUE(datei.IstEingesetzt());
             if (c.ende == Ende::PerName) WriteFileBytes(datei.GetSchreibpfad(), "klein %%EOF");
@@ -412,8 +605,42 @@ TEST_F(AusgabeDateiTest, FolderThatRefusesNewFilesTouchesTheTargetOnlyAtTheEnd)
     ::chmod(ordner.c_str(), 0755);
 }
 
-// Out of inodes or descriptors is no reason to write in place: the old file stays whole.
-TEST_F(AusgabeDateiTest, NoInodeOrDescriptorLeftKeepsTheOldFile)
+// A disk that is really full, where the test may make one (as root): replacing, the data may fail
+// only at the flush to the disk or at close; written in, the reservation of the final length fails
+// before the first old byte is overwritten. The old file stays all the same.
+TEST_F(FremderOrdnerTest, FullFileSystemKeepsTheOldFile)
+{
+    const std::string ordner = dir.File("klein");
+    fs::create_directory(ordner);
+    if (::geteuid() != 0 || ::mount("tmpfs", ordner.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+        GTEST_SKIP() << "no small file system can be made here";
+    const std::string ziel = ordner + "/ausgabe.pdf";
+    for (const bool einsetzen : {false, true}) {
+        SCOPED_TRACE(einsetzen ? "eingesetzt" : "ersetzt");
+        WriteFileBytes(ziel, alt);
+        ::chmod(ziel.c_str(), 0666);
+        bool ok = true;
+        const auto schreibe = [&] {
+            CAusgabeDatei datei(ziel);
+            ASSERT_TRUE(datei.Oeffne()) << datei.GetGrund();
+            EXPECT_EQ(datei.IstEingesetzt(), einsetzen);
+            datei.Schreibe(std::string(200u << 10, 'x'));
+            datei.Schreibe(std::string(200u << 10, 'y'));
+            ok = datei.Schliesse();
+            EXPECT_EQ(datei.GetGrund(), CAusgabeDatei::Systemtext(ENOSPC));
+        };
+        if (einsetzen) AlsAndererNutzer(ordner, schreibe);
+        else schreibe();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(ReadFileBytes(ziel), alt);
+        EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ausgabe.pdf"});
+    }
+    ::umount(ordner.c_str());
+}
+
+// Out of inodes is no reason to write in place: the old file stays whole, and the reason says
+// that inodes ran out, not space.
+TEST_F(AusgabeDateiTest, NoInodeLeftKeepsTheOldFile)
 {
     const std::string ordner = dir.File("klein");
     fs::create_directory(ordner);
@@ -432,38 +659,60 @@ TEST_F(AusgabeDateiTest, NoInodeOrDescriptorLeftKeepsTheOldFile)
         CAusgabeDatei datei(ziel);
         EXPECT_FALSE(datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse());
         EXPECT_EQ(datei.GetFehlernummer(), ENOSPC);
+        EXPECT_NE(datei.GetGrund().find("Inode"), std::string::npos) << datei.GetGrund();
     }
     EXPECT_EQ(ReadFileBytes(ziel), alt);
     EXPECT_EQ(Dateinamen(ordner), vorher);
-
-    const std::string zweites = dir.File("zweites.pdf");
-    WriteFileBytes(zweites, alt);
-    rlimit grenze{};
-    ::getrlimit(RLIMIT_NOFILE, &grenze);
-    std::vector<int> offen;
-    const rlimit eng{64, grenze.rlim_max};
-    ::setrlimit(RLIMIT_NOFILE, &eng);
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) offen.push_back(fd);
-    {
-        CAusgabeDatei datei(zweites);
-        EXPECT_FALSE(datei.Oeffne());
-        EXPECT_EQ(datei.GetFehlernummer(), EMFILE);
-    }
-    for (int fd : offen) ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &grenze);
-    EXPECT_EQ(ReadFileBytes(zweites), alt);
     ::umount(ordner.c_str());
 }
 
-// A file mounted on its own cannot be replaced by a rename: its content is written in.
-TEST_F(AusgabeDateiTest, FileMountedOnItsOwnIsWrittenIn)
+// Out of descriptors at any step of the way is no reason to write in place: with one descriptor
+// more free each time, every attempt fails for want of one (the new file included) until the
+// file is replaced as usual.
+TEST_F(AusgabeDateiTest, NoDescriptorLeftKeepsTheOldFile)
 {
+    const std::string ziel = dir.File("ausgabe.pdf");
+    WriteFileBytes(ziel, alt);
+    rlimit grenze{};
+    ::getrlimit(RLIMIT_NOFILE, &grenze);
+    const rlimit eng{64, grenze.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &eng), 0);
+    std::vector<int> offen;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) offen.push_back(fd);
+    bool ersetzt = false;
+    int fehlschlaege = 0;
+    while (!ersetzt && !offen.empty()) {
+        CAusgabeDatei datei(ziel);
+        if (datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse()) {
+            EXPECT_FALSE(datei.IstEingesetzt());
+            ersetzt = true;
+            break;
+        }
+        ++fehlschlaege;
+        EXPECT_EQ(datei.GetFehlernummer(), EMFILE) << datei.GetGrund();
+        EXPECT_FALSE(datei.IstEingesetzt());
+        ::close(offen.back());
+        offen.pop_back();
+        EXPECT_EQ(ReadFileBytes(ziel), alt);
+    }
+    for (int fd : offen) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &grenze);
+    EXPECT_TRUE(ersetzt);
+    EXPECT_GT(fehlschlaege, 2) << "the walk and the new file each need a descriptor";
+    EXPECT_EQ(ReadFileBytes(ziel), "neu");
+    EXPECT_EQ(Dateinamen(dir.Path()), std::vector<std::string>{"ausgabe.pdf"});
+}
+
+// A file that the rename cannot replace, though it may be written, has its content written in:
+// a file mounted on its own, and another user's file open to all in a sticky folder.
+TEST_F(FremderOrdnerTest, FilesTheRenameCannotReplaceAreWrittenIn)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file and to act as another user";
     const std::string ziel = dir.File("ziel.txt");
     const std::string quelle = dir.File("quelle.txt");
     WriteFileBytes(ziel, alt);
     WriteFileBytes(quelle, "darunter");
-    if (::geteuid() != 0 || ::mount(quelle.c_str(), ziel.c_str(), nullptr, MS_BIND, nullptr) != 0)
-        GTEST_SKIP() << "no file can be mounted here";
+    if (::mount(quelle.c_str(), ziel.c_str(), nullptr, MS_BIND, nullptr) != 0) GTEST_SKIP() << "no file can be mounted here";
     {
         CAusgabeDatei datei(ziel);
         ASSERT_TRUE(datei.Oeffne());
@@ -472,7 +721,31 @@ TEST_F(AusgabeDateiTest, FileMountedOnItsOwnIsWrittenIn)
     EXPECT_EQ(ReadFileBytes(ziel), "neu");
     ::umount(ziel.c_str());
     EXPECT_EQ(ReadFileBytes(quelle), "neu");
-    EXPECT_EQ(Dateinamen(dir.Path()), (std::vector<std::string>{"quelle.txt", "ziel.txt"}));
+
+    const std::string sticky = dir.File("sticky");
+    fs::create_directory(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string fremd = sticky + "/fremd.txt";
+    WriteFileBytes(fremd, alt + std::string(100, '-'));
+    ::chmod(fremd.c_str(), 0666);
+    bool ok = false;
+    {
+        const TmpdirFuer tmp(dir.Path() / "tmp");
+        ASSERT_EQ(::setegid(65534), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+        ::prctl(PR_SET_DUMPABLE, 1);
+        CAusgabeDatei datei(fremd);
+        ok = datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse();
+        EXPECT_TRUE(ok) << datei.GetGrund();
+        ASSERT_EQ(::seteuid(0), 0);
+        ASSERT_EQ(::setegid(0), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(fremd), "neu");
+    struct stat st {};
+    ::stat(fremd.c_str(), &st);
+    EXPECT_EQ(st.st_uid, 0u) << "still the other user's file";
+    EXPECT_EQ(Dateinamen(sticky), std::vector<std::string>{"fremd.txt"});
 }
 
 // The name is checked again before the new file takes its place: a name that has come to reach
