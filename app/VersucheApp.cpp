@@ -8,6 +8,7 @@
 #include "app/VersucheView.h"
 #include "foundation/Einstellungen.h"
 #include "foundation/Message.h"
+#include "foundation/Prozessschutz.h"
 #include "foundation/TextUtil.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtOptionStore.h"
@@ -256,6 +257,8 @@ bool CVersucheApp::LoadProjekt(const QString& path)
         m_letzteLadungOk = true;
         return true;
     }
+    // Qt's and the program's lines on a standard stream that is the project would land in it.
+    (void)StandardkanaeleSchonen(ToLocalPath(path), "kuvreader");
     m_letzteLadungOk = m_protokolle.Load(ToLocalPath(path));
     // Malformed data are otherwise passed over in silence; but a file with nothing of a project
     // in it is most likely the wrong file, and empty lists alone would not tell the user so.

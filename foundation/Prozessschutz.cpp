@@ -92,3 +92,29 @@ bool IstDieDatei(int fd, const std::string& pfad)
     return !pfad.empty() && ::fstat(fd, &a) == 0 && ::stat(pfad.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
+
+bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm)
+{
+    const bool ausgabe = IstDieDatei(1, pfad);
+    const bool fehler = IstDieDatei(2, pfad);
+    if (!ausgabe && !fehler) return true;
+    for (const int fd : {1, 2}) {
+        if (!(fd == 1 ? ausgabe : fehler)) continue;
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+    const std::string kanal = ausgabe && fehler ? "Die Standardausgabe und die Standardfehlerausgabe sind"
+                              : ausgabe         ? "Die Standardausgabe ist"
+                                                : "Die Standardfehlerausgabe ist";
+    const std::string meldung = programm + ": " + kanal + " die Projektdatei, die gelesen wird; sie wird nicht beschrieben: " + pfad + "\n";
+    int ziel = 2;
+    if (fehler) ziel = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (ziel >= 0) {
+        (void)!::write(ziel, meldung.data(), meldung.size());
+        if (ziel != 2) ::close(ziel);
+    }
+    return false;
+}

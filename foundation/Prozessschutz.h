@@ -23,3 +23,9 @@ void VergissUnfertig(int platz);
 
 // True when descriptor `fd` is the file `pfad` (the same file, by whatever name).
 bool IstDieDatei(int fd, const std::string& pfad);
+
+// The project being read is never written through standard output or standard error: where either
+// is the project `pfad`, it is put on /dev/null (nothing more reaches the project), the refusal is
+// said on standard error, or on the terminal where standard error is the project, and the answer
+// is false: the program ends with status 1. `programm` begins the message ("kuvdump").
+bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm);
