@@ -388,6 +388,15 @@ std::vector<Geladen> GeladeneProtokolle(const std::vector<Record>& records)
     return geladen;
 }
 
+// kuvdump's JSON, checked to be byte for byte what nlohmann writes of the whole document (indent
+// 2, invalid UTF-8 replaced), though kuvdump writes it a protocol at a time.
+nlohmann::ordered_json DumpDokument(const Result& r)
+{
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(r.out, json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+    return json;
+}
+
 TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
 {
     TempDir dir;
@@ -395,7 +404,7 @@ TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
     ASSERT_EQ(Pack({std::string(KUV_EXAMPLES_DIR) + "/beispiel", kuv}).exit, 0);
     const Result r = Dump({kuv});
     ASSERT_EQ(r.exit, 0) << r.err;
-    const auto json = nlohmann::json::parse(r.out);
+    const auto json = DumpDokument(r);
     EXPECT_TRUE(json["loaded"].get<bool>());
     EXPECT_EQ(json["metadata"]["massnahme_auftraggeber"], "Landkreis Meißen – Straßenbauamt, Großenhain");
     EXPECT_EQ(json["titles"].size(), 5u);
@@ -434,7 +443,9 @@ TEST(ToolsTest, DumpShowsTheSampleProjectAsTheReaderLoadsIt)
 
     const Result missing = Dump({dir.File("fehlt.kuv")});
     EXPECT_EQ(missing.exit, 1);
-    EXPECT_FALSE(nlohmann::json::parse(missing.out)["loaded"].get<bool>());
+    const auto nichts = DumpDokument(missing);
+    EXPECT_FALSE(nichts["loaded"].get<bool>());
+    EXPECT_EQ(nichts["metadata"], nlohmann::ordered_json::object());
 }
 
 nlohmann::ordered_json Tables()
@@ -811,18 +822,28 @@ TEST(ToolsTest, FileWithoutAProjectIsNoProjectButOneWithoutMeasurementsExportsNo
         {"metadata and titles only", {{2, MetadatenXml("")}, {3, TitelListeXml({"1|Abschnitt|1|"})}}, "", true, 0},
         {"a protocol without measurements",
          {{2, MetadatenXml("")}, {3, TitelListeXml({"1|Abschnitt|1|"})}, {1, protokollOhneMessung}}, "", true, 1},
+        {"two protocols without measurements",
+         {{2, MetadatenXml("")},
+          {3, TitelListeXml({"1|Abschnitt|1|"})},
+          {1, protokollOhneMessung},
+          {1, ProtokollXml("P-2", "1")}},
+         "",
+         true,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string kuv = dir.File("projekt.kuv");
+        // A file name that is no UTF-8 shows with U+FFFD, as any such text.
+        const std::string kuv = dir.File("projekt\xFF.kuv");
         if (c.bytes.empty()) WriteKuv(kuv, c.records);
         else WriteFileBytes(kuv, c.bytes);
 
         const Result dump = Dump({kuv});
         EXPECT_EQ(dump.exit, c.projekt ? 0 : 1) << dump.err;
-        const auto json = nlohmann::json::parse(dump.out);
+        const auto json = DumpDokument(dump);
         EXPECT_EQ(json["loaded"].get<bool>(), c.projekt);
         EXPECT_EQ(json["protocols"].size(), c.protokolle);
+        EXPECT_EQ(json["metadata"]["massnahme_dateiname"], "projekt\uFFFD.kuv");
 
         for (const bool zwischenablage : {false, true}) {
             SCOPED_TRACE(zwischenablage ? "clipboard" : "file");

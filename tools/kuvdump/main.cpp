@@ -164,31 +164,114 @@ nlohmann::ordered_json ProtokollJson(const CProtokoll& p, std::string_view praef
     };
 }
 
+// Standard output as one JSON document written as it goes: byte for byte what the whole
+// document's dump(2, ' ', false, replace) gives, while only one value is held at a time. Each value
+// is dumped alone and every line after its first is indented by the depth it stands at; a dump's
+// only line breaks are its own, since it escapes those inside strings. A container is opened
+// apart from its elements: until the first one comes it may still end as "[]" or "{}".
+class JsonStrom {
+public:
+    // An object ('{') or array ('[') at the next place, named when it stands in an object.
+    void Oeffne(char klammer, std::string_view name = {})
+    {
+        Stelle(name);
+        m_text += klammer;
+        m_ebenen.push_back({klammer == '{' ? '}' : ']', true});
+    }
+
+    void Wert(const nlohmann::ordered_json& wert, std::string_view name = {})
+    {
+        Stelle(name);
+        const std::string text = Dump(wert);
+        std::size_t von = 0;
+        for (std::size_t bruch = text.find('\n'); bruch != std::string::npos; bruch = text.find('\n', von)) {
+            m_text.append(text, von, bruch + 1 - von);
+            Einzug(m_ebenen.size());
+            von = bruch + 1;
+        }
+        m_text.append(text, von);
+        Leere();
+    }
+
+    // Closes the innermost container; the outermost ends the output's line.
+    void Schliesse()
+    {
+        const Ebene ebene = m_ebenen.back();
+        m_ebenen.pop_back();
+        if (!ebene.leer) {
+            m_text += '\n';
+            Einzug(m_ebenen.size());
+        }
+        m_text += ebene.schliesst;
+        if (m_ebenen.empty()) m_text += '\n';
+        Leere();
+    }
+
+private:
+    struct Ebene {
+        char schliesst;
+        bool leer;
+    };
+
+    static std::string Dump(const nlohmann::ordered_json& wert)
+    {
+        return wert.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
+
+    void Einzug(std::size_t tiefe) { m_text.append(2 * tiefe, ' '); }
+
+    // What goes before the next value in the innermost container: the separator, the line's
+    // indent and, in an object, the name.
+    void Stelle(std::string_view name)
+    {
+        if (m_ebenen.empty()) return;
+        Ebene& ebene = m_ebenen.back();
+        m_text += ebene.leer ? "\n" : ",\n";
+        ebene.leer = false;
+        Einzug(m_ebenen.size());
+        if (ebene.schliesst == '}') {
+            m_text += Dump(name);
+            m_text += ": ";
+        }
+    }
+
+    // fmt reports a failed write by an exception, as main expects of every output.
+    void Leere()
+    {
+        fmt::print("{}", m_text);
+        m_text.clear();
+    }
+
+    std::vector<Ebene> m_ebenen;
+    std::string m_text;
+};
+
+// Written as it goes, one protocol at a time: the whole document of a large project held at once
+// takes many times the project's size.
 int DumpProject(const std::string& path)
 {
     CProtokolle projekt;
     const bool loaded = Lade(projekt, path);
 
-    nlohmann::ordered_json titles = nlohmann::ordered_json::array();
+    JsonStrom out;
+    out.Oeffne('{');
+    out.Wert(loaded, "loaded");
+    out.Wert(projekt.GetMetadaten(), "metadata");
+    out.Oeffne('[', "titles");
     for (const std::string& entry : projekt.GetTitelListe()) {
         const std::string id = GetField(entry, '|', 0);
-        titles.push_back({{"ID", id},
-                          {"text", GetField(entry, '|', 1)},
-                          {"level", ParseInt(GetField(entry, '|', 2))},
-                          {"path", projekt.GetTitelPfad(id)}});
+        out.Wert({{"ID", id},
+                  {"text", GetField(entry, '|', 1)},
+                  {"level", ParseInt(GetField(entry, '|', 2))},
+                  {"path", projekt.GetTitelPfad(id)}});
     }
+    out.Schliesse();
     const auto praefix = projekt.GetMetadaten().find("massnahme_protNrPraefix");
     const std::string protNrPraefix = praefix == projekt.GetMetadaten().end() ? std::string() : praefix->second;
-    nlohmann::ordered_json protocols = nlohmann::ordered_json::array();
-    for (int i = 0; i < projekt.GetCount(); ++i) protocols.push_back(ProtokollJson(*projekt.GetAt(i), protNrPraefix));
-
-    const nlohmann::ordered_json out = {
-        {"loaded", loaded},
-        {"metadata", projekt.GetMetadaten()},
-        {"titles", std::move(titles)},
-        {"protocols", std::move(protocols)},
-    };
-    fmt::print("{}\n", out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    out.Oeffne('[', "protocols");
+    for (int i = 0; i < projekt.GetCount(); ++i) out.Wert(ProtokollJson(*projekt.GetAt(i), protNrPraefix));
+    out.Schliesse();
+    out.Schliesse();
     return loaded ? 0 : kFehler;
 }
 
