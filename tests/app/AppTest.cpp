@@ -440,8 +440,17 @@ private slots:
 KUV_APP_TEST(AppStartTest);
 namespace apptest {
 
-QString OrdnerFuerAlle(const QString& eltern, const QString& name)
+QString OrdnerFuerAlle(const QString& elternWunsch, const QString& name)
 {
+    // Folders made elsewhere go when the tests end.
+    static std::vector<std::unique_ptr<TempDir>> anderswo;
+    QString eltern = elternWunsch;
+    const std::filesystem::path ort = OrtFuerAlle();
+    // The tests' own folders are in TMPDIR: where others cannot reach it, the folder goes elsewhere.
+    if (!ort.empty() && ort != std::filesystem::temp_directory_path()) {
+        anderswo.push_back(std::make_unique<TempDir>(ort));
+        eltern = QFile::decodeName(QByteArray::fromStdString(anderswo.back()->Path().string()));
+    }
     const QString ordner = QDir(eltern).filePath(name);
     QDir().mkpath(ordner);
     const QFileDevice::Permissions offen = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -461,6 +470,7 @@ void WriteFuerAlle(const QString& pfad, const std::string& inhalt)
 FremderOrdner::FremderOrdner(const QString& ordner) : m_ordner(ordner), m_root(::geteuid() == 0)
 {
     if (m_root) {
+        m_tmp = std::make_unique<TmpdirFuer>(QFile::encodeName(QFileInfo(ordner).absolutePath()).toStdString() + "/tmp-fremd");
         // The raw calls change this thread alone. 65534 is "nobody" and "nogroup"; the group
         // goes too, or root's group rights would count for files of root's group.
         ::syscall(SYS_setfsgid, 65534);
@@ -475,6 +485,7 @@ FremderOrdner::~FremderOrdner()
     if (m_root) {
         ::syscall(SYS_setfsuid, 0);
         ::syscall(SYS_setfsgid, 0);
+        m_tmp.reset();
     } else {
         QFile::setPermissions(m_ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }

@@ -9,6 +9,7 @@
 #include "app/Page3.h"
 #include "foundation/Protokolle.h"
 #include "foundation/PruefartKatalog.h"
+#include "tests/TestFiles.h"
 
 #include <QObject>
 #include <QString>
@@ -95,9 +96,11 @@ private:
     std::function<void(const QString&)> m_previousHook;
 };
 
-// A new folder `name` in `eltern` that anyone may enter and read, as `eltern` too; its path. With a
-// file in it that anyone may write (WriteFuerAlle), and FremderOrdner, it is a folder of another
-// user with a file the user may write.
+// A new folder `name` that anyone may enter and read; its path. It is made in `eltern` (which is
+// opened to all too) where every folder on the way to `eltern` may be searched by anyone, else in
+// a folder of the test's own in a place that may (TMPDIR may be its runner's alone). With a file
+// in it that anyone may write (WriteFuerAlle), and FremderOrdner, it is a folder of another user
+// with a file the user may write.
 QString OrdnerFuerAlle(const QString& eltern, const QString& name);
 void WriteFuerAlle(const QString& pfad, const std::string& inhalt);
 
@@ -116,6 +119,8 @@ public:
 private:
     QString m_ordner;
     bool m_root = false;
+    // The other user's own temporary folder, beside `ordner`, while it lives.
+    std::unique_ptr<TmpdirFuer> m_tmp;
 };
 
 } // namespace apptest
