@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <random>
 #include <string_view>
@@ -58,16 +57,17 @@ std::string NeuerName(const std::string& name)
 // The umask, read without changing it where the system tells it.
 mode_t Umask()
 {
-    std::ifstream status("/proc/self/status");
-    std::string zeile;
-    while (std::getline(status, zeile)) {
-        if (zeile.rfind("Umask:", 0) != 0) continue;
-        const std::size_t anfang = zeile.find_first_not_of(" \t", 6);
+    std::string status(4096, '\0');
+    const CDeskriptor fd(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    const ssize_t n = fd.Gueltig() ? ::read(fd.Get(), status.data(), status.size()) : -1;
+    status.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::size_t zeile = status.find("\nUmask:");
+    if (zeile != std::string::npos) {
+        const std::size_t anfang = status.find_first_not_of(" \t", zeile + 7);
         unsigned maske = 0;
         if (anfang != std::string::npos &&
-            std::from_chars(zeile.data() + anfang, zeile.data() + zeile.size(), maske, 8).ec == std::errc())
+            std::from_chars(status.data() + anfang, status.data() + status.size(), maske, 8).ec == std::errc())
             return static_cast<mode_t>(maske);
-        break;
     }
     const mode_t maske = ::umask(022);
     ::umask(maske);
