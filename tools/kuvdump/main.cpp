@@ -90,39 +90,41 @@ void PrintRecords(CSatzDatei& store)
     }
 }
 
+int Unlesbar(const CSatzDatei& store)
+{
+    fmt::print(stderr, "kuvdump: Datei kann nicht gelesen werden: {}: {}\n", store.GetPath(),
+               LesefehlerText(store.GetLesefehler()));
+    return kFehler;
+}
+
+// The records as they stand, then the current ones; a file that cannot be read, or that holds
+// nothing of a project, is said so (status 1) after what was found.
 int DumpRecords(const std::string& path)
 {
     CSatzDatei store;
     store.SetPath(path);
-    if (!store.OpenRead()) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht geöffnet werden: {}\n", path);
-        return kFehler;
-    }
+    if (!store.OpenRead()) return Unlesbar(store);
     PrintRecords(store);
     store.Close();
-    if (!store.BuildIndex()) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht geöffnet werden: {}\n", path);
-        return kFehler;
-    }
+    if (store.GetLesefehler() || !store.BuildIndex() || store.GetLesefehler()) return Unlesbar(store);
     fmt::print("metadaten={} titel_liste={} vorgabedaten={}\n", store.GetMetadatenOffset(),
                store.GetTitelListeOffset(), store.GetVorgabedatenOffset());
+    if (!store.EnthaeltMassnahme()) {
+        fmt::print(stderr, "kuvdump: Datei enthält keine Maßnahme: {}\n", path);
+        return kFehler;
+    }
     return 0;
 }
 
 // Loads the project as the reader does. A file that cannot be read, or that holds nothing of a
 // project (an empty file, random bytes), is no project, as in the reader's window: false, and the
-// file named on stderr.
+// file named on stderr with the reason.
 bool Lade(CProtokolle& projekt, const std::string& path)
 {
-    if (!projekt.Load(path)) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht gelesen werden: {}\n", path);
-        return false;
-    }
-    if (!projekt.EnthaeltMassnahme()) {
-        fmt::print(stderr, "kuvdump: Datei enthält keine Maßnahme: {}\n", path);
-        return false;
-    }
-    return true;
+    const std::string fehler = LadeProjekt(projekt, path);
+    if (fehler.empty()) return true;
+    fmt::print(stderr, "kuvdump: {}\n", fehler);
+    return false;
 }
 
 // The list columns of one measurement, as the measurement list shows and sorts them.

@@ -16,6 +16,7 @@
 
 #include "drawing/Dib.h"
 #include "foundation/AusgabeDatei.h"
+#include "foundation/SatzDatei.h"
 
 #include <fmt/format.h>
 
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -50,12 +50,14 @@ int Usage()
     return kAufruf;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+// The whole file; false, with the file and the reason on stderr, when it cannot be read. Only a
+// regular file is read: a FIFO or a device is refused at once, as a folder is.
+bool Lies(const std::string& path, std::string_view art, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    LESEFEHLER fehler;
+    if (ReadWholeFile(path, bytes, &fehler)) return true;
+    fmt::print(stderr, "kuvscramble: {} kann nicht gelesen werden: {}: {}\n", art, path, LesefehlerText(fehler));
+    return false;
 }
 
 // Whole or not at all, and never over the file read. On failure false, and the reason in `grund`;
@@ -76,15 +78,32 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, const std
 // A BMP begins with "BM"; anything else is taken for a logo file, which scrambles into a BMP.
 bool IstBmp(std::string_view bytes) { return bytes.starts_with("BM"); }
 
+// Whether the plain BMP (the input, or the logo file unscrambled) is a picture the reader shows:
+// as the reader loads a logo file, the type word of an unscrambled one is not looked at.
+bool IstBild(std::string_view bmp, bool ausLogo)
+{
+    std::vector<std::uint8_t> datei(bmp.begin(), bmp.end());
+    if (ausLogo && datei.size() >= 2) {
+        datei[0] = 'B';
+        datei[1] = 'M';
+    }
+    CDib dib;
+    return dib.ReadFromHandle(datei) != 0;
+}
+
 int Scramble(const std::string& in, const std::string& out)
 {
     std::string bytes;
-    if (!ReadWholeFile(in, bytes)) {
-        fmt::print(stderr, "kuvscramble: BMP- oder Logo-Datei kann nicht gelesen werden: {}\n", in);
-        return kFehler;
-    }
+    if (!Lies(in, "BMP- oder Logo-Datei", bytes)) return kFehler;
+    // An empty file or random bytes would turn into a file the reader cannot show.
     const bool bmp = IstBmp(bytes);
+    const auto keinBild = [&] {
+        fmt::print(stderr, "kuvscramble: {} enthält kein Bild: {}\n", bmp ? "BMP-Datei" : "BMP- oder Logo-Datei", in);
+        return kFehler;
+    };
+    if (bmp && !IstBild(bytes, false)) return keinBild();
     XorDescramble(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+    if (!bmp && !IstBild(bytes, true)) return keinBild();
     std::string grund;
     if (!WriteWholeFile(out, bytes, in, bmp ? "die BMP-Datei" : "die Logo-Datei", grund)) {
         fmt::print(stderr, "kuvscramble: {} kann nicht geschrieben werden: {}: {}\n", bmp ? "Logo-Datei" : "BMP-Datei",
@@ -291,10 +310,7 @@ std::string EncodeBmp(const Picture& picture)
 int Sample(const std::string& shapes, const std::string& out)
 {
     std::string text;
-    if (!ReadWholeFile(shapes, text)) {
-        fmt::print(stderr, "kuvscramble: Formenliste kann nicht gelesen werden: {}\n", shapes);
-        return kFehler;
-    }
+    if (!Lies(shapes, "Formenliste", text)) return kFehler;
     Picture picture;
     if (!ShapeReader(shapes).Read(text, picture)) return kFehler;
     std::string grund;
