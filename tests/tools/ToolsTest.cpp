@@ -898,6 +898,31 @@ TEST(ToolsTest, FileWithoutAProjectIsNoProjectButOneWithoutMeasurementsExportsNo
     }
 }
 
+// A standard error that takes nothing (a full disk) loses the tool's message, but the tool still
+// ends with its status instead of an abort.
+TEST(ToolsTest, MessageThatCannotBeWrittenStillEndsWithTheStatus)
+{
+    TempDir dir;
+    const std::string fehlt = dir.File("fehlt");
+    const struct {
+        std::vector<std::string> aufruf;
+        int exit;
+    } cases[] = {
+        {{KUVDUMP_PATH, "--export", fehlt, "-o", dir.File("x")}, 1},
+        {{KUVDUMP_PATH, "--records", fehlt}, 1},
+        {{KUVDUMP_PATH, "--unbekannt"}, 2},
+        {{KUVSCRAMBLE_PATH, fehlt, dir.File("x")}, 1},
+        {{KUVSCRAMBLE_PATH}, 2},
+        {{KUVPACK_PATH, fehlt, dir.File("x")}, 1},
+    };
+    for (const auto& c : cases) {
+        std::string befehl = "exec 2>/dev/full;";
+        for (const std::string& a : c.aufruf) befehl += " '" + a + "'";
+        SCOPED_TRACE(befehl);
+        EXPECT_EQ(RunProzess("/bin/sh", {"-c", befehl}).exit, c.exit);
+    }
+}
+
 // kuvscramble names what it reads and writes as what it is: a BMP, a logo file, a shape list;
 // never a project file, also when the output would replace its own input.
 TEST(ToolsTest, ScrambleNamesItsBmpOrLogoFile)

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,24 +37,32 @@ namespace {
 constexpr int kFehler = 1;
 constexpr int kAufruf = 2;
 
+// A line on standard error. One that cannot be written (a closed or full standard error) is lost,
+// but never ends the program by an exception: the exit status still says what happened.
+template <typename... T>
+void Melde(fmt::format_string<T...> format, T&&... args)
+{
+    const std::string zeile = fmt::format(format, std::forward<T>(args)...);
+    std::fwrite(zeile.data(), 1, zeile.size(), stderr);
+}
+
 int Usage()
 {
-    fmt::print(stderr,
-               "Aufruf:\n"
-               "  kuvdump DATEI.kuv\n"
-               "      zeigt die Maßnahme, wie der Reader sie lädt, als JSON\n"
-               "  kuvdump --records DATEI.kuv\n"
-               "      listet jeden Satz (Offset, Typ, Löschbyte, Länge) und die aktuellen Sätze\n"
-               "  kuvdump --tables\n"
-               "      zeigt die eingebauten Tabellen (Listenspalten, Spaltenschemata, Eckdatenköpfe,\n"
-               "      Prüfartkatalog, Blatttexte) als JSON\n"
-               "  kuvdump --export DATEI.kuv [--messung ID:LFDNR]... [--zwischenablage] [--dezimal ZEICHEN] -o AUS\n"
-               "      schreibt die Messungen, wie Strg+E im Reader sie speichert (mit --zwischenablage:\n"
-               "      den Text, den Strg+C kopiert, in UTF-8); ohne --messung jede Messung jedes\n"
-               "      Protokolls in Ladereihenfolge. Eine ID:LFDNR nennt die erste Messung des\n"
-               "      Protokolls mit dieser laufenden Nummer (getrennt wird am letzten ':').\n"
-               "      --dezimal setzt das Dezimalzeichen des Benutzers\n"
-               "      (ein Zeichen; ohne die Angabe '.').\n");
+    Melde("Aufruf:\n"
+          "  kuvdump DATEI.kuv\n"
+          "      zeigt die Maßnahme, wie der Reader sie lädt, als JSON\n"
+          "  kuvdump --records DATEI.kuv\n"
+          "      listet jeden Satz (Offset, Typ, Löschbyte, Länge) und die aktuellen Sätze\n"
+          "  kuvdump --tables\n"
+          "      zeigt die eingebauten Tabellen (Listenspalten, Spaltenschemata, Eckdatenköpfe,\n"
+          "      Prüfartkatalog, Blatttexte) als JSON\n"
+          "  kuvdump --export DATEI.kuv [--messung ID:LFDNR]... [--zwischenablage] [--dezimal ZEICHEN] -o AUS\n"
+          "      schreibt die Messungen, wie Strg+E im Reader sie speichert (mit --zwischenablage:\n"
+          "      den Text, den Strg+C kopiert, in UTF-8); ohne --messung jede Messung jedes\n"
+          "      Protokolls in Ladereihenfolge. Eine ID:LFDNR nennt die erste Messung des\n"
+          "      Protokolls mit dieser laufenden Nummer (getrennt wird am letzten ':').\n"
+          "      --dezimal setzt das Dezimalzeichen des Benutzers\n"
+          "      (ein Zeichen; ohne die Angabe '.').\n");
     return kAufruf;
 }
 
@@ -92,8 +101,7 @@ void PrintRecords(CSatzDatei& store)
 
 int Unlesbar(const CSatzDatei& store)
 {
-    fmt::print(stderr, "kuvdump: Datei kann nicht gelesen werden: {}: {}\n", store.GetPath(),
-               LesefehlerText(store.GetLesefehler()));
+    Melde("kuvdump: Datei kann nicht gelesen werden: {}: {}\n", store.GetPath(), LesefehlerText(store.GetLesefehler()));
     return kFehler;
 }
 
@@ -110,7 +118,7 @@ int DumpRecords(const std::string& path)
     fmt::print("metadaten={} titel_liste={} vorgabedaten={}\n", store.GetMetadatenOffset(),
                store.GetTitelListeOffset(), store.GetVorgabedatenOffset());
     if (!store.EnthaeltMassnahme()) {
-        fmt::print(stderr, "kuvdump: Datei enthält keine Maßnahme: {}\n", path);
+        Melde("kuvdump: Datei enthält keine Maßnahme: {}\n", path);
         return kFehler;
     }
     return 0;
@@ -123,7 +131,7 @@ bool Lade(CProtokolle& projekt, const std::string& path)
 {
     const std::string fehler = LadeProjekt(projekt, path);
     if (fehler.empty()) return true;
-    fmt::print(stderr, "kuvdump: {}\n", fehler);
+    Melde("kuvdump: {}\n", fehler);
     return false;
 }
 
@@ -306,11 +314,11 @@ int Export(const std::vector<std::string_view>& args)
         case MESSUNGSNAME::Gefunden: auswahl.push_back(gefunden); break;
         case MESSUNGSNAME::Unlesbar: return Usage();
         case MESSUNGSNAME::KeinProtokoll:
-            fmt::print(stderr, "kuvdump: kein Protokoll mit der ID {} in {}\n", id, datei);
+            Melde("kuvdump: kein Protokoll mit der ID {} in {}\n", id, datei);
             return kFehler;
         case MESSUNGSNAME::KeineMessung:
             // A running number that names no measurement is a typing error here, as in kuvrender.
-            fmt::print(stderr, "kuvdump: keine Messung {} im Protokoll {} in {}\n", messung.substr(id.size() + 1), id, datei);
+            Melde("kuvdump: keine Messung {} im Protokoll {} in {}\n", messung.substr(id.size() + 1), id, datei);
             return kFehler;
         }
     }
@@ -328,7 +336,7 @@ int Export(const std::vector<std::string_view>& args)
         ok = out.Schreibe(stueck);
     }
     if (!ok || !out.Schliesse()) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: {}: {}\n", ausgabe, out.GetGrund());
+        Melde("kuvdump: Datei kann nicht geschrieben werden: {}: {}\n", ausgabe, out.GetGrund());
         return kFehler;
     }
     return 0;

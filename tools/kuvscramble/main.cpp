@@ -29,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,15 +39,23 @@ constexpr int kAufruf = 2;
 constexpr int kMaxSide = 4096;
 constexpr int kMaxCoordinate = 1000000;
 
+// A line on standard error. One that cannot be written (a closed or full standard error) is lost,
+// but never ends the program by an exception: the exit status still says what happened.
+template <typename... T>
+void Melde(fmt::format_string<T...> format, T&&... args)
+{
+    const std::string zeile = fmt::format(format, std::forward<T>(args)...);
+    std::fwrite(zeile.data(), 1, zeile.size(), stderr);
+}
+
 int Usage()
 {
-    fmt::print(stderr,
-               "Aufruf:\n"
-               "  kuvscramble EIN AUS\n"
-               "      verschlüsselt EIN mit dem Logo-Schlüssel nach AUS (aus einem BMP wird die\n"
-               "      Logo-Datei kuv.sys, aus der Logo-Datei wieder das BMP)\n"
-               "  kuvscramble --sample FORMEN AUS.bmp\n"
-               "      zeichnet ein Logo aus einer Formenliste als 8-Bit-BMP\n");
+    Melde("Aufruf:\n"
+          "  kuvscramble EIN AUS\n"
+          "      verschlüsselt EIN mit dem Logo-Schlüssel nach AUS (aus einem BMP wird die\n"
+          "      Logo-Datei kuv.sys, aus der Logo-Datei wieder das BMP)\n"
+          "  kuvscramble --sample FORMEN AUS.bmp\n"
+          "      zeichnet ein Logo aus einer Formenliste als 8-Bit-BMP\n");
     return kAufruf;
 }
 
@@ -56,7 +65,7 @@ bool Lies(const std::string& path, std::string_view art, std::string& bytes)
 {
     LESEFEHLER fehler;
     if (ReadWholeFile(path, bytes, &fehler)) return true;
-    fmt::print(stderr, "kuvscramble: {} kann nicht gelesen werden: {}: {}\n", art, path, LesefehlerText(fehler));
+    Melde("kuvscramble: {} kann nicht gelesen werden: {}: {}\n", art, path, LesefehlerText(fehler));
     return false;
 }
 
@@ -98,7 +107,7 @@ int Scramble(const std::string& in, const std::string& out)
     // An empty file or random bytes would turn into a file the reader cannot show.
     const bool bmp = IstBmp(bytes);
     const auto keinBild = [&] {
-        fmt::print(stderr, "kuvscramble: {} enthält kein Bild: {}\n", bmp ? "BMP-Datei" : "BMP- oder Logo-Datei", in);
+        Melde("kuvscramble: {} enthält kein Bild: {}\n", bmp ? "BMP-Datei" : "BMP- oder Logo-Datei", in);
         return kFehler;
     };
     if (bmp && !IstBild(bytes, false)) return keinBild();
@@ -106,8 +115,8 @@ int Scramble(const std::string& in, const std::string& out)
     if (!bmp && !IstBild(bytes, true)) return keinBild();
     std::string grund;
     if (!WriteWholeFile(out, bytes, in, bmp ? "die BMP-Datei" : "die Logo-Datei", grund)) {
-        fmt::print(stderr, "kuvscramble: {} kann nicht geschrieben werden: {}: {}\n", bmp ? "Logo-Datei" : "BMP-Datei",
-                   out, grund);
+        Melde("kuvscramble: {} kann nicht geschrieben werden: {}: {}\n", bmp ? "Logo-Datei" : "BMP-Datei", out,
+              grund);
         return kFehler;
     }
     return 0;
@@ -163,7 +172,7 @@ public:
 private:
     bool Fail(std::string_view what)
     {
-        fmt::print(stderr, "kuvscramble: {}:{}: {}\n", m_path, m_line, what);
+        Melde("kuvscramble: {}:{}: {}\n", m_path, m_line, what);
         return false;
     }
 
@@ -315,7 +324,7 @@ int Sample(const std::string& shapes, const std::string& out)
     if (!ShapeReader(shapes).Read(text, picture)) return kFehler;
     std::string grund;
     if (!WriteWholeFile(out, EncodeBmp(picture), shapes, "die Formenliste", grund)) {
-        fmt::print(stderr, "kuvscramble: BMP-Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
+        Melde("kuvscramble: BMP-Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
         return kFehler;
     }
     return 0;
