@@ -114,6 +114,7 @@ int DumpRecords(const std::string& path)
     if (!store.OpenRead()) return Unlesbar(store);
     PrintRecords(store);
     store.Close();
+    // A read that failed ended the list, or the scan, early.
     if (store.GetLesefehler() || !store.BuildIndex() || store.GetLesefehler()) return Unlesbar(store);
     fmt::print("metadaten={} titel_liste={} vorgabedaten={}\n", store.GetMetadatenOffset(),
                store.GetTitelListeOffset(), store.GetVorgabedatenOffset());

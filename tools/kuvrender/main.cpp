@@ -14,8 +14,8 @@
 //       one A4 page with what the sheets draw with, laid over the page grid (PNG at 150 dpi)
 //   kuvrender --blatt CODE BLOCK2.txt OUT.pdf|OUT.png
 //       one page of a sheet code through the sheet dispatcher, with an empty header block and
-//       sheet block 1 and sheet block 2 read from a text file: for sheet codes that no test type
-//       prints, such as the older diagram layouts 24 and 25
+//       sheet block 1 and sheet block 2 read from a UTF-8 text file: for sheet codes that no test
+//       type prints, such as the older diagram layouts 24 and 25
 
 #include "drawing/Dib.h"
 #include "foundation/AusgabeDatei.h"
@@ -178,6 +178,7 @@ std::optional<std::function<std::string(int)>> PngOrdner(const std::string& ordn
 {
     std::error_code ec;
     std::filesystem::create_directories(ordner, ec);
+    // A file of that name that is there already is no folder to write into.
     if (!ec && !std::filesystem::is_directory(ordner, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
         Fehler("Ordner kann nicht angelegt werden", ordner + ": " + CAusgabeDatei::Systemtext(ec.value()));

@@ -2,7 +2,8 @@
 //
 //   kuvscramble IN OUT
 //       XORs the file IN with the logo key into OUT. The scrambling is its own inverse: a BMP
-//       becomes a logo file ("kuv.sys") and a logo file becomes the BMP again.
+//       becomes a logo file ("kuv.sys") and a logo file becomes the BMP again. IN must hold a
+//       picture the reader can show, as a BMP or as a logo file.
 //   kuvscramble --sample SHAPES OUT.bmp
 //       draws a logo from a shape list (see examples/logo/logo.txt) into an 8-bit BMP.
 //
