@@ -76,11 +76,7 @@ bool CMassnahme::Open(const std::string& path)
     return true;
 }
 
-bool CMassnahme::EnthaeltMassnahme() const
-{
-    return m_satzDatei.GetMetadatenOffset() >= 0 || m_satzDatei.GetTitelListeOffset() >= 0 ||
-           !m_satzDatei.GetProtokollIndex().empty();
-}
+bool CMassnahme::EnthaeltMassnahme() const { return m_satzDatei.EnthaeltMassnahme(); }
 
 bool CMassnahme::Read()
 {

@@ -30,13 +30,16 @@ void CProtokolle::Clear()
     m_titelIndex.clear();
     m_idIndex.clear();
     m_enthaeltMassnahme = false;
+    m_lesefehler = {};
 }
 
 bool CProtokolle::Load(const std::string& path)
 {
     CMassnahme massnahme;
     Clear();
-    if (!massnahme.Open(path)) return false;
+    const bool geoeffnet = massnahme.Open(path);
+    m_lesefehler = massnahme.GetSatzDatei().GetLesefehler();
+    if (!geoeffnet) return false;
     m_enthaeltMassnahme = massnahme.EnthaeltMassnahme();
     // The reader ends with the load: its protocols are taken over, not copied.
     CopyFromMassnahme(massnahme, true);
@@ -117,6 +120,15 @@ void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme, bool uebernehmen)
         }
     }
     satzDatei.Close();
+}
+
+std::string LadeProjekt(CProtokolle& projekt, const std::string& pfad)
+{
+    const bool geladen = projekt.Load(pfad);
+    if (!geladen || projekt.GetLesefehler())
+        return "Datei kann nicht gelesen werden: " + pfad + ": " + LesefehlerText(projekt.GetLesefehler());
+    if (!projekt.EnthaeltMassnahme()) return "Datei enthält keine Maßnahme: " + pfad;
+    return {};
 }
 
 CProtokoll* CProtokolle::GetAt(int i) const

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Protokoll.h"
+#include "foundation/SatzDatei.h"
 #include "foundation/TextUtil.h"
 
 class CMassnahme;
@@ -28,6 +29,9 @@ public:
     // Whether the file of the last Load held anything of a project (a metadata record, a title
     // list or a protocol record); false after Clear and for a file that could not be read.
     bool EnthaeltMassnahme() const { return m_enthaeltMassnahme; }
+    // Why the last Load could not read the file, or a read of it failed on the way (what was read
+    // before is loaded then); empty when it read the whole file, and after Clear.
+    const LESEFEHLER& GetLesefehler() const { return m_lesefehler; }
     // Copies metadata, titles and the protocols of the chosen titles out of a reader; the reader
     // keeps its protocols, so it can be copied from again.
     void CopyFromMassnahme(CMassnahme& massnahme);
@@ -86,6 +90,7 @@ private:
 
     std::string m_titelbaum;
     bool m_enthaeltMassnahme = false;
+    LESEFEHLER m_lesefehler;
     std::map<std::string, std::string> m_metadaten;
     std::vector<std::string> m_titelListe;
     std::set<std::string> m_gewaehlteTitel;
@@ -94,6 +99,11 @@ private:
     std::unordered_map<std::string, TitelInfo, TextHash, std::equal_to<>> m_titelIndex;
     std::unordered_map<std::string, CProtokoll*, TextHash, std::equal_to<>> m_idIndex;
 };
+
+// Loads a project for a tool: empty when the file holds one, else why not, naming the file as the
+// tools say it ("Datei kann nicht gelesen werden: FILE: reason" - also when a read failed on the
+// way - or "Datei enthält keine Maßnahme: FILE").
+std::string LadeProjekt(CProtokolle& projekt, const std::string& pfad);
 
 // Title ID to title path, from a titel_liste document. Nothing in the reader creates one.
 class CTitelVerwaltung {

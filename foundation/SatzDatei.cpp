@@ -1,5 +1,6 @@
 #include "foundation/SatzDatei.h"
 
+#include "foundation/AusgabeDatei.h"
 #include "foundation/Codepage.h"
 
 #include <algorithm>
@@ -123,6 +124,7 @@ public:
             const ssize_t n = ::read(m_fd, m_buffer.get() + m_end, kBlock - m_end);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
+                if (n < 0) m_fehler = errno;
                 m_done = true;
                 break;
             }
@@ -133,6 +135,8 @@ public:
 
     const unsigned char* Data() const { return m_buffer.get() + m_begin; }
     void Skip(std::size_t count) { m_begin += count; }
+    // The errno of the read that ended the file early; 0 when it ended at its end.
+    int Fehler() const { return m_fehler; }
 
 private:
     int m_fd;
@@ -140,6 +144,7 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_done = false;
+    int m_fehler = 0;
 };
 
 // A record's text ends at its first NUL, as it does for the writers.
@@ -150,24 +155,55 @@ std::string_view UpToNul(std::string_view bytes)
 
 } // namespace
 
-int OpenForReading(const std::string& path)
+std::string LesefehlerText(const LESEFEHLER& fehler)
 {
-    if (path.empty()) return -1;
+    if (S_ISFIFO(fehler.art)) return "Das ist eine Pipe (FIFO), keine Datei.";
+    if (S_ISCHR(fehler.art) || S_ISBLK(fehler.art)) return "Das ist ein Gerät, keine Datei.";
+    if (S_ISSOCK(fehler.art)) return "Das ist ein Socket, keine Datei.";
+    return CAusgabeDatei::Systemtext(fehler.nummer);
+}
+
+int OpenForReading(const std::string& path, LESEFEHLER* fehler)
+{
+    LESEFEHLER grund;
+    const auto scheitert = [&](int nummer, mode_t art = 0) {
+        grund.nummer = nummer;
+        grund.art = art;
+        if (fehler != nullptr) *fehler = grund;
+        return -1;
+    };
+    if (path.empty()) return scheitert(ENOENT);
     // Without blocking: opening a FIFO would wait for a writer for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        const int nummer = errno;
+        // A socket cannot be opened at all; say what it is rather than that no one listens.
+        struct stat st {};
+        if (nummer == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return scheitert(0, S_IFSOCK);
+        return scheitert(nummer);
+    }
     struct stat st {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &st) != 0) {
+        const int nummer = errno;
         ::close(fd);
-        return -1;
+        return scheitert(nummer);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(st.st_mode) ? scheitert(EISDIR) : scheitert(0, st.st_mode & S_IFMT);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int nummer = errno;
+        ::close(fd);
+        return scheitert(nummer);
     }
     return fd;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+bool ReadWholeFile(const std::string& path, std::string& bytes, LESEFEHLER* fehler)
 {
-    const int fd = OpenForReading(path);
+    const int fd = OpenForReading(path, fehler);
     if (fd < 0) return false;
     bytes.clear();
     char block[1 << 16];
@@ -175,7 +211,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
+        if (n < 0) {
+            ok = false;
+            if (fehler != nullptr) *fehler = LESEFEHLER{errno, 0};
+        }
         if (n <= 0) break;
         bytes.append(block, static_cast<std::size_t>(n));
     }
@@ -194,6 +233,7 @@ CSatzDatei::~CSatzDatei()
 bool CSatzDatei::SetPath(const std::string& path)
 {
     m_path = path;
+    m_lesefehler = {};
     FreeBuffer();
     return true;
 }
@@ -204,7 +244,7 @@ bool CSatzDatei::OpenFile(bool forWriting)
 {
     Close();
     if (!forWriting) {
-        m_fd = OpenForReading(m_path);
+        m_fd = OpenForReading(m_path, &m_lesefehler);
     } else if (!m_path.empty()) {
         m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         struct stat st {};
@@ -251,7 +291,14 @@ std::size_t CSatzDatei::ReadBytes(void* buffer, std::size_t count)
 {
     if (m_fd < 0) return 0;
     bool failed = false;
-    return ReadFull(m_fd, buffer, count, failed);
+    const std::size_t got = ReadFull(m_fd, buffer, count, failed);
+    if (failed) m_lesefehler = {errno, 0};
+    return got;
+}
+
+bool CSatzDatei::EnthaeltMassnahme() const
+{
+    return m_metadatenOffset >= 0 || m_titelListeOffset >= 0 || !m_index.empty();
 }
 
 void CSatzDatei::IndexProtokoll(std::int32_t offset, std::string text)
@@ -312,6 +359,7 @@ bool CSatzDatei::BuildIndex(const ProtokollNehmer& take)
         default: break;
         }
     }
+    if (leser.Fehler() != 0) m_lesefehler = {leser.Fehler(), 0};
     Close();
     return true;
 }

@@ -18,11 +18,26 @@
 #include <unordered_map>
 #include <vector>
 
-// Opens a project file for reading: only a regular file, and without waiting for a FIFO's
-// writer; -1 for anything else (a FIFO, a device, a folder, a file that cannot be opened).
-int OpenForReading(const std::string& path);
-// The whole content of a regular file; false when it is none or cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+#include <sys/types.h>
+
+// Why a file could not be read: the system's error number of the open or read that failed, or,
+// for a file that opens but is no regular one, what it is (a folder counts as EISDIR, the error
+// reading it gives). Empty when nothing failed.
+struct LESEFEHLER {
+    int nummer = 0; // errno
+    mode_t art = 0; // S_IFIFO, S_IFCHR, S_IFBLK or S_IFSOCK
+    explicit operator bool() const { return nummer != 0 || art != 0; }
+};
+// The reason as a short German text, as the tools name it after the file.
+std::string LesefehlerText(const LESEFEHLER& fehler);
+
+// Opens a file for reading: only a regular file, and without waiting for a FIFO's writer; -1 for
+// anything else (a FIFO, a device, a folder, a file that cannot be opened), and then the reason
+// in `fehler` when given.
+int OpenForReading(const std::string& path, LESEFEHLER* fehler = nullptr);
+// The whole content of a regular file; false when it is none or cannot be read, and then the
+// reason in `fehler` when given.
+bool ReadWholeFile(const std::string& path, std::string& bytes, LESEFEHLER* fehler = nullptr);
 
 class CSatzDatei {
 public:
@@ -54,7 +69,8 @@ public:
     const std::string& GetPath() const { return m_path; }
 
     // Scans the whole file, fills the protocol index and the three current offsets, closes the
-    // file. False only when the file cannot be opened. Does not empty the index first.
+    // file. False only when the file cannot be opened. Does not empty the index first. A read that
+    // fails on the way ends the scan as the end of the file would; GetLesefehler says so.
     bool BuildIndex();
 
     // Called by a scan with the offset and the UTF-8 text of each live protocol record, in file
@@ -82,6 +98,13 @@ public:
     bool Close();
     // No operation keeps a copy of the file in memory, so there is nothing to free.
     void FreeBuffer();
+
+    // Why the file could not be opened for reading, or a read of it failed (the open of a scan,
+    // the scan's reads, ReadBytes): the first such failure since SetPath; empty when none.
+    const LESEFEHLER& GetLesefehler() const { return m_lesefehler; }
+    // Whether the scan found anything of a project: a metadata record, a title list or a protocol
+    // record. An empty file or random bytes scan without error and hold none.
+    bool EnthaeltMassnahme() const;
 
     // Raw access to the open file: position (-1 when closed), seek from the start, read up to
     // `count` bytes (returns the number read).
@@ -164,6 +187,7 @@ private:
     std::unordered_map<std::string, std::int32_t> m_keys;
     int m_fd = -1;
     bool m_writable = false;
+    LESEFEHLER m_lesefehler;
     std::string m_path;
     std::int32_t m_vorgabedatenOffset = -1;
     std::int32_t m_metadatenOffset = -1;

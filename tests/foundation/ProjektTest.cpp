@@ -3,9 +3,15 @@
 #include "foundation/Protokolle.h"
 #include "foundation/TextUtil.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "tests/KuvFixture.h"
 
@@ -305,6 +311,63 @@ TEST_F(Projekt, WhatIsReadWhenRecordsAreMissing)
     EXPECT_TRUE(missing.EnthaeltMassnahme());
     EXPECT_FALSE(missing.Load(dir.File("gibtsnicht.kuv")));
     EXPECT_FALSE(missing.EnthaeltMassnahme());
+}
+
+// Why a file is not read: the error of the open or read that failed, or what the file is where only
+// a regular one is read (without waiting for a FIFO's writer); nothing for a file read to its end,
+// whatever it holds. A read that fails on the way loads what came before, as the file's end would,
+// and the tools' message names the reason.
+TEST_F(Projekt, LoadSaysWhyAFileCannotBeRead)
+{
+    const std::string projekt = Write({{2, FullMetadaten()}});
+    const std::string leer = Write({}, "leer.kuv");
+    const std::string fifo = dir.File("rohr.kuv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socket = dir.File("sock.kuv");
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    socket.copy(adresse.sun_path, sizeof adresse.sun_path - 1);
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+
+    struct Case {
+        const char* name;
+        std::string pfad;
+        bool geladen;
+        int nummer;
+        mode_t art;
+        std::string grund; // empty when the file was read to its end
+        bool massnahme = false;
+    };
+    const Case cases[] = {
+        {"a project", projekt, true, 0, 0, "", true},
+        {"an empty file", leer, true, 0, 0, ""},
+        {"missing", dir.File("fehlt.kuv"), false, ENOENT, 0, "Die Datei oder der Ordner existiert nicht."},
+        {"no name", "", false, ENOENT, 0, "Die Datei oder der Ordner existiert nicht."},
+        {"a folder", dir.Path().string(), false, EISDIR, 0, "Das ist ein Ordner."},
+        {"a path through a file", projekt + "/x", false, ENOTDIR, 0, "Ein Teil des Pfades ist kein Ordner."},
+        {"a FIFO", fifo, false, 0, S_IFIFO, "Das ist eine Pipe (FIFO), keine Datei."},
+        {"a device", "/dev/zero", false, 0, S_IFCHR, "Das ist ein Gerät, keine Datei."},
+        {"a socket", socket, false, 0, S_IFSOCK, "Das ist ein Socket, keine Datei."},
+        {"a read that fails", "/proc/self/mem", true, EIO, 0, "Ein- oder Ausgabefehler des Datenträgers."},
+    };
+    CProtokolle p;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same object each time: a reason does not outlive its load.
+        EXPECT_EQ(p.Load(c.pfad), c.geladen);
+        EXPECT_EQ(p.GetLesefehler().nummer, c.nummer);
+        EXPECT_EQ(p.GetLesefehler().art, c.art);
+        EXPECT_EQ(static_cast<bool>(p.GetLesefehler()), !c.grund.empty());
+        if (!c.grund.empty()) {
+            EXPECT_EQ(LesefehlerText(p.GetLesefehler()), c.grund);
+        }
+        const std::string meldung = !c.grund.empty() ? "Datei kann nicht gelesen werden: " + c.pfad + ": " + c.grund
+                                    : c.massnahme    ? ""
+                                                     : "Datei enthält keine Maßnahme: " + c.pfad;
+        EXPECT_EQ(LadeProjekt(p, c.pfad), meldung);
+    }
+    ::close(s);
 }
 
 TEST_F(Projekt, LoadOrderIsTitleZeroThenTheTitleList)

@@ -46,6 +46,8 @@ Geladen LoadAndTouch(const std::string& path)
     Geladen result;
     CProtokolle protokolle;
     result.ok = protokolle.Load(path);
+    // Damage is what the file holds: it is read to its end, so the tools name no read error.
+    EXPECT_FALSE(protokolle.GetLesefehler()) << LesefehlerText(protokolle.GetLesefehler());
     result.count = protokolle.GetCount();
     for (int i = 0; i < protokolle.GetCount(); ++i) {
         const CProtokoll* p = protokolle.GetAt(i);

@@ -1,7 +1,7 @@
 // Every output of the tools is written whole or not at all: a new file, a file replaced, a write
 // that fails part-way (as on a full disk), the project read as output and a device that refuses
 // the bytes. Whatever fails keeps the old bytes, leaves no temporary file, exits with 1 and names
-// the file. A project file that is no regular file is refused at once.
+// the file. An input that cannot be read is refused at once, named with the reason.
 #include "tests/Prozess.h"
 #include "tests/TestFiles.h"
 
@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -189,27 +191,115 @@ TEST_F(Ausgabe, DescriptorsAppendAndAReaderThatLeavesIsReported)
     }
 }
 
-// Only a regular file is read as a project: a FIFO (which no one writes) and an endless device
-// are refused at once, by name, with exit status 1.
-TEST_F(Ausgabe, ProjectThatIsNoRegularFileIsRefused)
+// Runs `lauf` as the user "nobody" where the test is root, for whom every file may be read; the
+// raw calls keep root as the saved user, so the test takes its rights back afterwards. Real and
+// effective user are the same, so the program started runs as any program of that user does.
+// Nothing when that user cannot reach `ordner` (a TMPDIR only root may use).
+std::optional<ProzessErgebnis> AlsAndererNutzer(const std::string& ordner, const std::function<ProzessErgebnis()>& lauf)
+{
+    if (::geteuid() != 0) return lauf();
+    std::vector<gid_t> gruppen(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    gruppen.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(gruppen.size()), gruppen.data()), 0)));
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 0) != 0 || ::setresuid(65534, 65534, 0) != 0) {
+        ADD_FAILURE() << "cannot become nobody";
+        return std::nullopt;
+    }
+    std::optional<ProzessErgebnis> r;
+    if (::access(ordner.c_str(), R_OK | W_OK | X_OK) == 0) r = lauf();
+    EXPECT_EQ(::setresuid(0, 0, 0), 0);
+    EXPECT_EQ(::setresgid(0, 0, 0), 0);
+    EXPECT_EQ(::setgroups(gruppen.size(), gruppen.data()), 0);
+    return r;
+}
+
+// Every input of every tool that cannot be read ends the tool at once with status 1 and one line
+// naming the file and the system's reason, and nothing is written: a FIFO (which no one writes),
+// an endless device, a folder, a missing file, a path through a file, no rights to read.
+TEST_F(Ausgabe, InputThatCannotBeReadIsNamedWithItsReason)
 {
     const std::string fifo = dir.File("rohr.kuv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& projekt : {fifo, std::string("/dev/zero"), dir.Path().string()}) {
-        const std::vector<std::pair<const char*, std::vector<std::string>>> aufrufe = {
-            {KUVDUMP_PATH, {projekt}},
-            {KUVDUMP_PATH, {"--export", projekt, "-o", dir.File("x.messungen")}},
-            {KUVRENDER_PATH, {projekt, "-o", dir.File("x.pdf")}},
-            {KUVRENDER_PATH, {projekt, "--zusammenstellung", "--trace", dir.File("x.json")}},
-        };
-        for (const auto& [programm, args] : aufrufe) {
-            SCOPED_TRACE(projekt + " " + args.front());
-            const ProzessErgebnis r = RunProzess(programm, args, {{"XDG_CONFIG_HOME", dir.File("config")}});
-            EXPECT_EQ(r.exit, 1);
-            EXPECT_NE(r.err.find(projekt), std::string::npos) << r.err;
+    const std::string gesperrt = dir.File("gesperrt.kuv");
+    WriteFileBytes(gesperrt, projekt);
+    const std::string gesperrterOrdner = dir.File("gesperrt");
+    fs::create_directory(gesperrterOrdner);
+    ASSERT_EQ(::chmod(gesperrt.c_str(), 0), 0);
+    ASSERT_EQ(::chmod(gesperrterOrdner.c_str(), 0), 0);
+    // The other user a test that runs as root drops to may read the inputs that are meant to be
+    // read, and write where an output would go.
+    ::chmod(dir.Path().c_str(), 0755);
+    ::chmod(ordner.c_str(), 0777);
+    const std::string xml = dir.File("neu.xml");
+    WriteFileBytes(xml, "<protokoll ID=\"P-9\"/>");
+
+    const std::string keinOrdner = "Ein Teil des Pfades ist kein Ordner.";
+    const std::string keinRecht = "Keine Berechtigung.";
+    struct Eingabe {
+        const char* name;
+        std::string pfad;
+        std::string grund;
+        std::string grundAlsOrdner; // where a folder is read; empty where this is one to read
+        bool ohneRechte = false;
+    };
+    const Eingabe eingaben[] = {
+        {"FIFO", fifo, "Das ist eine Pipe (FIFO), keine Datei.", keinOrdner},
+        {"Gerät", "/dev/zero", "Das ist ein Gerät, keine Datei.", keinOrdner},
+        {"Ordner", dir.Path().string(), "Das ist ein Ordner.", ""},
+        {"fehlt", dir.File("fehlt.kuv"), "Die Datei oder der Ordner existiert nicht.",
+         "Die Datei oder der Ordner existiert nicht."},
+        {"Pfad durch eine Datei", kuv + "/x", keinOrdner, keinOrdner},
+        {"Datei ohne Leserecht", gesperrt, keinRecht, keinOrdner, true},
+        {"Ordner ohne Rechte", gesperrterOrdner, keinRecht, keinRecht, true},
+    };
+    using Args = std::function<std::vector<std::string>(const std::string&)>;
+    struct Aufruf {
+        const char* programm;
+        Args args;
+        std::string meldung; // what the line says before the file
+        bool ordner = false; // the input is a folder
+    };
+    const std::string dump = "kuvdump: Datei kann nicht gelesen werden: ";
+    const std::string render = "kuvrender: Datei kann nicht gelesen werden: ";
+    const std::string pack = "kuvpack: Datei kann nicht gelesen werden: ";
+    const std::vector<Aufruf> aufrufe = {
+        {KUVDUMP_PATH, [](const std::string& p) { return std::vector<std::string>{p}; }, dump},
+        {KUVDUMP_PATH, [](const std::string& p) { return std::vector<std::string>{"--records", p}; }, dump},
+        {KUVDUMP_PATH, [&](const std::string& p) { return std::vector<std::string>{"--export", p, "-o", ordner + "/x"}; }, dump},
+        {KUVRENDER_PATH, [&](const std::string& p) { return std::vector<std::string>{p, "-o", ordner + "/x.pdf"}; }, render},
+        {KUVRENDER_PATH,
+         [&](const std::string& p) { return std::vector<std::string>{p, "--zusammenstellung", "--trace", ordner + "/x.json"}; },
+         render},
+        {KUVRENDER_PATH, [&](const std::string& p) { return std::vector<std::string>{"--blatt", "24", p, ordner + "/x.pdf"}; },
+         render},
+        {KUVSCRAMBLE_PATH, [&](const std::string& p) { return std::vector<std::string>{p, ordner + "/x.bmp"}; },
+         "kuvscramble: BMP- oder Logo-Datei kann nicht gelesen werden: "},
+        {KUVSCRAMBLE_PATH, [&](const std::string& p) { return std::vector<std::string>{"--sample", p, ordner + "/x.bmp"}; },
+         "kuvscramble: Formenliste kann nicht gelesen werden: "},
+        {KUVPACK_PATH, [&](const std::string& p) { return std::vector<std::string>{p, ordner + "/x.kuv"}; },
+         "kuvpack: Ordner kann nicht gelesen werden: ", true},
+        {KUVPACK_PATH, [&](const std::string& p) { return std::vector<std::string>{"--append", p, xml}; },
+         "kuvpack: Projektdatei kann nicht gelesen werden: "},
+        {KUVPACK_PATH, [&](const std::string& p) { return std::vector<std::string>{"--append", kuv, p}; }, pack},
+        {KUVPACK_PATH, [&](const std::string& p) { return std::vector<std::string>{"--raw", kuv, "1", p}; }, pack},
+    };
+    for (const Eingabe& e : eingaben) {
+        for (const Aufruf& a : aufrufe) {
+            const std::string& grund = a.ordner ? e.grundAlsOrdner : e.grund;
+            if (grund.empty()) continue;
+            const std::vector<std::string> args = a.args(e.pfad);
+            std::string aufruf = fs::path(a.programm).filename().string();
+            for (const std::string& arg : args) aufruf += " " + arg;
+            SCOPED_TRACE(std::string(e.name) + ": " + aufruf);
+            const auto lauf = [&] { return RunProzess(a.programm, args, {{"XDG_CONFIG_HOME", dir.File("config")}}); };
+            const std::optional<ProzessErgebnis> r = e.ohneRechte ? AlsAndererNutzer(ordner, lauf) : lauf();
+            if (!r) continue; // the other user cannot reach the test's folder
+            EXPECT_EQ(r->exit, 1);
+            EXPECT_EQ(r->err, a.meldung + e.pfad + ": " + grund + "\n");
+            EXPECT_TRUE(Dateinamen(ordner).empty());
+            EXPECT_EQ(ReadFileBytes(kuv), projekt);
         }
     }
-    EXPECT_FALSE(fs::exists(dir.File("x.messungen")) || fs::exists(dir.File("x.pdf")) || fs::exists(dir.File("x.json")));
+    ::chmod(gesperrterOrdner.c_str(), 0700);
 }
 
 } // namespace

@@ -99,6 +99,10 @@ TEST_F(Kuvrender, PrintsTheNamedProtocolsAsPngPages)
 TEST_F(Kuvrender, FailuresAreReportedAndWriteNothing)
 {
     const std::string pdf = dir.File("nichts.pdf");
+    const std::string leer = dir.File("leer.kuv");
+    const std::string zufall = dir.File("zufall.kuv");
+    WriteFileBytes(leer, "");
+    WriteFileBytes(zufall, std::string("\xff\xfe\x00\x7fKUV?\x13\x37 kein Projekt", 22));
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -110,6 +114,11 @@ TEST_F(Kuvrender, FailuresAreReportedAndWriteNothing)
          kuv + ": Protokoll nicht gefunden: P-9"},
         {"keine Seiten", {kuv, "--protocol", "P-2", "-o", pdf}, 1, "keine Seiten: " + kuv},
         {"Datei fehlt", {dir.File("fehlt.kuv"), "-o", pdf}, 1, "kann nicht gelesen werden"},
+        // As kuvdump and the window say of it.
+        {"leere Datei", {leer, "-o", pdf}, 1, "kuvrender: Datei enthält keine Maßnahme: " + leer + "\n"},
+        {"Zufallsbytes", {zufall, "-o", pdf}, 1, "kuvrender: Datei enthält keine Maßnahme: " + zufall + "\n"},
+        {"PNG-Ordner unter einer Datei", {kuv, "--png", kuv + "/seiten"}, 1,
+         "kuvrender: Ordner kann nicht angelegt werden: " + kuv + "/seiten: Ein Teil des Pfades ist kein Ordner.\n"},
         {"keine Ausgabe", {kuv}, 2, "Aufruf:"},
         {"Trace ohne Datei", {kuv, "-o", pdf, "--trace"}, 2, "Aufruf:"},
         {"Trace nicht schreibbar", {kuv, "--trace", dir.File("fehlt/t.json"), "-o", pdf}, 1,
@@ -136,6 +145,33 @@ TEST_F(Kuvrender, CalibrationPageStillWorks)
     EXPECT_GT(fs::file_size(png), 0u);
 }
 
+// The tool's standard error holds its own German lines only: Qt's log lines about the environment
+// (here a runtime folder that is not set) appear only when asked for with Qt's own variables.
+TEST_F(Kuvrender, QtLogLinesOnlyWhenAskedFor)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env;
+        bool qtZeilen;
+    } cases[] = {
+        {"ungefragt", {}, false},
+        {"QT_LOGGING_RULES", {{"QT_LOGGING_RULES", "default.warning=true"}}, true},
+        {"QT_MESSAGE_PATTERN", {{"QT_MESSAGE_PATTERN", "%{message}"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> env = {{"XDG_CONFIG_HOME", dir.File("config")},
+                                                                {"XDG_RUNTIME_DIR", ""}};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        const ProzessErgebnis r = RunProzess(KUVRENDER_PATH, {kuv, "--protocol", "P-3", "-o", dir.File("p3.pdf")}, env);
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR") != std::string::npos, c.qtZeilen) << r.err;
+        if (!c.qtZeilen) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
 // One page of a sheet code that no test type prints, with sheet block 2 from a file: the older
 // Proctor diagram layout shows the diagram's axis titles, the frame-only code does not.
 TEST_F(Kuvrender, DrawsOneSheetCodeWithBlockTwoFromAFile)
@@ -157,10 +193,13 @@ TEST_F(Kuvrender, DrawsOneSheetCodeWithBlockTwoFromAFile)
         std::string meldung;
     } fehler[] = {
         {{"--blatt", "25", dir.File("fehlt.txt"), dir.File("x.pdf")}, 1, "kann nicht gelesen werden"},
+        {{"--blatt", "25", dir.File("zufall.txt"), dir.File("x.pdf")}, 1,
+         "kuvrender: Datei ist kein UTF-8-Text: " + dir.File("zufall.txt") + "\n"},
         {{"--blatt", "2x", block, dir.File("x.pdf")}, 2, "Aufruf:"},
         {{"--blatt", "25", block}, 2, "Aufruf:"},
         {{"--blatt", "25", block, dir.File("x.svg")}, 2, "Aufruf:"},
     };
+    WriteFileBytes(dir.File("zufall.txt"), "0,06@0,08\xff\xfe|1,80");
     for (const auto& f : fehler) {
         const ProzessErgebnis r = Render(dir, f.args);
         EXPECT_EQ(r.exit, f.exit) << f.args[1];
@@ -421,6 +460,8 @@ TEST_F(Zusammenstellung, FailuresAreReportedAndWriteNothing)
     const std::string pdf = dir.File("nichts.pdf");
     const std::string leer = dir.File("leer.kuv");
     WriteKuv(leer, {{2, MetadatenXml("")}, {1, Protokoll("P-1", "1003", "{}")}});
+    const std::string zufall = dir.File("zufall.kuv");
+    WriteFileBytes(zufall, std::string("\xff\xfe\x00\x7fKUV?\x13\x37 kein Projekt", 22));
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -434,6 +475,10 @@ TEST_F(Zusammenstellung, FailuresAreReportedAndWriteNothing)
          kuv + ": Messung nicht gefunden: P-1:16"},
         {"ohne laufende Nummer", {kuv, "--zusammenstellung", "--messung", "P-1", "-o", pdf}, 1, "ID:LFDNR"},
         {"keine Messungen", {leer, "--zusammenstellung", "-o", pdf}, 1, "Der Druckauftrag hat keine Seiten: " + leer},
+        {"Zufallsbytes", {zufall, "--zusammenstellung", "-o", pdf}, 1,
+         "kuvrender: Datei enthält keine Maßnahme: " + zufall + "\n"},
+        {"PNG-Ordner unter einer Datei", {kuv, "--zusammenstellung", "--png", kuv + "/seiten"}, 1,
+         "kuvrender: Ordner kann nicht angelegt werden: " + kuv + "/seiten: Ein Teil des Pfades ist kein Ordner.\n"},
         {"Messung ohne Zusammenstellung", {kuv, "--messung", "P-1:1", "-o", pdf}, 2, "Aufruf:"},
         {"Protokoll in der Zusammenstellung", {kuv, "--zusammenstellung", "--protocol", "P-1", "-o", pdf}, 2, "Aufruf:"},
         {"Messung ohne Wert", {kuv, "--zusammenstellung", "-o", pdf, "--messung"}, 2, "Aufruf:"},

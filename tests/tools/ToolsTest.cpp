@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -237,10 +239,22 @@ TEST_F(ToolsAppendTest, BadInputIsRefused)
     WriteFileBytes(dir.File("kaputt/protokolle/p.xml"), "<protokoll ID=\"P\">");
     fs::create_directories(dir.Path() / "zulang" / "protokolle");
     WriteFileBytes(dir.File("zulang/protokolle/p.xml"), ReadFileBytes(dir.File("lang.xml")));
+    fs::create_directories(dir.Path() / "leer");
+    // A FIFO among the protocols is one of the inputs: refused at once, not waited on nor passed over.
+    fs::create_directories(dir.Path() / "rohr" / "protokolle");
+    WriteFileBytes(dir.File("rohr/metadaten.xml"), "<metadaten/>");
+    ASSERT_EQ(::mkfifo(dir.File("rohr/protokolle/p.xml").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.File("rohr.kuv").c_str(), 0600), 0);
+    const std::string leer = dir.File("leer.kuv");
+    const std::string zufall = dir.File("zufall.kuv");
+    const std::string zufallsbytes("\xff\xfe\x00\x7fKUV?\x13\x37 kein Projekt", 22);
+    WriteFileBytes(leer, "");
+    WriteFileBytes(zufall, zufallsbytes);
 
     struct Case {
         const char* name;
         std::vector<std::string> args;
+        std::string err = {}; // the whole message, where the case names it
     };
     const Case cases[] = {
         {"no arguments", {}},
@@ -248,21 +262,40 @@ TEST_F(ToolsAppendTest, BadInputIsRefused)
         {"folder is a file", {dir.File("datei.txt"), out}},
         {"malformed protocol", {dir.File("kaputt"), out}},
         {"protocol too long", {dir.File("zulang"), out}},
+        {"empty folder", {dir.File("leer"), out}, "kuvpack: Ordner enthält keine Maßnahme: " + dir.File("leer") + "\n"},
+        {"a FIFO among the protocols", {dir.File("rohr"), out},
+         "kuvpack: Datei kann nicht gelesen werden: " + dir.File("rohr/protokolle/p.xml") +
+             ": Das ist eine Pipe (FIFO), keine Datei.\n"},
         {"append to a missing file", {"--append", dir.File("fehlt.kuv"), dir.File("datei.txt")}},
+        {"append to an empty file", {"--append", leer, dir.File("datei.txt")},
+         "kuvpack: Datei enthält keine Maßnahme: " + leer + "\n"},
+        {"append to random bytes", {"--append", zufall, dir.File("datei.txt")},
+         "kuvpack: Datei enthält keine Maßnahme: " + zufall + "\n"},
         {"append an unknown root", {"--append", kuv, dir.File("fremd.xml")}},
         {"append a missing file", {"--append", kuv, dir.File("fehlt.xml")}},
+        {"append an empty file", {"--append", kuv, leer},
+         "kuvpack: kein wohlgeformtes XML (kein Wurzelelement): " + leer + "\n"},
         {"append too long", {"--append", kuv, dir.File("lang.xml")}},
         {"raw type out of range", {"--raw", kuv, "256", dir.File("datei.txt")}},
         {"raw type not a number", {"--raw", kuv, "x", dir.File("datei.txt")}},
         {"raw with a stray option", {"--raw", kuv, "1", dir.File("datei.txt"), "--geloescht"}},
+        {"raw into a FIFO", {"--raw", dir.File("rohr.kuv"), "1", dir.File("datei.txt")},
+         "kuvpack: Projektdatei kann nicht geöffnet werden: " + dir.File("rohr.kuv") +
+             ": Das ist eine Pipe (FIFO), keine Datei.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result r = Pack(c.args);
         EXPECT_NE(r.exit, 0);
         EXPECT_FALSE(r.err.empty());
+        if (!c.err.empty()) {
+            EXPECT_EQ(r.exit, 1);
+            EXPECT_EQ(r.err, c.err);
+        }
         EXPECT_FALSE(fs::exists(out));
         EXPECT_EQ(ReadFileBytes(kuv), packed);
+        EXPECT_EQ(ReadFileBytes(leer), "");
+        EXPECT_EQ(ReadFileBytes(zufall), zufallsbytes);
     }
 }
 
@@ -844,6 +877,10 @@ TEST(ToolsTest, FileWithoutAProjectIsNoProjectButOneWithoutMeasurementsExportsNo
         EXPECT_EQ(json["loaded"].get<bool>(), c.projekt);
         EXPECT_EQ(json["protocols"].size(), c.protokolle);
         EXPECT_EQ(json["metadata"]["massnahme_dateiname"], "projekt\uFFFD.kuv");
+        // The record list shows what there is, then says that it is no project.
+        const Result records = Dump({"--records", kuv});
+        EXPECT_EQ(records.exit, c.projekt ? 0 : 1) << records.err;
+        EXPECT_TRUE(records.out.ends_with("vorgabedaten=-1\n")) << records.out;
 
         for (const bool zwischenablage : {false, true}) {
             SCOPED_TRACE(zwischenablage ? "clipboard" : "file");
@@ -865,7 +902,45 @@ TEST(ToolsTest, FileWithoutAProjectIsNoProjectButOneWithoutMeasurementsExportsNo
         }
         if (!c.projekt) {
             EXPECT_EQ(dump.err, "kuvdump: Datei enthält keine Maßnahme: " + kuv + "\n");
+            EXPECT_EQ(records.err, dump.err);
         }
+
+        // A later version is appended to a project only: behind bytes that are none, the store's
+        // scan would never reach it.
+        const std::string vorher = ReadFileBytes(kuv);
+        const std::string xml = dir.File("neu.xml");
+        WriteFileBytes(xml, "<metadaten/>");
+        const Result append = Pack({"--append", kuv, xml});
+        EXPECT_EQ(append.exit, c.projekt ? 0 : 1) << append.err;
+        if (!c.projekt) {
+            EXPECT_EQ(append.err, "kuvpack: Datei enthält keine Maßnahme: " + kuv + "\n");
+            EXPECT_EQ(ReadFileBytes(kuv), vorher);
+        }
+    }
+}
+
+// A standard error that takes nothing (a full disk) loses the tool's message, but the tool still
+// ends with its status instead of an abort.
+TEST(ToolsTest, MessageThatCannotBeWrittenStillEndsWithTheStatus)
+{
+    TempDir dir;
+    const std::string fehlt = dir.File("fehlt");
+    const struct {
+        std::vector<std::string> aufruf;
+        int exit;
+    } cases[] = {
+        {{KUVDUMP_PATH, "--export", fehlt, "-o", dir.File("x")}, 1},
+        {{KUVDUMP_PATH, "--records", fehlt}, 1},
+        {{KUVDUMP_PATH, "--unbekannt"}, 2},
+        {{KUVSCRAMBLE_PATH, fehlt, dir.File("x")}, 1},
+        {{KUVSCRAMBLE_PATH}, 2},
+        {{KUVPACK_PATH, fehlt, dir.File("x")}, 1},
+    };
+    for (const auto& c : cases) {
+        std::string befehl = "exec 2>/dev/full;";
+        for (const std::string& a : c.aufruf) befehl += " '" + a + "'";
+        SCOPED_TRACE(befehl);
+        EXPECT_EQ(RunProzess("/bin/sh", {"-c", befehl}).exit, c.exit);
     }
 }
 
@@ -905,10 +980,24 @@ TEST(ToolsTest, ScrambleNamesItsBmpOrLogoFile)
         {"BMP into a missing folder", {bmp, fehlt}, "kuvscramble: Logo-Datei" + eigen + fehlt + ": "},
         {"logo file into a missing folder", {logo, fehlt}, "kuvscramble: BMP-Datei" + eigen + fehlt + ": "},
         {"missing input", {dir.File("fehlt.bmp"), dir.File("neu.sys")},
-         "kuvscramble: BMP- oder Logo-Datei kann nicht gelesen werden: " + dir.File("fehlt.bmp") + "\n"},
+         "kuvscramble: BMP- oder Logo-Datei kann nicht gelesen werden: " + dir.File("fehlt.bmp") +
+             ": Die Datei oder der Ordner existiert nicht.\n"},
         {"missing shape list", {"--sample", dir.File("fehlt.txt"), dir.File("neu.bmp")},
-         "kuvscramble: Formenliste kann nicht gelesen werden: " + dir.File("fehlt.txt") + "\n"},
+         "kuvscramble: Formenliste kann nicht gelesen werden: " + dir.File("fehlt.txt") +
+             ": Die Datei oder der Ordner existiert nicht.\n"},
+        // What is neither would turn into a file that the reader cannot show.
+        {"empty input", {dir.File("leer"), dir.File("neu.sys")},
+         "kuvscramble: BMP- oder Logo-Datei enthält kein Bild: " + dir.File("leer") + "\n"},
+        {"random bytes", {dir.File("zufall"), dir.File("neu.sys")},
+         "kuvscramble: BMP- oder Logo-Datei enthält kein Bild: " + dir.File("zufall") + "\n"},
+        {"BMP that is no picture", {dir.File("kaputt.bmp"), dir.File("neu.sys")},
+         "kuvscramble: BMP-Datei enthält kein Bild: " + dir.File("kaputt.bmp") + "\n"},
+        {"empty shape list", {"--sample", dir.File("leer"), dir.File("neu.bmp")},
+         "kuvscramble: " + dir.File("leer") + ":0: keine Zeile \"size\"\n"},
     };
+    WriteFileBytes(dir.File("leer"), "");
+    WriteFileBytes(dir.File("zufall"), std::string("\xff\xfe\x00\x7fKUV?\x13\x37 kein Logo", 20));
+    WriteFileBytes(dir.File("kaputt.bmp"), bmpBytes.substr(0, 20));
     fs::create_symlink(logo, dir.File("link.sys"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

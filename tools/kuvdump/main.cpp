@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,24 +38,32 @@ namespace {
 constexpr int kFehler = 1;
 constexpr int kAufruf = 2;
 
+// A line on standard error. One that cannot be written (a closed or full standard error) is lost,
+// but never ends the program by an exception: the exit status still says what happened.
+template <typename... T>
+void Melde(fmt::format_string<T...> format, T&&... args)
+{
+    const std::string zeile = fmt::format(format, std::forward<T>(args)...);
+    std::fwrite(zeile.data(), 1, zeile.size(), stderr);
+}
+
 int Usage()
 {
-    fmt::print(stderr,
-               "Aufruf:\n"
-               "  kuvdump DATEI.kuv\n"
-               "      zeigt die Maßnahme, wie der Reader sie lädt, als JSON\n"
-               "  kuvdump --records DATEI.kuv\n"
-               "      listet jeden Satz (Offset, Typ, Löschbyte, Länge) und die aktuellen Sätze\n"
-               "  kuvdump --tables\n"
-               "      zeigt die eingebauten Tabellen (Listenspalten, Spaltenschemata, Eckdatenköpfe,\n"
-               "      Prüfartkatalog, Blatttexte) als JSON\n"
-               "  kuvdump --export DATEI.kuv [--messung ID:LFDNR]... [--zwischenablage] [--dezimal ZEICHEN] -o AUS\n"
-               "      schreibt die Messungen, wie Strg+E im Reader sie speichert (mit --zwischenablage:\n"
-               "      den Text, den Strg+C kopiert, in UTF-8); ohne --messung jede Messung jedes\n"
-               "      Protokolls in Ladereihenfolge. Eine ID:LFDNR nennt die erste Messung des\n"
-               "      Protokolls mit dieser laufenden Nummer (getrennt wird am letzten ':').\n"
-               "      --dezimal setzt das Dezimalzeichen des Benutzers\n"
-               "      (ein Zeichen; ohne die Angabe '.').\n");
+    Melde("Aufruf:\n"
+          "  kuvdump DATEI.kuv\n"
+          "      zeigt die Maßnahme, wie der Reader sie lädt, als JSON\n"
+          "  kuvdump --records DATEI.kuv\n"
+          "      listet jeden Satz (Offset, Typ, Löschbyte, Länge) und die aktuellen Sätze\n"
+          "  kuvdump --tables\n"
+          "      zeigt die eingebauten Tabellen (Listenspalten, Spaltenschemata, Eckdatenköpfe,\n"
+          "      Prüfartkatalog, Blatttexte) als JSON\n"
+          "  kuvdump --export DATEI.kuv [--messung ID:LFDNR]... [--zwischenablage] [--dezimal ZEICHEN] -o AUS\n"
+          "      schreibt die Messungen, wie Strg+E im Reader sie speichert (mit --zwischenablage:\n"
+          "      den Text, den Strg+C kopiert, in UTF-8); ohne --messung jede Messung jedes\n"
+          "      Protokolls in Ladereihenfolge. Eine ID:LFDNR nennt die erste Messung des\n"
+          "      Protokolls mit dieser laufenden Nummer (getrennt wird am letzten ':').\n"
+          "      --dezimal setzt das Dezimalzeichen des Benutzers\n"
+          "      (ein Zeichen; ohne die Angabe '.').\n");
     return kAufruf;
 }
 
@@ -91,39 +100,41 @@ void PrintRecords(CSatzDatei& store)
     }
 }
 
+int Unlesbar(const CSatzDatei& store)
+{
+    Melde("kuvdump: Datei kann nicht gelesen werden: {}: {}\n", store.GetPath(), LesefehlerText(store.GetLesefehler()));
+    return kFehler;
+}
+
+// The records as they stand, then the current ones; a file that cannot be read, or that holds
+// nothing of a project, is said so (status 1) after what was found.
 int DumpRecords(const std::string& path)
 {
     CSatzDatei store;
     store.SetPath(path);
-    if (!store.OpenRead()) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht geöffnet werden: {}\n", path);
-        return kFehler;
-    }
+    if (!store.OpenRead()) return Unlesbar(store);
     PrintRecords(store);
     store.Close();
-    if (!store.BuildIndex()) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht geöffnet werden: {}\n", path);
-        return kFehler;
-    }
+    // A read that failed ended the list, or the scan, early.
+    if (store.GetLesefehler() || !store.BuildIndex() || store.GetLesefehler()) return Unlesbar(store);
     fmt::print("metadaten={} titel_liste={} vorgabedaten={}\n", store.GetMetadatenOffset(),
                store.GetTitelListeOffset(), store.GetVorgabedatenOffset());
+    if (!store.EnthaeltMassnahme()) {
+        Melde("kuvdump: Datei enthält keine Maßnahme: {}\n", path);
+        return kFehler;
+    }
     return 0;
 }
 
 // Loads the project as the reader does. A file that cannot be read, or that holds nothing of a
 // project (an empty file, random bytes), is no project, as in the reader's window: false, and the
-// file named on stderr.
+// file named on stderr with the reason.
 bool Lade(CProtokolle& projekt, const std::string& path)
 {
-    if (!projekt.Load(path)) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht gelesen werden: {}\n", path);
-        return false;
-    }
-    if (!projekt.EnthaeltMassnahme()) {
-        fmt::print(stderr, "kuvdump: Datei enthält keine Maßnahme: {}\n", path);
-        return false;
-    }
-    return true;
+    const std::string fehler = LadeProjekt(projekt, path);
+    if (fehler.empty()) return true;
+    Melde("kuvdump: {}\n", fehler);
+    return false;
 }
 
 // The list columns of one measurement, as the measurement list shows and sorts them.
@@ -388,11 +399,11 @@ int Export(const std::vector<std::string_view>& args)
         case MESSUNGSNAME::Gefunden: auswahl.push_back(gefunden); break;
         case MESSUNGSNAME::Unlesbar: return Usage();
         case MESSUNGSNAME::KeinProtokoll:
-            fmt::print(stderr, "kuvdump: kein Protokoll mit der ID {} in {}\n", id, datei);
+            Melde("kuvdump: kein Protokoll mit der ID {} in {}\n", id, datei);
             return kFehler;
         case MESSUNGSNAME::KeineMessung:
             // A running number that names no measurement is a typing error here, as in kuvrender.
-            fmt::print(stderr, "kuvdump: keine Messung {} im Protokoll {} in {}\n", messung.substr(id.size() + 1), id, datei);
+            Melde("kuvdump: keine Messung {} im Protokoll {} in {}\n", messung.substr(id.size() + 1), id, datei);
             return kFehler;
         }
     }
@@ -410,7 +421,7 @@ int Export(const std::vector<std::string_view>& args)
         ok = out.Schreibe(stueck);
     }
     if (!ok || !out.Schliesse()) {
-        fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: {}: {}\n", ausgabe, out.GetGrund());
+        Melde("kuvdump: Datei kann nicht geschrieben werden: {}: {}\n", ausgabe, out.GetGrund());
         return kFehler;
     }
     return 0;

@@ -14,17 +14,20 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -50,6 +53,17 @@ int Fail(std::string_view message, const fs::path& what)
 {
     std::cerr << "kuvpack: " << message << ": " << what.string() << '\n';
     return kFehler;
+}
+
+// A file or folder that cannot be read or written, named with the reason.
+int Fail(std::string_view message, const fs::path& what, const LESEFEHLER& fehler)
+{
+    return Fail(message, what.string() + ": " + LesefehlerText(fehler));
+}
+
+int Fail(std::string_view message, const fs::path& what, const std::error_code& ec)
+{
+    return Fail(message, what, LESEFEHLER{ec.value(), 0});
 }
 
 bool IsBlank(char c)
@@ -106,18 +120,15 @@ std::string Cp1252Problem(std::string_view raw, std::string_view record)
     return problem;
 }
 
-// A record's text from a file; prints why when it cannot be used.
-bool LoadRecordText(const fs::path& file, std::string& text)
+// A record's text from a file; prints why when it cannot be used. With `fehlend`, a missing file
+// is no error: false, nothing printed, and *fehlend set.
+bool LoadRecordText(const fs::path& file, std::string& text, bool* fehlend = nullptr)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        Fail("Datei nicht gefunden", file);
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) {
-        Fail("Datei kann nicht gelesen werden", file);
+    std::string raw;
+    LESEFEHLER fehler;
+    if (!ReadWholeFile(file.string(), raw, &fehler)) {
+        if (fehlend != nullptr) *fehlend = fehler.nummer == ENOENT;
+        if (fehlend == nullptr || !*fehlend) Fail("Datei kann nicht gelesen werden", file, fehler);
         return false;
     }
     const std::string_view record = RecordText(raw);
@@ -137,6 +148,28 @@ bool LoadRecordText(const fs::path& file, std::string& text)
     return true;
 }
 
+// What the XML parser found wrong, in German.
+std::string XmlFehler(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_out_of_memory: return "nicht genügend Arbeitsspeicher";
+    case pugi::status_unrecognized_tag: return "unbekanntes Tag";
+    case pugi::status_bad_pi: return "fehlerhafte Verarbeitungsanweisung";
+    case pugi::status_bad_comment: return "fehlerhafter Kommentar";
+    case pugi::status_bad_cdata: return "fehlerhafter CDATA-Abschnitt";
+    case pugi::status_bad_doctype: return "fehlerhafte Dokumenttyp-Deklaration";
+    case pugi::status_bad_pcdata: return "fehlerhafter Text";
+    case pugi::status_bad_start_element: return "fehlerhaftes Start-Tag";
+    case pugi::status_bad_attribute: return "fehlerhaftes Attribut";
+    case pugi::status_bad_end_element: return "fehlerhaftes End-Tag";
+    case pugi::status_end_element_mismatch: return "End-Tag passt nicht zum Start-Tag";
+    case pugi::status_ok:
+    case pugi::status_no_document_element: return "kein Wurzelelement";
+    default: break;
+    }
+    return "Fehler Nr. " + std::to_string(static_cast<int>(status));
+}
+
 // Root element name and its `ID` attribute (empty when missing).
 struct Root {
     std::string name;
@@ -149,7 +182,7 @@ bool ParseRoot(const std::string& text, const fs::path& file, Root& root)
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     const pugi::xml_node element = doc.document_element();
     if (!result || !element) {
-        Fail(std::string("kein wohlgeformtes XML (") + result.description() + ")", file);
+        Fail("kein wohlgeformtes XML (" + XmlFehler(result.status) + ")", file);
         return false;
     }
     root.name = element.name();
@@ -157,18 +190,24 @@ bool ParseRoot(const std::string& text, const fs::path& file, Root& root)
     return true;
 }
 
-// The *.xml files of a folder in file-name order; a missing folder gives none.
-std::vector<fs::path> XmlFiles(const fs::path& folder)
+// The *.xml entries of a folder in file-name order, each an input to be read (one that is no
+// regular file is refused when it is read); a missing folder gives none. False, with the reason on
+// stderr, when the folder cannot be read.
+bool XmlFiles(const fs::path& folder, std::vector<fs::path>& files)
 {
-    std::vector<fs::path> files;
+    files.clear();
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".xml" && entry.is_regular_file(ec))
-            files.push_back(entry.path());
+    fs::directory_iterator it(folder, ec);
+    if (ec == std::errc::no_such_file_or_directory) return true;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".xml") files.push_back(it->path());
+    if (ec) {
+        Fail("Ordner kann nicht gelesen werden", folder, ec);
+        return false;
+    }
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
-    return files;
+    return true;
 }
 
 // A record to write: its source, text and, for a later version, its root.
@@ -207,8 +246,10 @@ bool IsKnownRoot(const std::string& name)
 
 int PackFolder(const fs::path& folder, const fs::path& out)
 {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return Fail("Ordner nicht gefunden", folder);
+    // A folder that cannot be read would pack into an empty project without a word.
+    const int ordner = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (ordner < 0) return Fail("Ordner kann nicht gelesen werden", folder, LESEFEHLER{errno, 0});
+    ::close(ordner);
 
     // Read and check everything first, so that a bad input leaves no half-written file behind.
     struct Current {
@@ -223,25 +264,35 @@ int PackFolder(const fs::path& folder, const fs::path& out)
     std::vector<std::pair<const Current*, Input>> firsts;
     for (const Current& c : currents) {
         const fs::path file = folder / c.file;
-        if (!fs::exists(file, ec)) continue;
         Input input{file, {}, {}};
-        if (!LoadRecordText(file, input.text)) return kFehler;
+        bool fehlt = false;
+        if (!LoadRecordText(file, input.text, &fehlt)) {
+            if (fehlt) continue;
+            return kFehler;
+        }
         firsts.emplace_back(&c, std::move(input));
     }
+    std::vector<fs::path> files;
+    if (!XmlFiles(folder / "protokolle", files)) return kFehler;
     std::vector<Input> protokolle;
-    for (const fs::path& file : XmlFiles(folder / "protokolle")) {
+    for (const fs::path& file : files) {
         Input input{file, {}, {}};
         if (!LoadRecordText(file, input.text) || !ParseRoot(input.text, file, input.root)) return kFehler;
         protokolle.push_back(std::move(input));
     }
+    if (!XmlFiles(folder / "nachtraege", files)) return kFehler;
     std::vector<Input> nachtraege;
-    for (const fs::path& file : XmlFiles(folder / "nachtraege")) {
+    for (const fs::path& file : files) {
         Input input{file, {}, {}};
         if (!LoadRecordText(file, input.text) || !ParseRoot(input.text, file, input.root)) return kFehler;
         if (!IsKnownRoot(input.root.name)) return Fail("unbekanntes Wurzelelement <" + input.root.name + ">", file);
         nachtraege.push_back(std::move(input));
     }
 
+    // A folder without a single record would pack into a file that holds no project.
+    if (firsts.empty() && protokolle.empty() && nachtraege.empty()) return Fail("Ordner enthält keine Maßnahme", folder);
+
+    std::error_code ec;
     fs::remove(out, ec);
     CSatzDatei store;
     store.SetPath(out.string());
@@ -273,7 +324,10 @@ int AppendFile(const fs::path& out, const fs::path& file)
 
     CSatzDatei store;
     store.SetPath(out.string());
-    if (!store.BuildIndex()) return Fail("Projektdatei kann nicht geöffnet werden", out);
+    if (!store.BuildIndex() || store.GetLesefehler())
+        return Fail("Projektdatei kann nicht gelesen werden", out, store.GetLesefehler());
+    // A record appended to a file that holds no project would not be found behind what is there.
+    if (!store.EnthaeltMassnahme()) return Fail("Datei enthält keine Maßnahme", out);
     // The earlier version of a protocol is found by the ID of the scanned ones.
     for (const CSatzDatei::ProtokollEintrag& entry : store.GetProtokollIndex()) {
         pugi::xml_document doc;
@@ -299,9 +353,17 @@ int AppendRaw(const fs::path& out, std::string_view typeText, const fs::path& fi
     std::string text;
     if (!LoadRecordText(file, text)) return kFehler;
 
-    std::error_code sizeError;
-    const std::uintmax_t size = fs::exists(out, sizeError) ? fs::file_size(out, sizeError) : 0;
-    if (sizeError) return Fail("Projektdatei kann nicht geöffnet werden", out);
+    // Only a regular file takes records; a FIFO would wait for a reader when opened.
+    struct stat st {};
+    std::uintmax_t size = 0;
+    if (::stat(out.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return Fail("Projektdatei kann nicht geöffnet werden", out,
+                        S_ISDIR(st.st_mode) ? LESEFEHLER{EISDIR, 0} : LESEFEHLER{0, st.st_mode & S_IFMT});
+        size = static_cast<std::uintmax_t>(st.st_size);
+    } else if (errno != ENOENT) {
+        return Fail("Projektdatei kann nicht geöffnet werden", out, LESEFEHLER{errno, 0});
+    }
     CSatzDatei store;
     store.SetPath(out.string());
     if (!store.OpenWrite()) return Fail("Projektdatei kann nicht geschrieben werden", out);

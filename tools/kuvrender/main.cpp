@@ -14,15 +14,17 @@
 //       one A4 page with what the sheets draw with, laid over the page grid (PNG at 150 dpi)
 //   kuvrender --blatt CODE BLOCK2.txt OUT.pdf|OUT.png
 //       one page of a sheet code through the sheet dispatcher, with an empty header block and
-//       sheet block 1 and sheet block 2 read from a text file: for sheet codes that no test type
-//       prints, such as the older diagram layouts 24 and 25
+//       sheet block 1 and sheet block 2 read from a UTF-8 text file: for sheet codes that no test
+//       type prints, such as the older diagram layouts 24 and 25
 
 #include "drawing/Dib.h"
 #include "foundation/AusgabeDatei.h"
-#include "foundation/Prozessschutz.h"
+#include "foundation/Codepage.h"
 #include "foundation/Einstellungen.h"
 #include "foundation/OptionStore.h"
 #include "foundation/Protokolle.h"
+#include "foundation/Prozessschutz.h"
+#include "foundation/SatzDatei.h"
 #include "foundation/TextUtil.h"
 #include "platform/gdi/RecordingDc.h"
 #include "platform/qt/QtAusgabe.h"
@@ -52,8 +54,6 @@
 #include <cstdio>
 #include <functional>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +98,21 @@ int Fehler(const char* was, const std::string& name)
 {
     std::fprintf(stderr, "kuvrender: %s: %s\n", was, name.c_str());
     return kFehler;
+}
+
+// An input that cannot be read, named with the reason.
+int Lesefehler(const std::string& name, const LESEFEHLER& fehler)
+{
+    return Fehler("Datei kann nicht gelesen werden", name + ": " + LesefehlerText(fehler));
+}
+
+// The project as the reader loads it; false, with the reason on stderr, when the file cannot be
+// read or holds nothing of a project.
+bool Lade(CProtokolle& projekt, const std::string& datei)
+{
+    const std::string fehler = LadeProjekt(projekt, datei);
+    if (!fehler.empty()) std::fprintf(stderr, "kuvrender: %s\n", fehler.c_str());
+    return fehler.empty();
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix)
@@ -158,12 +173,18 @@ int DruckePngs(CQtDruckjob& job, const QImage& leer, const std::function<std::st
     return ok || ergebnis != 0 ? ergebnis : Fehler("Seite kann nicht gezeichnet werden", pfad(1));
 }
 
-// The PNG folder, made when it is missing; a file name for page n in it.
+// The PNG folder, made when it is missing; a file name for page n in it. Nothing, with the reason
+// on stderr, when it cannot be made.
 std::optional<std::function<std::string(int)>> PngOrdner(const std::string& ordner)
 {
     std::error_code ec;
     std::filesystem::create_directories(ordner, ec);
-    if (!std::filesystem::is_directory(ordner, ec)) return std::nullopt;
+    // A file of that name that is there already is no folder to write into.
+    if (!ec && !std::filesystem::is_directory(ordner, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        Fehler("Ordner kann nicht angelegt werden", ordner + ": " + CAusgabeDatei::Systemtext(ec.value()));
+        return std::nullopt;
+    }
     return [ordner](int n) { return (std::filesystem::path(ordner) / fmt::format("seite-{:03d}.png", n)).string(); };
 }
 
@@ -288,9 +309,11 @@ int DruckeBlatt(const std::string& codeText, const std::string& block2Datei, con
     int code = 0;
     const auto [ende, fehler] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
     if (fehler != std::errc{} || ende != codeText.data() + codeText.size()) return Usage();
-    std::ifstream in(block2Datei, std::ios::binary);
-    if (!in) return Fehler("Datei kann nicht gelesen werden", block2Datei);
-    std::string block2{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string block2;
+    LESEFEHLER lesefehler;
+    if (!ReadWholeFile(block2Datei, block2, &lesefehler)) return Lesefehler(block2Datei, lesefehler);
+    // The sheets take UTF-8; random bytes would be drawn as a page of replacement characters.
+    if (!IsValidUtf8(block2)) return Fehler("Datei ist kein UTF-8-Text", block2Datei);
     while (!block2.empty() && (block2.back() == '\n' || block2.back() == '\r')) block2.pop_back();
 
     const Logo logo;
@@ -311,7 +334,7 @@ int DruckeBlatt(const std::string& codeText, const std::string& block2Datei, con
 int DruckeProtokolle(const Druckauftrag& auftrag)
 {
     CProtokolle projekt;
-    if (!projekt.Load(auftrag.datei)) return Fehler("Datei kann nicht gelesen werden", auftrag.datei);
+    if (!Lade(projekt, auftrag.datei)) return kFehler;
 
     CDruckseitenVerwaltung seiten;
     const DRUCKAUFTRAG_LUECKEN luecken = auftrag.protokolle.empty()
@@ -352,7 +375,7 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
 
     if (!auftrag.pngOrdner.empty()) {
         const auto pfad = PngOrdner(auftrag.pngOrdner);
-        if (!pfad) return Fehler("Ordner kann nicht angelegt werden", auftrag.pngOrdner);
+        if (!pfad) return kFehler;
         const QImage leer = NeuesPngBild();
         const CRect rect = DruckRect(CQtDruckjob::GetDruckbereich(leer));
         const auto zeichne = [&](CDC* dc, int n) { return seiten.PrintDruckseite(n, dc, rect); };
@@ -408,7 +431,7 @@ int BaueZusammenstellung(CEckdatenDruck& druck, CProtokolle& projekt, const std:
 int DruckeZusammenstellung(const Druckauftrag& auftrag)
 {
     CProtokolle projekt;
-    if (!projekt.Load(auftrag.datei)) return Fehler("Datei kann nicht gelesen werden", auftrag.datei);
+    if (!Lade(projekt, auftrag.datei)) return kFehler;
     std::vector<PROJEKTMESSUNG> zeilen;
     if (!SummenZeilen(projekt, auftrag.datei, auftrag.messungen, zeilen)) return kFehler;
 
@@ -442,7 +465,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
 
     if (!auftrag.pngOrdner.empty()) {
         const auto pfad = PngOrdner(auftrag.pngOrdner);
-        if (!pfad) return Fehler("Ordner kann nicht angelegt werden", auftrag.pngOrdner);
+        if (!pfad) return kFehler;
         const QImage leer = NeuesPngBild(true);
         const CRect pngRect = DruckRect(CQtDruckjob::GetDruckbereich(leer));
         const auto zeichne = [&](CDC* dc, int n) {
@@ -454,11 +477,25 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
     return 0;
 }
 
+// Qt's own log lines speak English of the environment ("QStandardPaths: XDG_RUNTIME_DIR not set",
+// a plugin that cannot be loaded) and are none of the tool's messages: shown only when asked for
+// with Qt's own variables. A fatal one still says why the program ends.
+void QtMeldungenNurAufWunsch()
+{
+    for (const char* name : {"QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "QT_DEBUG_PLUGINS"})
+        if (!qEnvironmentVariableIsEmpty(name)) return;
+    static QtMessageHandler standard = nullptr;
+    standard = qInstallMessageHandler([](QtMsgType typ, const QMessageLogContext& ort, const QString& text) {
+        if (typ == QtFatalMsg) standard(typ, ort, text);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     SchuetzeProzess();
+    QtMeldungenNurAufWunsch();
     SetzeSpeicherSchwellen();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

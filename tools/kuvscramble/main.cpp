@@ -2,7 +2,8 @@
 //
 //   kuvscramble IN OUT
 //       XORs the file IN with the logo key into OUT. The scrambling is its own inverse: a BMP
-//       becomes a logo file ("kuv.sys") and a logo file becomes the BMP again.
+//       becomes a logo file ("kuv.sys") and a logo file becomes the BMP again. IN must hold a
+//       picture the reader can show, as a BMP or as a logo file.
 //   kuvscramble --sample SHAPES OUT.bmp
 //       draws a logo from a shape list (see examples/logo/logo.txt) into an 8-bit BMP.
 //
@@ -17,6 +18,7 @@
 #include "drawing/Dib.h"
 #include "foundation/AusgabeDatei.h"
 #include "foundation/Prozessschutz.h"
+#include "foundation/SatzDatei.h"
 
 #include <fmt/format.h>
 
@@ -24,12 +26,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,24 +41,34 @@ constexpr int kAufruf = 2;
 constexpr int kMaxSide = 4096;
 constexpr int kMaxCoordinate = 1000000;
 
+// A line on standard error. One that cannot be written (a closed or full standard error) is lost,
+// but never ends the program by an exception: the exit status still says what happened.
+template <typename... T>
+void Melde(fmt::format_string<T...> format, T&&... args)
+{
+    const std::string zeile = fmt::format(format, std::forward<T>(args)...);
+    std::fwrite(zeile.data(), 1, zeile.size(), stderr);
+}
+
 int Usage()
 {
-    fmt::print(stderr,
-               "Aufruf:\n"
-               "  kuvscramble EIN AUS\n"
-               "      verschlüsselt EIN mit dem Logo-Schlüssel nach AUS (aus einem BMP wird die\n"
-               "      Logo-Datei kuv.sys, aus der Logo-Datei wieder das BMP)\n"
-               "  kuvscramble --sample FORMEN AUS.bmp\n"
-               "      zeichnet ein Logo aus einer Formenliste als 8-Bit-BMP\n");
+    Melde("Aufruf:\n"
+          "  kuvscramble EIN AUS\n"
+          "      verschlüsselt EIN mit dem Logo-Schlüssel nach AUS (aus einem BMP wird die\n"
+          "      Logo-Datei kuv.sys, aus der Logo-Datei wieder das BMP)\n"
+          "  kuvscramble --sample FORMEN AUS.bmp\n"
+          "      zeichnet ein Logo aus einer Formenliste als 8-Bit-BMP\n");
     return kAufruf;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+// The whole file; false, with the file and the reason on stderr, when it cannot be read. Only a
+// regular file is read: a FIFO or a device is refused at once, as a folder is.
+bool Lies(const std::string& path, std::string_view art, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    LESEFEHLER fehler;
+    if (ReadWholeFile(path, bytes, &fehler)) return true;
+    Melde("kuvscramble: {} kann nicht gelesen werden: {}: {}\n", art, path, LesefehlerText(fehler));
+    return false;
 }
 
 // Whole or not at all, and never over the file read. On failure false, and the reason in `grund`;
@@ -77,19 +89,36 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, const std
 // A BMP begins with "BM"; anything else is taken for a logo file, which scrambles into a BMP.
 bool IstBmp(std::string_view bytes) { return bytes.starts_with("BM"); }
 
+// Whether the plain BMP (the input, or the logo file unscrambled) is a picture the reader shows:
+// as the reader loads a logo file, the type word of an unscrambled one is not looked at.
+bool IstBild(std::string_view bmp, bool ausLogo)
+{
+    std::vector<std::uint8_t> datei(bmp.begin(), bmp.end());
+    if (ausLogo && datei.size() >= 2) {
+        datei[0] = 'B';
+        datei[1] = 'M';
+    }
+    CDib dib;
+    return dib.ReadFromHandle(datei) != 0;
+}
+
 int Scramble(const std::string& in, const std::string& out)
 {
     std::string bytes;
-    if (!ReadWholeFile(in, bytes)) {
-        fmt::print(stderr, "kuvscramble: BMP- oder Logo-Datei kann nicht gelesen werden: {}\n", in);
-        return kFehler;
-    }
+    if (!Lies(in, "BMP- oder Logo-Datei", bytes)) return kFehler;
+    // An empty file or random bytes would turn into a file the reader cannot show.
     const bool bmp = IstBmp(bytes);
+    const auto keinBild = [&] {
+        Melde("kuvscramble: {} enthält kein Bild: {}\n", bmp ? "BMP-Datei" : "BMP- oder Logo-Datei", in);
+        return kFehler;
+    };
+    if (bmp && !IstBild(bytes, false)) return keinBild();
     XorDescramble(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+    if (!bmp && !IstBild(bytes, true)) return keinBild();
     std::string grund;
     if (!WriteWholeFile(out, bytes, in, bmp ? "die BMP-Datei" : "die Logo-Datei", grund)) {
-        fmt::print(stderr, "kuvscramble: {} kann nicht geschrieben werden: {}: {}\n", bmp ? "Logo-Datei" : "BMP-Datei",
-                   out, grund);
+        Melde("kuvscramble: {} kann nicht geschrieben werden: {}: {}\n", bmp ? "Logo-Datei" : "BMP-Datei", out,
+              grund);
         return kFehler;
     }
     return 0;
@@ -145,7 +174,7 @@ public:
 private:
     bool Fail(std::string_view what)
     {
-        fmt::print(stderr, "kuvscramble: {}:{}: {}\n", m_path, m_line, what);
+        Melde("kuvscramble: {}:{}: {}\n", m_path, m_line, what);
         return false;
     }
 
@@ -292,15 +321,12 @@ std::string EncodeBmp(const Picture& picture)
 int Sample(const std::string& shapes, const std::string& out)
 {
     std::string text;
-    if (!ReadWholeFile(shapes, text)) {
-        fmt::print(stderr, "kuvscramble: Formenliste kann nicht gelesen werden: {}\n", shapes);
-        return kFehler;
-    }
+    if (!Lies(shapes, "Formenliste", text)) return kFehler;
     Picture picture;
     if (!ShapeReader(shapes).Read(text, picture)) return kFehler;
     std::string grund;
     if (!WriteWholeFile(out, EncodeBmp(picture), shapes, "die Formenliste", grund)) {
-        fmt::print(stderr, "kuvscramble: BMP-Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
+        Melde("kuvscramble: BMP-Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
         return kFehler;
     }
     return 0;
