@@ -163,13 +163,21 @@ TEST_F(Ausgabe, DescriptorsAppendAndAReaderThatLeavesIsReported)
         SCOPED_TRACE(s.name);
         ASSERT_EQ(Lauf(s, datei).exit, 0);
         const std::string allein = ReadFileBytes(datei);
-        WriteFileBytes(log, "A\nB\n");
-        ASSERT_EQ(Shell(Befehl(s, "/dev/stdout") + " >> '" + log + "'").exit, 0);
-        const std::string angehaengt = ReadFileBytes(log);
-        EXPECT_TRUE(angehaengt.starts_with("A\nB\n")) << angehaengt.substr(0, 20);
-        // A PDF carries the moment it was made; everything else is the same bytes.
-        if (allein.starts_with("%PDF")) EXPECT_TRUE(angehaengt.ends_with("%%EOF\n"));
-        else EXPECT_EQ(angehaengt, "A\nB\n" + allein);
+        // Standard output by every spelling and link: the shell's ">>" holds, and what the shell
+        // writes after the program follows it.
+        const std::string link = dir.File("aus.lnk");
+        fs::remove(link);
+        fs::create_symlink("/dev/stdout", link);
+        for (const std::string& name : {std::string("/dev/stdout"), std::string("/dev//stdout"), std::string("/dev/./stdout"), link}) {
+            SCOPED_TRACE(name);
+            WriteFileBytes(log, "A\nB\n");
+            ASSERT_EQ(Shell("{ " + Befehl(s, name) + "; echo C; } >> '" + log + "'").exit, 0);
+            const std::string angehaengt = ReadFileBytes(log);
+            EXPECT_TRUE(angehaengt.starts_with("A\nB\n")) << angehaengt.substr(0, 20);
+            // A PDF carries the moment it was made; everything else is the same bytes.
+            if (allein.starts_with("%PDF")) EXPECT_TRUE(angehaengt.ends_with("%%EOF\nC\n"));
+            else EXPECT_EQ(angehaengt, "A\nB\n" + allein + "C\n");
+        }
         ASSERT_EQ(Shell("(echo HEAD; " + Befehl(s, "/dev/stdout") + "; echo FOOT) > '" + log + "'").exit, 0);
         const std::string eingerahmt = ReadFileBytes(log);
         EXPECT_TRUE(eingerahmt.starts_with("HEAD\n") && eingerahmt.ends_with("FOOT\n")) << eingerahmt.substr(0, 20);
@@ -195,6 +203,58 @@ TEST_F(Ausgabe, DescriptorsAppendAndAReaderThatLeavesIsReported)
 // raw calls keep root as the saved user, so the test takes its rights back afterwards. Real and
 // effective user are the same, so the program started runs as any program of that user does.
 // Nothing when that user cannot reach `ordner` (a TMPDIR only root may use).
+// The project is never written through a standard stream: a tool whose standard output or
+// standard error is the project, by ">>" or "1<>", ends with status 1 and leaves it as it was.
+TEST_F(Ausgabe, StandardStreamThatIsTheProjectIsRefused)
+{
+    const std::string q = "'" + kuv + "'";
+    const std::string render = std::string("'") + KUVRENDER_PATH + "' ";
+    const std::string dump = std::string("'") + KUVDUMP_PATH + "' ";
+    const std::vector<std::string> befehle = {
+        dump + q,
+        dump + "--records " + q,
+        dump + "--export " + q + " -o '" + dir.File("x.messungen") + "'",
+        dump + "--export " + q + " -o /dev/stdout",
+        render + q + " -o '" + dir.File("x.pdf") + "'",
+        render + q + " --zusammenstellung --trace /dev/stdout",
+    };
+    const struct {
+        const char* umleitung;
+        bool ausgabe;
+    } umleitungen[] = {{" >> ", true}, {" 1<> ", true}, {" 2>> ", false}, {" 2<> ", false}};
+    for (const std::string& befehl : befehle) {
+        for (const auto& u : umleitungen) {
+            SCOPED_TRACE(befehl + u.umleitung);
+            const ProzessErgebnis r = RunProzess("/bin/sh", {"-c", befehl + u.umleitung + q},
+                                                 {{"XDG_CONFIG_HOME", dir.File("config")}});
+            EXPECT_TRUE(ReadFileBytes(kuv) == projekt) << "the project was written";
+            EXPECT_EQ(r.exit, 1);
+            if (u.ausgabe) EXPECT_NE(r.err.find("Die Standardausgabe ist die Projektdatei"), std::string::npos) << r.err;
+            else EXPECT_EQ(r.out, "");
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.File("x.pdf")));
+    EXPECT_FALSE(fs::exists(dir.File("x.messungen")));
+}
+
+// A size limit (ulimit -f) is a reported write failure, not a silent end by SIGXFSZ: the old file
+// stays, nothing is left beside it, the message names the file and says why.
+TEST_F(Ausgabe, SizeLimitIsAReportedFailure)
+{
+    const std::string ziel = ordner + "/seite-001.png";
+    for (const Schreiber& s : AlleSchreiber()) {
+        SCOPED_TRACE(s.name);
+        WriteFileBytes(ziel, "alt");
+        std::string befehl = std::string("ulimit -f 4; exec '") + s.programm + "'";
+        for (const std::string& a : s.args(kuv, ziel)) befehl += " '" + a + "'";
+        const ProzessErgebnis r = RunProzess("/bin/sh", {"-c", befehl}, {{"XDG_CONFIG_HOME", dir.File("config")}});
+        EXPECT_EQ(r.exit, 1) << r.err;
+        EXPECT_NE(r.err.find("Die Datei wird zu groß."), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFileBytes(ziel), "alt");
+        EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"seite-001.png"});
+    }
+}
+
 std::optional<ProzessErgebnis> AlsAndererNutzer(const std::string& ordner, const std::function<ProzessErgebnis()>& lauf)
 {
     if (::geteuid() != 0) return lauf();

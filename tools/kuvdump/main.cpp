@@ -29,7 +29,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -45,6 +44,43 @@ void Melde(fmt::format_string<T...> format, T&&... args)
 {
     const std::string zeile = fmt::format(format, std::forward<T>(args)...);
     std::fwrite(zeile.data(), 1, zeile.size(), stderr);
+}
+
+// Standard output goes through the one writer, as every output does: a descriptor closed at the
+// start is refused as such, one that takes nothing for now is waited on. A failed write ends the
+// command; main says why.
+struct StandardausgabeFehlt {};
+
+class CStandardausgabe {
+public:
+    void Schreibe(std::string_view text)
+    {
+        if (!m_benutzt) {
+            m_benutzt = true;
+            if (!m_datei.Oeffne()) throw StandardausgabeFehlt{};
+        }
+        if (!m_datei.Schreibe(text)) throw StandardausgabeFehlt{};
+    }
+    // What is still gathered may fail only now.
+    void Schliesse()
+    {
+        if (m_benutzt && !m_datei.Schliesse()) throw StandardausgabeFehlt{};
+    }
+    std::string GetGrund() const { return m_datei.GetGrund(); }
+
+private:
+    CAusgabeDatei m_datei{"/dev/stdout"};
+    bool m_benutzt = false;
+};
+
+CStandardausgabe g_standardausgabe;
+
+void Aus(std::string_view text) { g_standardausgabe.Schreibe(text); }
+
+template <typename... T>
+void Aus(fmt::format_string<T...> format, T&&... args)
+{
+    Aus(std::string_view(fmt::format(format, std::forward<T>(args)...)));
 }
 
 int Usage()
@@ -75,28 +111,28 @@ void PrintRecords(CSatzDatei& store)
     for (;;) {
         const std::int64_t offset = store.GetPosition();
         if (offset > std::numeric_limits<std::int32_t>::max()) {
-            fmt::print("offset too large at offset {}\n", offset);
+            Aus("offset too large at offset {}\n", offset);
             return;
         }
         unsigned char kopf[CSatzDatei::kKopfLaenge];
         const std::size_t got = store.ReadBytes(kopf, sizeof kopf);
         if (got == 0) return;
         if (got < sizeof kopf) {
-            fmt::print("truncated record at offset {} (header of {} bytes)\n", offset, got);
+            Aus("truncated record at offset {} (header of {} bytes)\n", offset, got);
             return;
         }
         const std::uint32_t length = static_cast<std::uint32_t>(kopf[0]) | (static_cast<std::uint32_t>(kopf[1]) << 8)
             | (static_cast<std::uint32_t>(kopf[2]) << 16) | (static_cast<std::uint32_t>(kopf[3]) << 24);
         if (length > CSatzDatei::kMaxTextLaenge) {
-            fmt::print("length too large at offset {} (length={})\n", offset, length);
+            Aus("length too large at offset {} (length={})\n", offset, length);
             return;
         }
         const std::size_t textGot = store.ReadBytes(text.data(), length);
         if (textGot < length) {
-            fmt::print("truncated record at offset {} (length={}, {} bytes present)\n", offset, length, textGot);
+            Aus("truncated record at offset {} (length={}, {} bytes present)\n", offset, length, textGot);
             return;
         }
-        fmt::print("offset={} type={} deleted={} length={}\n", offset, kopf[4], kopf[5], length);
+        Aus("offset={} type={} deleted={} length={}\n", offset, kopf[4], kopf[5], length);
     }
 }
 
@@ -117,7 +153,7 @@ int DumpRecords(const std::string& path)
     store.Close();
     // A read that failed ended the list, or the scan, early.
     if (store.GetLesefehler() || !store.BuildIndex() || store.GetLesefehler()) return Unlesbar(store);
-    fmt::print("metadaten={} titel_liste={} vorgabedaten={}\n", store.GetMetadatenOffset(),
+    Aus("metadaten={} titel_liste={} vorgabedaten={}\n", store.GetMetadatenOffset(),
                store.GetTitelListeOffset(), store.GetVorgabedatenOffset());
     if (!store.EnthaeltMassnahme()) {
         Melde("kuvdump: Datei enthält keine Maßnahme: {}\n", path);
@@ -246,10 +282,9 @@ private:
         }
     }
 
-    // fmt reports a failed write by an exception, as main expects of every output.
     void Leere()
     {
-        fmt::print("{}", m_text);
+        Aus(std::string_view(m_text));
         m_text.clear();
     }
 
@@ -355,7 +390,7 @@ int DumpTables()
         {"catalogue", std::move(catalogue)},
         {"sheetTexts", std::move(sheetTexts)},
     };
-    fmt::print("{}\n", out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    Aus("{}\n", out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return 0;
 }
 
@@ -440,10 +475,16 @@ int Befehl(const std::vector<std::string_view>& args)
     return Usage();
 }
 
-int StandardausgabeFehler(int nummer)
+// The project named by the command, whose standard streams must not be it.
+std::string Projekt(const std::vector<std::string_view>& args)
 {
-    fmt::print(stderr, "kuvdump: Datei kann nicht geschrieben werden: Standardausgabe: {}\n", CAusgabeDatei::Systemtext(nummer));
-    return 1;
+    if (args.size() == 1 && !args[0].starts_with("-")) return std::string(args[0]);
+    if (args.size() == 2 && args[0] == "--records") return std::string(args[1]);
+    for (std::size_t i = 1; args.size() > 1 && args[0] == "--export" && i < args.size(); ++i) {
+        if (args[i] == "--messung" || args[i] == "--dezimal" || args[i] == "-o") ++i;
+        else if (!args[i].starts_with("-")) return std::string(args[i]);
+    }
+    return {};
 }
 
 } // namespace
@@ -452,14 +493,15 @@ int main(int argc, char** argv)
 {
     SchuetzeProzess();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    int status = 0;
+    if (!StandardkanaeleSchonen(Projekt(args), "kuvdump")) return kFehler;
     try {
-        status = Befehl(args);
-    } catch (const std::system_error& fehler) {
+        const int status = Befehl(args);
+        // What is still gathered may fail only now.
+        g_standardausgabe.Schliesse();
+        return status;
+    } catch (const StandardausgabeFehlt&) {
         // A reader of the standard output that went away: said, not a silent end.
-        return StandardausgabeFehler(fehler.code().value());
+        Melde("kuvdump: Datei kann nicht geschrieben werden: Standardausgabe: {}\n", g_standardausgabe.GetGrund());
+        return kFehler;
     }
-    // What is still buffered may fail only now.
-    if (std::fflush(stdout) != 0) return StandardausgabeFehler(errno);
-    return status;
 }

@@ -495,6 +495,12 @@ void QtMeldungenNurAufWunsch()
 int main(int argc, char** argv)
 {
     SchuetzeProzess();
+    // Before Qt or the fonts say anything: no line reaches the project through a standard stream.
+    QStringList roh;
+    for (int i = 1; i < argc; ++i) roh << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<Druckauftrag> vorab = LiesAufruf(roh);
+        vorab && !StandardkanaeleSchonen(vorab->datei, "kuvrender"))
+        return 1;
     QtMeldungenNurAufWunsch();
     SetzeSpeicherSchwellen();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
