@@ -672,7 +672,20 @@ TEST_F(AusgabeDateiTest, NoInodeLeftKeepsTheOldFile)
 TEST_F(AusgabeDateiTest, NoDescriptorLeftKeepsTheOldFile)
 {
     const std::string ziel = dir.File("ausgabe.pdf");
-    WriteFileBytes(ziel, alt);
+    // The old file by the writer itself: the sanitizers' type checks then know its classes and
+    // need no descriptor for them later.
+    {
+        CAusgabeDatei datei(ziel);
+        ASSERT_TRUE(datei.Oeffne() && datei.Schreibe(alt) && datei.Schliesse()) << datei.GetGrund();
+    }
+    // Read through a descriptor opened before, so that looking needs none of the few left.
+    const int lesen = ::open(ziel.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto inhalt = [&] {
+        std::string text(64, '\0');
+        const ssize_t n = ::pread(lesen, text.data(), text.size(), 0);
+        text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return text;
+    };
     rlimit grenze{};
     ::getrlimit(RLIMIT_NOFILE, &grenze);
     const rlimit eng{64, grenze.rlim_max};
@@ -691,10 +704,11 @@ TEST_F(AusgabeDateiTest, NoDescriptorLeftKeepsTheOldFile)
         ++fehlschlaege;
         EXPECT_EQ(datei.GetFehlernummer(), EMFILE) << datei.GetGrund();
         EXPECT_FALSE(datei.IstEingesetzt());
+        EXPECT_EQ(inhalt(), alt);
         ::close(offen.back());
         offen.pop_back();
-        EXPECT_EQ(ReadFileBytes(ziel), alt);
     }
+    ::close(lesen);
     for (int fd : offen) ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &grenze);
     EXPECT_TRUE(ersetzt);
