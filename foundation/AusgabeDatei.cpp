@@ -383,16 +383,17 @@ bool CAusgabeDatei::Leere()
 bool CAusgabeDatei::ErmittleGrund()
 {
     const int fd = InhaltFd();
-    if (fd < 0 || m_fehlerart != Fehlerart::Keiner) return m_fehlerart == Fehlerart::Keiner;
+    if (fd < 0 || m_fehlerart != Fehlerart::Keiner) return m_fehlerart != Fehlerart::Keiner;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     // As much as a page of a PDF: what a writer that stopped would have needed next.
     const std::string probe(std::size_t{64} << 10, '\0');
     off_t position = st.st_size;
     int fehler = 0;
     if (!SchreibeAlles(fd, probe.data(), probe.size(), &position) || ::fdatasync(fd) != 0) fehler = errno;
     if (::ftruncate(fd, st.st_size) != 0 && fehler == 0) fehler = errno;
-    return fehler == 0 || Fehler(Fehlerart::System, fehler);
+    if (fehler != 0) Fehler(Fehlerart::System, fehler);
+    return fehler != 0;
 }
 
 bool CAusgabeDatei::PruefeSchluss()

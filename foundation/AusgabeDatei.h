@@ -64,8 +64,8 @@ public:
     // new file, or a private file whose content Schliesse passes on. Valid after Oeffne.
     const std::string& GetSchreibpfad();
     // After a writer that writes by name failed: asks the system whether the written file takes
-    // more bytes, and keeps its answer (a full file system, a quota) as the reason. False when it
-    // found one.
+    // more bytes, and keeps its answer (a full file system, a quota) as the reason. True when there
+    // is a reason (found now or kept from before).
     bool ErmittleGrund();
     // Puts the written content in the target's place; false when anything failed, and then the
     // target is as it was (a stream keeps what it was sent). `nochGewollt` is asked last, just

@@ -500,7 +500,7 @@ TEST_F(AusgabeDateiTest, ReasonOfAWriterByName)
         CAusgabeDatei datei(ziel);
         ASSERT_TRUE(datei.Oeffne());
         std::ofstream(datei.GetSchreibpfad(), std::ios::binary) << std::string(200u << 10, 'x');
-        EXPECT_FALSE(datei.ErmittleGrund());
+        EXPECT_TRUE(datei.ErmittleGrund());
         EXPECT_EQ(datei.GetFehlernummer(), ENOSPC);
         datei.Verwirf();
     }
@@ -508,7 +508,7 @@ TEST_F(AusgabeDateiTest, ReasonOfAWriterByName)
     {
         CAusgabeDatei datei(dir.File("gross.pdf"));
         ASSERT_TRUE(datei.Oeffne());
-        EXPECT_TRUE(datei.ErmittleGrund());
+        EXPECT_FALSE(datei.ErmittleGrund());
         EXPECT_EQ(fs::file_size(datei.GetSchreibpfad()), 0u);
     }
     ::umount(ordner.c_str());
