@@ -38,9 +38,9 @@ bool HatFenster()
 }
 
 // What the user does while the last look reads the window system's events. The dialog is off the
-// screen by then, so the rest of the program would take input again while the work is not yet
-// over: every input is held back, and one that reached the dialog (a press it got while it still
-// showed) is judged: does it ask to cancel?
+// screen by then, so it no longer blocks the other windows, while the work is not yet over: every
+// input is dropped, as the modal dialog dropped it before, and one that reached the dialog (a
+// press it got while it still showed) is judged: does it ask to cancel?
 class CLetzteEingaben : public QObject {
 public:
     explicit CLetzteEingaben(const QProgressDialog& dialog)

@@ -318,7 +318,7 @@ private slots:
     // reads every input that reached it while it showed: a click or a press on "Abbrechen" and
     // Escape that the program had not read yet (the work kept it busy), "Abbrechen" held down, a
     // click already handled. A click beside "Abbrechen" does not cancel, nor does one that reached
-    // the window beneath once the dialog had gone; that one is held back until the work is over.
+    // the window beneath once the dialog had gone; nothing of the window takes that one.
     // Without a cancel the dialog is gone, while the wait cursor stays for the rest of the work.
     void letzterSchritt_data()
     {
@@ -374,8 +374,6 @@ private slots:
         }
         fortschritt.Beenden();
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-        // A press held back while the work ended is not handled later either.
-        QCoreApplication::processEvents();
     }
 
     // Every progress dialog leaves the screen before the result goes out: before the clipboard is
