@@ -6,26 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMetaObject>
+#include <QPushButton>
 
 #include <sys/stat.h>
 
-namespace {
-
-// Qt's slot behind the confirming button, which checks the fields (opening the file) and accepts.
-constexpr const char* kQtPruefung = "_q_checkFields";
-constexpr const char* kQtPruefungSignatur = "_q_checkFields()";
-
-} // namespace
-
 CDruckDialog::CDruckDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
 {
-    // The button box is Qt's; its confirmation is taken over so that our look at the file comes
-    // before Qt's, which would wait on a FIFO.
-    auto* knoepfe = findChild<QDialogButtonBox*>();
-    if (knoepfe == nullptr) return;
-    disconnect(knoepfe, &QDialogButtonBox::accepted, this, nullptr);
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &CDruckDialog::Bestaetigt);
+    // Qt checks the file where its button box reports the confirming button's click. That click
+    // reaches the box only through Bestaetigt, after our look at the file; whatever Qt ties to the
+    // box's report then runs as Qt made it. Where the box does not take the click this way, the
+    // dialog stays Qt's own, with all its checks.
+    m_knoepfe = findChild<QDialogButtonBox*>();
+    m_bestaetigen = m_knoepfe != nullptr ? m_knoepfe->button(QDialogButtonBox::Ok) : nullptr;
+    if (m_bestaetigen == nullptr || !disconnect(m_bestaetigen, &QAbstractButton::clicked, m_knoepfe, nullptr)) return;
+    connect(m_bestaetigen, &QAbstractButton::clicked, this, &CDruckDialog::Bestaetigt);
 }
 
 void CDruckDialog::Bestaetigt()
@@ -39,8 +33,9 @@ void CDruckDialog::Bestaetigt()
             return;
         }
     }
-    if (metaObject()->indexOfSlot(kQtPruefungSignatur) >= 0) QMetaObject::invokeMethod(this, kQtPruefung);
-    else accept();
+    // What the box itself reports for a click on its confirming button.
+    emit m_knoepfe->clicked(m_bestaetigen);
+    emit m_knoepfe->accepted();
 }
 
 QString DruckdateiMeldung(const QString& pfad)

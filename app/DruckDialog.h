@@ -5,6 +5,8 @@
 #include <QPrintDialog>
 #include <QString>
 
+class QAbstractButton;
+class QDialogButtonBox;
 class QPrinter;
 class QWidget;
 
@@ -14,9 +16,13 @@ public:
     explicit CDruckDialog(QPrinter* printer, QWidget* parent = nullptr);
 
 private:
-    // The dialog's confirming button: a FIFO as output file is refused with a message, anything
-    // else goes on to Qt's own check and acceptance.
+    // The dialog's confirming button: a FIFO as output file is refused with a message; anything
+    // else is passed on to the button box as its own click, on which Qt checks the file (asks
+    // before replacing one, refuses a folder) and accepts.
     void Bestaetigt();
+
+    QDialogButtonBox* m_knoepfe = nullptr;
+    QAbstractButton* m_bestaetigen = nullptr;
 };
 
 // Why the file cannot take a printed job without waiting (a FIFO); empty when it can be tried.

@@ -127,9 +127,8 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
                           true);
         return;
     }
-    // The last look before the save dialog: a cancel pressed meanwhile asks for no file.
-    const auto anzahl = static_cast<long long>(zeilen.size());
-    if (!zusammenstellen.Weiter(anzahl, anzahl)) return;
+    // The last look before the save dialog: a cancel pressed until then asks for no file.
+    if (!zusammenstellen.LetzterSchritt(static_cast<long long>(zeilen.size()))) return;
     zusammenstellen.Beenden();
 
     const CVersucheApp* app = GetVersucheApp();

@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProgressDialog>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -33,6 +36,88 @@ bool HatFenster()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
+
+// What the user does while the last look reads the window system's events. The dialog is off the
+// screen by then, so it no longer blocks the other windows, while the work is not yet over: every
+// input is dropped, as the modal dialog dropped it before, and one that reached the dialog (a
+// press it got while it still showed) is judged: does it ask to cancel?
+class CLetzteEingaben : public QObject {
+public:
+    explicit CLetzteEingaben(const QProgressDialog& dialog)
+        : m_dialog(dialog)
+        , m_fenster(dialog.windowHandle())
+        , m_abbrechen(dialog.findChild<QAbstractButton*>())
+    {
+        qApp->installEventFilter(this);
+    }
+    ~CLetzteEingaben() override { qApp->removeEventFilter(this); }
+    CLetzteEingaben(const CLetzteEingaben&) = delete;
+    CLetzteEingaben& operator=(const CLetzteEingaben&) = delete;
+
+    bool Abbruch() const { return m_abbruch; }
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Close:
+            if (event->spontaneous() && FragtAbbruch(ziel, event)) m_abbruch = true;
+            return event->spontaneous();
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return event->spontaneous();
+        case QEvent::Shortcut:
+            // A key that reached another window may still be a command's shortcut.
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Where on the dialog an event to `ziel` lies, or nothing when it went elsewhere.
+    std::optional<QPoint> AufDemDialog(QObject* ziel, QPoint punkt) const
+    {
+        if (ziel == m_fenster) return punkt;
+        if (!ziel->isWidgetType()) return std::nullopt;
+        const auto* widget = static_cast<const QWidget*>(ziel);
+        if (widget != &m_dialog && !m_dialog.isAncestorOf(widget)) return std::nullopt;
+        return widget->mapTo(&m_dialog, punkt);
+    }
+
+    bool FragtAbbruch(QObject* ziel, QEvent* event) const
+    {
+        if (event->type() == QEvent::Close) return AufDemDialog(ziel, {}).has_value();
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            if (!AufDemDialog(ziel, {})) return false;
+            const int taste = static_cast<const QKeyEvent*>(event)->key();
+            if (taste == Qt::Key_Escape) return true;
+            // The keys that press the button that has the focus.
+            return m_abbrechen != nullptr && m_dialog.focusWidget() == m_abbrechen &&
+                   (taste == Qt::Key_Space || taste == Qt::Key_Return || taste == Qt::Key_Enter);
+        }
+        const auto* maus = static_cast<const QMouseEvent*>(event);
+        if (maus->button() != Qt::LeftButton || m_abbrechen == nullptr) return false;
+        const std::optional<QPoint> punkt = AufDemDialog(ziel, maus->position().toPoint());
+        return punkt && QRect(m_abbrechen->mapTo(&m_dialog, QPoint()), m_abbrechen->size()).contains(*punkt);
+    }
+
+    const QProgressDialog& m_dialog;
+    const QWindow* m_fenster;
+    const QAbstractButton* m_abbrechen;
+    bool m_abbruch = false;
+};
 
 } // namespace
 
@@ -109,21 +194,33 @@ bool CFortschrittsDialog::LetzterSchritt(long long gesamt)
     if (m_abgebrochen) return false;
     if (Hook()) {
         if (!Weiter(gesamt, gesamt)) return false;
-    } else if (m_dialog != nullptr) {
-        Zeige(gesamt, gesamt, true);
-        // A press not yet released is a press on "Abbrechen" all the same: there is no later look
-        // that could see the click.
-        const auto* abbrechen = m_dialog->findChild<QAbstractButton*>();
-        if (abbrechen != nullptr && abbrechen->isDown()) m_abgebrochen = true;
-        if (m_abgebrochen) return false;
-        SchliesseDialog();
+    } else if (m_dialog != nullptr && !LetzterBlick()) {
+        return false;
     }
     // The result goes out now; nothing can stop it any more, so nothing offers to.
     m_beendet = true;
     return true;
 }
 
-void CFortschrittsDialog::Zeige(long long erledigt, long long gesamt, bool zuletzt)
+bool CFortschrittsDialog::LetzterBlick()
+{
+    // A press not yet released is a press on "Abbrechen" all the same: there is no later look
+    // that could see the click. (Hiding lets go of it.)
+    const auto* abbrechen = m_dialog->findChild<QAbstractButton*>();
+    const bool gehalten = abbrechen != nullptr && abbrechen->isDown();
+    const CLetzteEingaben eingaben(*m_dialog);
+    // Off the screen first: the window system sends nothing to the dialog after it has taken
+    // this in. The sync sends the hiding on its way and then brings every press that reached the
+    // dialog before (the work may have kept the program from reading it for a while).
+    m_dialog->hide();
+    QGuiApplication::sync();
+    m_abgebrochen = gehalten || eingaben.Abbruch() || m_dialog->wasCanceled();
+    if (m_abgebrochen) return false;
+    SchliesseDialog();
+    return true;
+}
+
+void CFortschrittsDialog::Zeige(long long erledigt, long long gesamt)
 {
     if (m_dialog == nullptr) {
         m_dialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Abbrechen"), 0, 0, m_parent);
@@ -149,12 +246,7 @@ void CFortschrittsDialog::Zeige(long long erledigt, long long gesamt, bool zulet
         m_dialog->setValue(static_cast<int>(static_cast<double>(std::clamp(erledigt, 0LL, gesamt)) / static_cast<double>(gesamt) * hoechstens));
     }
     if (!m_dialog->isVisible()) m_dialog->show();
-    // At the last look, a press still on its way from the window system (the work may have kept
-    // the program from reading it for a while) is fetched first: one round trip.
-    if (zuletzt)
-        QGuiApplication::sync();
-    else
-        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     m_abgebrochen = m_dialog->wasCanceled();
     m_seitAnzeige.start();
 }

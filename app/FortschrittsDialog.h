@@ -53,11 +53,13 @@ public:
     // last step (erledigt == gesamt), so that a cancel pressed meanwhile counts before the result
     // goes out.
     bool Weiter(long long erledigt, long long gesamt) override;
-    // The last look before the result goes out. A showing dialog takes its turn once more and
-    // first fetches what the window system still has on its way, so that a press on "Abbrechen" or
-    // Escape while the bar stood still counts, as does "Abbrechen" held down; then, unless the
-    // user cancelled, the dialog goes at once, so that no press after this point is taken and
-    // ignored. The wait cursor stays until Beenden; later reports show nothing.
+    // The last look before the result goes out (a question or a commit), the one order of every
+    // job's end: a showing dialog first leaves the screen, then the window system is synced, and
+    // every input that reached the dialog up to then is read, also one still on its way while the
+    // work kept the program from reading; a press on "Abbrechen", Escape, "Abbrechen" held down or
+    // a cancel already made stops the work. So a press on the visible "Abbrechen" always counts,
+    // and after this point there is none to press. The wait cursor stays until Beenden; later
+    // reports show nothing.
     bool LetzterSchritt(long long gesamt) override;
     bool IsAbgebrochen() const { return m_abgebrochen; }
     // The work is over (a message may follow): dialog and wait cursor go; later reports show nothing.
@@ -66,7 +68,8 @@ public:
     QProgressDialog* GetDialog() const { return m_dialog.get(); }
 
 private:
-    void Zeige(long long erledigt, long long gesamt, bool zuletzt = false);
+    void Zeige(long long erledigt, long long gesamt);
+    bool LetzterBlick();
     void SchliesseDialog();
 
     std::optional<CWarteCursor> m_warten;

@@ -57,13 +57,16 @@ public:
     bool Weiter(long long erledigt, long long gesamt) override
     {
         if (m_fortschritt.Weiter(erledigt, gesamt)) return true;
+        m_abgebrochen = true;
         m_printer.abort();
         return false;
     }
+    bool IsAbgebrochen() const { return m_abgebrochen; }
 
 private:
     QPrinter& m_printer;
     CFortschritt& m_fortschritt;
+    bool m_abgebrochen = false;
 };
 
 // A printer in a fresh state with the settings of `vorlage`. A PDF engine that once failed to
@@ -98,23 +101,31 @@ QString DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Se
     const QString ziel = printer.outputFileName();
     if (printer.outputFormat() != QPrinter::PdfFormat || ziel.isEmpty()) {
         CDruckerFortschritt drucker(printer, fortschritt);
-        return job.Drucke(&printer, zeichne, &drucker) ? QString() : DruckerMeldung(printer);
+        if (job.Drucke(&printer, zeichne, &drucker) || drucker.IsAbgebrochen()) return {};
+        return DruckerMeldung(printer);
     }
     const CVersucheApp* app = GetVersucheApp();
     CAusgabeDatei datei(QFile::encodeName(ziel).toStdString());
     if (app != nullptr) datei.Schuetze(app->GetProjektPfad());
     datei.SetSchluss(kPdfSchluss);
-    if (datei.Oeffne()) {
+    // An empty name would send the job to the system's printer instead of the file: without the
+    // writer's file the job goes nowhere.
+    if (datei.Oeffne() && !datei.GetSchreibpfad().empty()) {
         const std::unique_ptr<QPrinter> drucker = NeuerDrucker(printer);
         drucker->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(datei.GetSchreibpfad())));
         CDruckerFortschritt abbrechbar(*drucker, fortschritt);
         const long long seiten = job.GetLetzteSeite() - job.GetErsteSeite() + 1;
+        bool gewollt = true;
         if (job.Drucke(drucker.get(), zeichne, &abbrechbar)) {
             // Until the file takes the old one's place, a cancel still keeps the old one.
-            if (datei.Schliesse([&] { return fortschritt.LetzterSchritt(seiten); })) return {};
-        } else {
+            if (datei.Schliesse([&] { return gewollt = fortschritt.LetzterSchritt(seiten); })) return {};
+        } else if (!abbrechbar.IsAbgebrochen()) {
             // The printer writes by name and keeps the system's answer to itself: the file is asked.
             datei.ErmittleGrund();
+        }
+        if (abbrechbar.IsAbgebrochen() || !gewollt) {
+            datei.Verwirf();
+            return {};
         }
     }
     datei.Verwirf();

@@ -23,10 +23,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <stdexcept>
@@ -96,11 +98,26 @@ bool FortschrittSichtbar()
                        [](const QWidget* w) { return qobject_cast<const QProgressDialog*>(w) != nullptr && w->isVisible(); });
 }
 
+// What the user does at a progress dialog's last look, arriving as the window system delivers
+// it: queued when the dialog leaves the screen, read when the program next reads its events.
+enum class Druck {
+    Keiner,
+    Klick,       // "Abbrechen" clicked while the dialog still showed
+    Gedrueckt,   // "Abbrechen" pressed, not yet released
+    Escape,      // Escape pressed while the dialog still showed
+    Daneben,     // a click on the dialog, beside "Abbrechen"
+    Danach,      // a click at the same place just after the dialog left: the window beneath gets it
+};
+
 // Notes, while it lives, every time a progress dialog shows and leaves the screen, and whether the
-// result of the work was out already when one left.
+// result of the work was out already when one left. When the `beimGehen`-th dialog leaves (from 1),
+// it queues `druck`; it counts the presses that reached any other window meanwhile.
 class DialogBeobachter : public QObject {
 public:
-    explicit DialogBeobachter(std::function<bool()> ergebnisDraussen) : m_ergebnisDraussen(std::move(ergebnisDraussen))
+    explicit DialogBeobachter(std::function<bool()> ergebnisDraussen, Druck druck = Druck::Keiner, int beimGehen = 1)
+        : m_ergebnisDraussen(std::move(ergebnisDraussen))
+        , m_druck(druck)
+        , m_beimGehen(beimGehen)
     {
         qApp->installEventFilter(this);
     }
@@ -111,21 +128,61 @@ public:
     int gezeigt = 0;
     int gegangen = 0;
     int nachDemErgebnis = 0;
+    // Presses that reached a widget outside the progress dialogs.
+    int anderswo = 0;
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override
     {
-        if (qobject_cast<QProgressDialog*>(objekt) == nullptr) return false;
+        auto* dialog = qobject_cast<QProgressDialog*>(objekt);
+        if (event->type() == QEvent::MouseButtonPress && objekt->isWidgetType() &&
+            qobject_cast<QProgressDialog*>(static_cast<QWidget*>(objekt)->window()) == nullptr)
+            ++anderswo;
+        if (dialog == nullptr) return false;
         if (event->type() == QEvent::Show) ++gezeigt;
         if (event->type() == QEvent::Hide) {
             ++gegangen;
             if (m_ergebnisDraussen()) ++nachDemErgebnis;
+            if (gegangen == m_beimGehen) Druecke(*dialog, m_druck);
         }
         return false;
     }
 
+public:
+    // Queues `druck` on `dialog`, to be read at the program's next look at its events.
+    static void Druecke(QProgressDialog& dialog, Druck druck)
+    {
+        if (druck == Druck::Keiner) return;
+        const QAbstractButton* abbrechen = dialog.findChild<QAbstractButton*>();
+        QVERIFY(abbrechen != nullptr);
+        QWindow* fenster = dialog.windowHandle();
+        QPoint punkt = abbrechen->mapTo(&dialog, abbrechen->rect().center());
+        if (druck == Druck::Daneben) punkt = QPoint(punkt.x(), abbrechen->mapTo(&dialog, QPoint()).y() - 8);
+        if (druck == Druck::Danach) {
+            QWidget* darunter = dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr;
+            QVERIFY(darunter != nullptr);
+            fenster = darunter->windowHandle();
+            punkt = darunter->mapFromGlobal(dialog.mapToGlobal(punkt));
+        }
+        QPointer<QWindow> ziel(fenster);
+        QMetaObject::invokeMethod(
+            qApp,
+            [ziel, punkt, druck] {
+                if (ziel.isNull()) return;
+                if (druck == Druck::Escape) {
+                    QTest::keyClick(ziel.data(), Qt::Key_Escape);
+                } else {
+                    QTest::mousePress(ziel.data(), Qt::LeftButton, {}, punkt);
+                    if (druck != Druck::Gedrueckt) QTest::mouseRelease(ziel.data(), Qt::LeftButton, {}, punkt);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
 private:
     std::function<bool()> m_ergebnisDraussen;
+    Druck m_druck;
+    int m_beimGehen;
 };
 
 // Collects the messages with the cursor each was shown under.
@@ -155,6 +212,8 @@ bool NurWarteCursor(const std::vector<Qt::CursorShape>& cursor)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Druck)
 
 class FortschrittTest : public QObject {
     Q_OBJECT
@@ -255,24 +314,31 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
-    // The last look before the result goes out sees a press that waits to be handled (the work
-    // kept the program from reading it), also while the bar already stood at 100 %, and
-    // "Abbrechen" held down; without one, the dialog goes at once, so that no later press can be
-    // taken and ignored, while the wait cursor stays for the rest of the work.
+    // The last look before the result goes out takes the dialog off the screen first and then
+    // reads every input that reached it while it showed: a click or a press on "Abbrechen" and
+    // Escape that the program had not read yet (the work kept it busy), "Abbrechen" held down, a
+    // click already handled. A click beside "Abbrechen" does not cancel, nor does one that reached
+    // the window beneath once the dialog had gone; nothing of the window takes that one.
+    // Without a cancel the dialog is gone, while the wait cursor stays for the rest of the work.
     void letzterSchritt_data()
     {
-        QTest::addColumn<QString>("druck");
+        QTest::addColumn<Druck>("druck");
+        QTest::addColumn<QString>("vorher");
         QTest::addColumn<bool>("abgebrochen");
-        QTest::newRow("kein Druck") << QString() << false;
-        QTest::newRow("Abbrechen geklickt, noch nicht behandelt") << QStringLiteral("Klick") << true;
-        QTest::newRow("Escape, noch nicht behandelt") << QStringLiteral("Escape") << true;
-        QTest::newRow("Abbrechen gedrückt gehalten") << QStringLiteral("gehalten") << true;
-        QTest::newRow("Abbrechen vorher geklickt") << QStringLiteral("vorher") << true;
+        QTest::newRow("kein Druck") << Druck::Keiner << QString() << false;
+        QTest::newRow("Abbrechen geklickt, noch nicht gelesen") << Druck::Klick << QString() << true;
+        QTest::newRow("Abbrechen gedrückt, noch nicht gelesen") << Druck::Gedrueckt << QString() << true;
+        QTest::newRow("Escape, noch nicht gelesen") << Druck::Escape << QString() << true;
+        QTest::newRow("neben Abbrechen geklickt") << Druck::Daneben << QString() << false;
+        QTest::newRow("Klick, als der Dialog schon fort war") << Druck::Danach << QString() << false;
+        QTest::newRow("Abbrechen gedrückt gehalten") << Druck::Keiner << QStringLiteral("gehalten") << true;
+        QTest::newRow("Abbrechen vorher geklickt") << Druck::Keiner << QStringLiteral("geklickt") << true;
     }
 
     void letzterSchritt()
     {
-        QFETCH(QString, druck);
+        QFETCH(Druck, druck);
+        QFETCH(QString, vorher);
         QFETCH(bool, abgebrochen);
         CFortschrittsDialog fortschritt(View().window(), QStringLiteral("Zeile %1 von %2 wird verteilt..."), 0);
         // The bar stands at 100 % already: the last look changes nothing on it.
@@ -283,22 +349,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QAbstractButton* abbrechen = dialog->findChild<QAbstractButton*>();
         QVERIFY(abbrechen != nullptr);
-        // Posted now, handled only when the program next looks at its events.
-        if (druck == QLatin1String("Klick")) QMetaObject::invokeMethod(abbrechen, &QAbstractButton::click, Qt::QueuedConnection);
-        if (druck == QLatin1String("Escape"))
-            QMetaObject::invokeMethod(dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); }, Qt::QueuedConnection);
-        if (druck == QLatin1String("gehalten")) QTest::mousePress(abbrechen, Qt::LeftButton);
-        if (druck == QLatin1String("vorher")) abbrechen->click();
+        if (vorher == QLatin1String("gehalten")) QTest::mousePress(abbrechen, Qt::LeftButton);
+        if (vorher == QLatin1String("geklickt")) abbrechen->click();
         QVERIFY(!fortschritt.IsAbgebrochen());
 
-        QCOMPARE(fortschritt.LetzterSchritt(10), !abgebrochen);
+        {
+            DialogBeobachter beobachter([] { return false; }, druck);
+            QCOMPARE(fortschritt.LetzterSchritt(10), !abgebrochen);
+            if (druck != Druck::Keiner) QCOMPARE(beobachter.gegangen, 1);
+            QCOMPARE(beobachter.anderswo, 0);
+        }
         QCOMPARE(fortschritt.IsAbgebrochen(), abgebrochen);
-        if (druck == QLatin1String("gehalten")) QTest::mouseRelease(abbrechen, Qt::LeftButton);
+        QVERIFY(!FortschrittSichtbar());
+        if (vorher == QLatin1String("gehalten")) QTest::mouseRelease(abbrechen, Qt::LeftButton);
+        if (druck == Druck::Gedrueckt) QTest::mouseRelease(View().window()->windowHandle(), Qt::LeftButton);
         if (abgebrochen) {
             QVERIFY(!fortschritt.Weiter(10, 10));
         } else {
             QVERIFY(fortschritt.GetDialog() == nullptr);
-            QVERIFY(!FortschrittSichtbar());
             QCOMPARE(CursorJetzt(), Qt::WaitCursor);
             // What follows the last step shows nothing and cannot be cancelled.
             QVERIFY(fortschritt.Weiter(0, 10));
@@ -309,29 +377,51 @@ private slots:
     }
 
     // Every progress dialog leaves the screen before the result goes out: before the clipboard is
-    // replaced, before the file takes the old one's place, before the preview shows; it was there
-    // while the work ran, and the result is out after.
-    void keinAbbrechenNachDemErgebnis_data()
+    // replaced, before the save dialog, before the file takes the old one's place, before the
+    // preview shows; it was there while the work ran, and the result is out after. A press on
+    // "Abbrechen" at that last look, read only then, still holds: the clipboard keeps its text,
+    // the file its content, and no save dialog or preview opens. One that arrives just after the
+    // dialog left reaches no part of the window until the result is out.
+    void letzterBlickJeBefehl_data()
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("befehl");
-        QTest::newRow("Strg+C") << 1 << QStringLiteral("kopieren");
-        QTest::newRow("Strg+E") << 1 << QStringLiteral("exportieren");
-        QTest::newRow("Messungen drucken") << 1 << QStringLiteral("drucken");
-        QTest::newRow("Vorschau Protokolle") << 0 << QStringLiteral("vorschau");
-        QTest::newRow("Vorschau Messungen") << 1 << QStringLiteral("vorschau");
+        // The progress dialog whose leaving is the last look, counted from 1.
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<Druck>("druck");
+        QTest::newRow("Strg+C") << 1 << QStringLiteral("kopieren") << 1 << Druck::Keiner;
+        QTest::newRow("Strg+E") << 1 << QStringLiteral("exportieren") << 2 << Druck::Keiner;
+        QTest::newRow("Messungen drucken") << 1 << QStringLiteral("drucken") << 1 << Druck::Keiner;
+        QTest::newRow("Vorschau Protokolle") << 0 << QStringLiteral("vorschau") << 1 << Druck::Keiner;
+        QTest::newRow("Vorschau Messungen") << 1 << QStringLiteral("vorschau") << 1 << Druck::Keiner;
+        QTest::newRow("Strg+C, Abbrechen") << 1 << QStringLiteral("kopieren") << 1 << Druck::Klick;
+        QTest::newRow("Strg+E, Abbrechen vor dem Dialog") << 1 << QStringLiteral("exportieren") << 1 << Druck::Klick;
+        QTest::newRow("Strg+E, Escape vor dem Dialog") << 1 << QStringLiteral("exportieren") << 1 << Druck::Escape;
+        QTest::newRow("Strg+E, Abbrechen vor dem Ersetzen") << 1 << QStringLiteral("exportieren") << 2 << Druck::Klick;
+        QTest::newRow("Messungen drucken, Abbrechen") << 1 << QStringLiteral("drucken") << 1 << Druck::Klick;
+        QTest::newRow("Protokolle drucken, Escape") << 0 << QStringLiteral("drucken") << 1 << Druck::Escape;
+        QTest::newRow("Vorschau Protokolle, Abbrechen") << 0 << QStringLiteral("vorschau") << 1 << Druck::Klick;
+        QTest::newRow("Vorschau Messungen, Abbrechen") << 1 << QStringLiteral("vorschau") << 1 << Druck::Klick;
+        QTest::newRow("Strg+C, Klick danach") << 1 << QStringLiteral("kopieren") << 1 << Druck::Danach;
     }
 
-    void keinAbbrechenNachDemErgebnis()
+    void letzterBlickJeBefehl()
     {
         QFETCH(int, tab);
         QFETCH(QString, befehl);
+        QFETCH(int, dialog);
+        QFETCH(Druck, druck);
+        const bool abgebrochen = druck != Druck::Keiner && druck != Druck::Danach;
         AllesAufTab(tab);
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
         const std::string alt = "alt";
         const QString datei = befehl == QLatin1String("drucken") ? m_pdf : m_dir.filePath(QStringLiteral("ergebnis.messungen"));
         WriteFileBytes(QFile::encodeName(datei).toStdString(), alt);
-        const ExportDialogHook vorher = SetExportDialogHook([&datei](QWidget*, const QString&) { return datei; });
+        int dateiDialoge = 0;
+        const ExportDialogHook vorher = SetExportDialogHook([&datei, &dateiDialoge](QWidget*, const QString&) {
+            ++dateiDialoge;
+            return datei;
+        });
         const std::function<bool()> draussen = [&] {
             if (befehl == QLatin1String("kopieren")) return QGuiApplication::clipboard()->text() != QStringLiteral("vorher");
             if (befehl == QLatin1String("vorschau")) return View().GetVorschau() != nullptr && View().GetVorschau()->isVisible();
@@ -340,18 +430,25 @@ private slots:
         Meldungen meldungen;
         {
             const SofortSichtbar sofort;
-            DialogBeobachter beobachter(draussen);
+            DialogBeobachter beobachter(draussen, druck, dialog);
             if (befehl == QLatin1String("kopieren")) QTest::keyClick(&Messungen(), Qt::Key_C, Qt::ControlModifier);
             if (befehl == QLatin1String("exportieren")) QTest::keyClick(&Messungen(), Qt::Key_E, Qt::ControlModifier);
             if (befehl == QLatin1String("drucken")) View().m_actFilePrint->trigger();
             if (befehl == QLatin1String("vorschau")) View().m_actFilePreview->trigger();
-            QVERIFY(beobachter.gezeigt >= 1);
+            QVERIFY(beobachter.gezeigt >= dialog);
             QCOMPARE(beobachter.gegangen, beobachter.gezeigt);
             QCOMPARE(beobachter.nachDemErgebnis, 0);
+            QCOMPARE(beobachter.anderswo, 0);
         }
         SetExportDialogHook(vorher);
         QVERIFY2(meldungen.texte.isEmpty(), qPrintable(meldungen.texte.join(QLatin1Char('\n'))));
-        QVERIFY(draussen());
+        QCOMPARE(draussen(), !abgebrochen);
+        if (befehl == QLatin1String("exportieren")) QCOMPARE(dateiDialoge, abgebrochen && dialog == 1 ? 0 : 1);
+        if (abgebrochen) {
+            QCOMPARE(ReadFileBytes(QFile::encodeName(datei).toStdString()), alt);
+            QCOMPARE(Reste(datei), QStringList{QFileInfo(datei).fileName()});
+            QVERIFY(View().GetVorschau() == nullptr);
+        }
         QFile::remove(datei);
     }
 

@@ -11,6 +11,7 @@
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
 #include "app/DruckDialog.h"
+#include "app/FortschrittsDialog.h"
 #include "foundation/AusgabeDatei.h"
 #include "platform/qt/QtDruckjob.h"
 #include "sheets/druck/Druckauftrag.h"
@@ -29,9 +30,13 @@
 #include <QTemporaryDir>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -68,6 +73,45 @@ void Waehle(CAppListCtrl& liste, const std::vector<int>& zeilen)
     for (const int row : zeilen)
         auswahl->select(liste.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
+
+// Answers the message boxes that Qt's own dialogs show while it lives: records each text and
+// whether it asked (Yes / No), answers a question with `ja`, and closes any other box.
+class QtRueckfragen : public QObject {
+public:
+    explicit QtRueckfragen(bool ja) : m_ja(ja) { qApp->installEventFilter(this); }
+    ~QtRueckfragen() override { qApp->removeEventFilter(this); }
+    QtRueckfragen(const QtRueckfragen&) = delete;
+    QtRueckfragen& operator=(const QtRueckfragen&) = delete;
+
+    QStringList texte;
+    int fragen = 0;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(objekt);
+        if (box == nullptr || event->type() != QEvent::Show) return false;
+        texte << box->text();
+        QAbstractButton* antwort = box->button(QMessageBox::Ok);
+        if (box->button(QMessageBox::Yes) != nullptr && box->button(QMessageBox::No) != nullptr) {
+            ++fragen;
+            antwort = box->button(m_ja ? QMessageBox::Yes : QMessageBox::No);
+        }
+        QPointer<QMessageBox> offen(box);
+        QPointer<QAbstractButton> knopf(antwort);
+        QMetaObject::invokeMethod(
+            qApp,
+            [offen, knopf] {
+                if (!knopf.isNull()) knopf->click();
+                else if (!offen.isNull()) offen->reject();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    bool m_ja;
+};
 
 } // namespace
 
@@ -455,43 +499,77 @@ private slots:
         }
     }
 
-    // The print dialog never waits on a FIFO chosen as its file (Qt's own check opens it): it is
-    // refused with a message and the dialog stays open; any other file goes to Qt's check.
-    void druckDialogVerweigertFifo()
+    // The print dialog's confirming button, pressed as the user does: Qt's own checks of the chosen
+    // file stay (a file that exists is replaced only when confirmed, a folder is refused, each in
+    // a box of Qt's that names it), and a FIFO is refused with our message before Qt's check could
+    // open it and wait for a reader; a new file is taken at once.
+    void druckDialogPrueftDieDatei_data()
     {
-        const QString fifo = m_dir.filePath(QStringLiteral("rohr.pdf"));
-        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-        QVERIFY(!DruckdateiMeldung(fifo).isEmpty());
-        QVERIFY(DruckdateiMeldung(m_dir.filePath(QStringLiteral("neu.pdf"))).isEmpty());
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("ja");
+        QTest::addColumn<int>("qtBoxen");
+        QTest::addColumn<int>("fragen");
+        QTest::addColumn<bool>("angenommen");
+        QTest::newRow("neue Datei") << QStringLiteral("neu") << false << 0 << 0 << true;
+        QTest::newRow("vorhandene Datei, nicht ersetzt") << QStringLiteral("vorhanden") << false << 1 << 1 << false;
+        QTest::newRow("vorhandene Datei, ersetzt") << QStringLiteral("vorhanden") << true << 1 << 1 << true;
+        QTest::newRow("Ordner") << QStringLiteral("Ordner") << true << 1 << 0 << false;
+        QTest::newRow("FIFO") << QStringLiteral("FIFO") << true << 0 << 0 << false;
+    }
 
-        // Confirmed as the user does, by the dialog's own button: a FIFO is refused before Qt's
-        // check could open it; a new file goes on to Qt's check and the dialog is accepted.
-        for (const QString& ziel : {fifo, m_dir.filePath(QStringLiteral("neu.pdf"))}) {
-            m_messages->Clear();
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(ziel);
-            CDruckDialog dialog(&printer);
-            dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-            dialog.show();
-            auto* datei = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-            QVERIFY2(datei != nullptr, "Qt's print dialog has no field \"filename\" any more");
-            QVERIFY(datei->isEnabled());
-            datei->setText(ziel);
-            auto* knoepfe = dialog.findChild<QDialogButtonBox*>();
-            QVERIFY(knoepfe != nullptr && knoepfe->button(QDialogButtonBox::Ok) != nullptr);
-            knoepfe->button(QDialogButtonBox::Ok)->click();
-            if (ziel == fifo) {
-                QCOMPARE(m_messages->Messages(), std::vector<std::string>{DruckdateiMeldung(fifo).toStdString()});
-                QVERIFY(dialog.isVisible());
-                dialog.reject();
-            } else {
-                QCOMPARE(m_messages->Messages(), std::vector<std::string>{});
-                QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
-                QCOMPARE(printer.outputFileName(), ziel);
-            }
+    void druckDialogPrueftDieDatei()
+    {
+        QFETCH(QString, art);
+        QFETCH(bool, ja);
+        QFETCH(int, qtBoxen);
+        QFETCH(int, fragen);
+        QFETCH(bool, angenommen);
+        const QString ziel = m_dir.filePath(QStringLiteral("wahl-%1.pdf").arg(art));
+        const std::string alt = "%PDF alt";
+        int leser = -1;
+        if (art == QLatin1String("vorhanden")) WriteFileBytes(QFile::encodeName(ziel).toStdString(), alt);
+        if (art == QLatin1String("Ordner")) QVERIFY(QDir().mkpath(ziel));
+        if (art == QLatin1String("FIFO")) {
+            QVERIFY(::mkfifo(QFile::encodeName(ziel).constData(), 0600) == 0);
+            // With a reader Qt's own check would not wait either: were ours skipped, Qt would ask.
+            leser = ::open(QFile::encodeName(ziel).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(leser >= 0);
         }
-        QFile::remove(fifo);
+        QCOMPARE(DruckdateiMeldung(ziel).isEmpty(), art != QLatin1String("FIFO"));
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath(QStringLiteral("vorher.pdf")));
+        CDruckDialog dialog(&printer);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.show();
+        auto* datei = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        QVERIFY2(datei != nullptr, "Qt's print dialog has no field \"filename\" any more");
+        QVERIFY(datei->isEnabled());
+        datei->setText(ziel);
+        auto* knoepfe = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(knoepfe != nullptr && knoepfe->button(QDialogButtonBox::Ok) != nullptr);
+        {
+            QtRueckfragen rueckfragen(ja);
+            knoepfe->button(QDialogButtonBox::Ok)->click();
+            QCOMPARE(rueckfragen.texte.size(), qtBoxen);
+            QCOMPARE(rueckfragen.fragen, fragen);
+            for (const QString& text : rueckfragen.texte) QVERIFY2(text.contains(QFileInfo(ziel).fileName()), qPrintable(text));
+        }
+        if (leser >= 0) ::close(leser);
+        const std::vector<std::string> meldung =
+            art == QLatin1String("FIFO") ? std::vector<std::string>{DruckdateiMeldung(ziel).toStdString()} : std::vector<std::string>{};
+        QCOMPARE(m_messages->Messages(), meldung);
+        QCOMPARE(dialog.isVisible(), !angenommen);
+        if (angenommen) {
+            QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
+            QCOMPARE(printer.outputFileName(), ziel);
+        } else {
+            dialog.reject();
+        }
+        // Asking is all: nothing is written to the file before the job.
+        if (art == QLatin1String("vorhanden")) QCOMPARE(ReadFileBytes(QFile::encodeName(ziel).toStdString()), alt);
+        if (art == QLatin1String("neu")) QVERIFY(!QFile::exists(ziel));
     }
 
     // A folder that refuses the temporary file: a PDF in it that may be written is printed in place.
@@ -519,6 +597,37 @@ private slots:
                  std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden.\n" +
                                           CAusgabeDatei::Systemtext(EACCES)});
         QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    // A stream as print file (a pipe) is printed to a private file first; when that cannot be made
+    // (the temporary folder is gone), the job fails with the file and the reason named before a
+    // page is drawn: an empty file name would send the job to the system's printer.
+    void ohneDateiKeinDruck()
+    {
+        int rohr[2];
+        QVERIFY(::pipe2(rohr, O_CLOEXEC | O_NONBLOCK) == 0);
+        m_pdf = QStringLiteral("/proc/self/fd/%1").arg(rohr[1]);
+        Waehle(Protokolle(), {0});
+        int seiten = 0;
+        const FortschrittHook vorher = SetFortschrittHook([&seiten](const QString& text, long long, long long) {
+            if (text.contains(QLatin1String("gedruckt"))) ++seiten;
+            return true;
+        });
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("fehlt"))));
+        View().m_actFilePrint->trigger();
+        if (tmp.isNull()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", tmp);
+        SetFortschrittHook(vorher);
+        char byte = 0;
+        const ssize_t gelesen = ::read(rohr[0], &byte, 1);
+        ::close(rohr[0]);
+        ::close(rohr[1]);
+        QCOMPARE(m_messages->Messages(),
+                 std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden.\n" +
+                                          CAusgabeDatei::Systemtext(ENOENT)});
+        QCOMPARE(seiten, 0);
+        QCOMPARE(gelesen, ssize_t{-1});
     }
 
     // A job that fails part-way (the disk full) keeps the old file and says so; the next job, to
