@@ -623,9 +623,12 @@ private slots:
         const ssize_t gelesen = ::read(rohr[0], &byte, 1);
         ::close(rohr[0]);
         ::close(rohr[1]);
+        // The folder that failed is named, not the print file.
         QCOMPARE(m_messages->Messages(),
                  std::vector<std::string>{"Die Druckausgabe \"" + m_pdf.toStdString() + "\" kann nicht geschrieben werden.\n" +
-                                          CAusgabeDatei::Systemtext(ENOENT)});
+                                          "Im Ordner für Zwischendateien " +
+                                          QFile::encodeName(m_dir.filePath(QStringLiteral("fehlt"))).toStdString() +
+                                          " kann keine Datei angelegt werden: " + CAusgabeDatei::Systemtext(ENOENT)});
         QCOMPARE(seiten, 0);
         QCOMPARE(gelesen, ssize_t{-1});
     }
