@@ -204,7 +204,7 @@ TEST_F(Ausgabe, DescriptorsAppendAndAReaderThatLeavesIsReported)
 // effective user are the same, so the program started runs as any program of that user does.
 // Nothing when that user cannot reach `ordner` (a TMPDIR only root may use).
 // The project is never written through a standard stream: a tool whose standard output or
-// standard error is the project, by ">>" or "1<>", ends with status 1 and leaves it as it was.
+// standard error is the project, by ">>" or "<>", ends with status 1 and leaves it as it was.
 TEST_F(Ausgabe, StandardStreamThatIsTheProjectIsRefused)
 {
     const std::string q = "'" + kuv + "'";
@@ -217,6 +217,9 @@ TEST_F(Ausgabe, StandardStreamThatIsTheProjectIsRefused)
         dump + "--export " + q + " -o /dev/stdout",
         render + q + " -o '" + dir.File("x.pdf") + "'",
         render + q + " --zusammenstellung --trace /dev/stdout",
+        // A project that is appended to, with a record file that is missing: the message it
+        // would give must not land in the project either.
+        std::string("'") + KUVPACK_PATH + "' --append " + q + " '" + dir.File("fehlt.xml") + "'",
     };
     const struct {
         const char* umleitung;

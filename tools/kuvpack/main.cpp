@@ -379,6 +379,10 @@ int main(int argc, char** argv)
 {
     SchuetzeProzess();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    // A project that is appended to is read too: no line of this program may land in it.
+    if (args.size() >= 3 && (args[0] == "--append" || args[0] == "--raw") &&
+        !StandardkanaeleSchonen(std::string(args[1]), "kuvpack"))
+        return 1;
     if (args.size() == 2 && !args[0].starts_with("--") && !args[1].starts_with("--"))
         return PackFolder(fs::path(args[0]), fs::path(args[1]));
     if (args.size() == 3 && args[0] == "--append")
