@@ -25,8 +25,6 @@ constexpr std::string_view kUnfertig = ".unvollstaendig-";
 constexpr const char* kAclZugriff = "system.posix_acl_access";
 constexpr const char* kAclVorgabe = "system.posix_acl_default";
 
-std::string FdPfad(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
 // ENOSPC where the blocks are not what ran out: the file system has no free inode left.
 void PruefeInode(const std::string& ordner, AUSGABEFEHLER& fehler)
 {

@@ -34,6 +34,8 @@ bool AUSGABEFEHLER::Setze(Ausgabefehler a, int n)
     return false;
 }
 
+std::string FdPfad(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 bool IstGeschuetzt(const GESCHUETZT& geschuetzt, const struct stat& st)
 {
     return std::find(geschuetzt.begin(), geschuetzt.end(), std::make_pair(st.st_dev, st.st_ino)) != geschuetzt.end();
@@ -144,13 +146,7 @@ bool CWeg::Link(int ordner, const std::string& name, int tiefe, AUSGABEZIEL& zie
     text.resize(static_cast<std::size_t>(n));
 
     AUSGABEZIEL weiter;
-    AUSGABEFEHLER fehler;
-    CWeg weg(m_geschuetzt, fehler);
-    const bool gefunden = weg.Gehe(ordner, text, tiefe + 1, weiter);
-    if (!gefunden) {
-        m_fehler = fehler;
-        return false;
-    }
+    if (!Gehe(ordner, text, tiefe + 1, weiter)) return false;
     struct stat st {};
     // A link to nothing yet: the file is made where it points.
     if (!erreicht.Gueltig() || (::fstat(erreicht.Get(), &st) == 0 && weiter.art != AUSGABEZIEL::Art::Neu &&
@@ -177,8 +173,7 @@ bool CWeg::Erreicht(CDeskriptor erreicht, const struct stat& st, AUSGABEZIEL& zi
 // Without blocking, so that a FIFO nobody reads is refused at once; the writes wait for the reader.
 bool CWeg::Strom(const CDeskriptor& erreicht, AUSGABEZIEL& ziel)
 {
-    const std::string pfad = "/proc/self/fd/" + std::to_string(erreicht.Get());
-    CDeskriptor fd(::open(pfad.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    CDeskriptor fd(::open(FdPfad(erreicht.Get()).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Gueltig()) return m_fehler.System(errno);
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0 || ::fstat(fd.Get(), &ziel.st) != 0)

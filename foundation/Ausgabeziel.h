@@ -57,6 +57,9 @@ struct AUSGABEFEHLER {
     bool Gesetzt() const { return art != Ausgabefehler::Keiner; }
 };
 
+// The name by which the system opens descriptor `fd` anew, also one opened with O_PATH.
+std::string FdPfad(int fd);
+
 using GESCHUETZT = std::vector<std::pair<dev_t, ino_t>>;
 bool IstGeschuetzt(const GESCHUETZT& geschuetzt, const struct stat& st);
 

@@ -85,33 +85,29 @@ void VergissUnfertig(int platz)
         g_unfertig[static_cast<std::size_t>(platz)].zustand.store(Frei, std::memory_order_release);
 }
 
-bool IstDieDatei(int fd, const std::string& pfad)
-{
-    struct stat a {};
-    struct stat b {};
-    return !pfad.empty() && ::fstat(fd, &a) == 0 && ::stat(pfad.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-
 bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm)
 {
-    const bool ausgabe = IstDieDatei(1, pfad);
-    const bool fehler = IstDieDatei(2, pfad);
+    struct stat projekt {};
+    if (pfad.empty() || ::stat(pfad.c_str(), &projekt) != 0) return true;
+    const auto istProjekt = [&](int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 && st.st_dev == projekt.st_dev && st.st_ino == projekt.st_ino;
+    };
+    const bool ausgabe = istProjekt(1);
+    const bool fehler = istProjekt(2);
     if (!ausgabe && !fehler) return true;
-    for (const int fd : {1, 2}) {
-        if (!(fd == 1 ? ausgabe : fehler)) continue;
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            ::dup2(null, fd);
-            ::close(null);
-        }
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+        if (ausgabe) ::dup2(null, 1);
+        if (fehler) ::dup2(null, 2);
+        ::close(null);
     }
     const std::string kanal = ausgabe && fehler ? "Die Standardausgabe und die Standardfehlerausgabe sind"
                               : ausgabe         ? "Die Standardausgabe ist"
                                                 : "Die Standardfehlerausgabe ist";
     const std::string meldung = programm + ": " + kanal + " die Projektdatei, die gelesen wird; sie wird nicht beschrieben: " + pfad + "\n";
-    int ziel = 2;
-    if (fehler) ziel = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // Where standard error is the project, only the terminal is left to say it on.
+    const int ziel = fehler ? ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC) : 2;
     if (ziel >= 0) {
         (void)!::write(ziel, meldung.data(), meldung.size());
         if (ziel != 2) ::close(ziel);

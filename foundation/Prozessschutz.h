@@ -21,9 +21,6 @@ bool WarGeschlossen(int fd);
 int MeldeUnfertig(int ordner, const std::string& name);
 void VergissUnfertig(int platz);
 
-// True when descriptor `fd` is the file `pfad` (the same file, by whatever name).
-bool IstDieDatei(int fd, const std::string& pfad);
-
 // The project being read is never written through standard output or standard error: where either
 // is the project `pfad`, it is put on /dev/null (nothing more reaches the project), the refusal is
 // said on standard error, or on the terminal where standard error is the project, and the answer

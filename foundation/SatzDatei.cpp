@@ -165,11 +165,8 @@ std::string LesefehlerText(const LESEFEHLER& fehler)
 
 int OpenForReading(const std::string& path, LESEFEHLER* fehler)
 {
-    LESEFEHLER grund;
     const auto scheitert = [&](int nummer, mode_t art = 0) {
-        grund.nummer = nummer;
-        grund.art = art;
-        if (fehler != nullptr) *fehler = grund;
+        if (fehler != nullptr) *fehler = LESEFEHLER{nummer, art};
         return -1;
     };
     if (path.empty()) return scheitert(ENOENT);

@@ -146,6 +146,7 @@ int Unlesbar(const CSatzDatei& store)
 // nothing of a project, is said so (status 1) after what was found.
 int DumpRecords(const std::string& path)
 {
+    if (!StandardkanaeleSchonen(path, "kuvdump")) return kFehler;
     CSatzDatei store;
     store.SetPath(path);
     if (!store.OpenRead()) return Unlesbar(store);
@@ -296,6 +297,7 @@ private:
 // takes many times the project's size.
 int DumpProject(const std::string& path)
 {
+    if (!StandardkanaeleSchonen(path, "kuvdump")) return kFehler;
     CProtokolle projekt;
     const bool loaded = Lade(projekt, path);
 
@@ -423,6 +425,7 @@ int Export(const std::vector<std::string_view>& args)
     }
     if (datei.empty() || ausgabe.empty()) return Usage();
 
+    if (!StandardkanaeleSchonen(datei, "kuvdump")) return kFehler;
     CProtokolle projekt;
     if (!Lade(projekt, datei)) return kFehler;
     const std::string praefix = projekt.GetMetadatenValue("massnahme_protNrPraefix");
@@ -475,25 +478,12 @@ int Befehl(const std::vector<std::string_view>& args)
     return Usage();
 }
 
-// The project named by the command, whose standard streams must not be it.
-std::string Projekt(const std::vector<std::string_view>& args)
-{
-    if (args.size() == 1 && !args[0].starts_with("-")) return std::string(args[0]);
-    if (args.size() == 2 && args[0] == "--records") return std::string(args[1]);
-    for (std::size_t i = 1; args.size() > 1 && args[0] == "--export" && i < args.size(); ++i) {
-        if (args[i] == "--messung" || args[i] == "--dezimal" || args[i] == "-o") ++i;
-        else if (!args[i].starts_with("-")) return std::string(args[i]);
-    }
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     SchuetzeProzess();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (!StandardkanaeleSchonen(Projekt(args), "kuvdump")) return kFehler;
     try {
         const int status = Befehl(args);
         // What is still gathered may fail only now.

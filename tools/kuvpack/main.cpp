@@ -6,8 +6,8 @@
 //   kuvpack --raw OUT.kuv TYPE FILE [--deleted]
 
 #include "foundation/AusgabeDatei.h"
-#include "foundation/Prozessschutz.h"
 #include "foundation/Codepage.h"
+#include "foundation/Prozessschutz.h"
 #include "foundation/SatzDatei.h"
 
 #include <fmt/format.h>
