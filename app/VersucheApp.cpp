@@ -9,6 +9,7 @@
 #include "foundation/Einstellungen.h"
 #include "foundation/Message.h"
 #include "foundation/Prozessschutz.h"
+#include "foundation/Standardkanaele.h"
 #include "foundation/TextUtil.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtOptionStore.h"

@@ -121,7 +121,7 @@ QString DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Se
             if (datei.Schliesse([&] { return gewollt = fortschritt.LetzterSchritt(seiten); })) return {};
         } else if (!abbrechbar.IsAbgebrochen()) {
             // The printer writes by name and keeps the system's answer to itself: the file is asked.
-            datei.ErmittleGrund();
+            datei.SchreibeProbe();
         }
         if (abbrechbar.IsAbgebrochen() || !gewollt) {
             datei.Verwirf();

@@ -16,11 +16,7 @@ constexpr std::size_t kEndeLaenge = 64;
 
 bool IstLeerraum(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
 
-// The folder refuses a new file in it, though a file there may still be written.
-bool VerweigertNeueDatei(const AUSGABEFEHLER& f)
-{
-    return f.art == Ausgabefehler::System && (f.nummer == EACCES || f.nummer == EPERM || f.nummer == EROFS);
-}
+constexpr const char* kKeinInode = "Auf dem Datenträger ist keine Dateinummer (Inode) mehr frei.";
 
 } // namespace
 
@@ -59,6 +55,22 @@ std::string CAusgabeDatei::Systemtext(int nummer)
     return "Systemfehler Nr. " + std::to_string(nummer) + ".";
 }
 
+std::string CAusgabeDatei::Systemtext(int nummer, const std::string& ort)
+{
+    AUSGABEFEHLER fehler;
+    fehler.System(nummer);
+    // What is not there yet is on the file system of the nearest folder that is.
+    std::string da = ort;
+    struct stat st {};
+    while (!da.empty() && ::stat(da.c_str(), &st) != 0) {
+        const std::size_t slash = da.find_last_of('/', da.find_last_not_of('/'));
+        da.resize(slash == std::string::npos ? 0 : std::max<std::size_t>(slash, 1));
+    }
+    if (da.empty()) da.assign(1, '.');
+    fehler.PruefeInode(da);
+    return fehler.keinInode ? kKeinInode : Systemtext(nummer);
+}
+
 CAusgabeDatei::CAusgabeDatei(std::string ziel) : m_ziel(std::move(ziel)) {}
 
 CAusgabeDatei::~CAusgabeDatei() = default;
@@ -66,24 +78,29 @@ CAusgabeDatei::~CAusgabeDatei() = default;
 void CAusgabeDatei::Schuetze(const std::string& pfad)
 {
     struct stat st {};
-    if (!pfad.empty() && ::stat(pfad.c_str(), &st) == 0) m_geschuetzt.emplace_back(st.st_dev, st.st_ino);
+    // Only a regular file can be a project: a device such as /dev/null stays an output.
+    if (!pfad.empty() && ::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode)) m_geschuetzt.emplace_back(st.st_dev, st.st_ino);
 }
 
 std::string CAusgabeDatei::GetGrund() const
 {
+    const std::string system = m_fehler.keinInode ? kKeinInode : Systemtext(m_fehler.nummer);
     switch (m_fehler.art) {
     case Fehlerart::Keiner: return {};
     case Fehlerart::Projektdatei: return "Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben.";
     case Fehlerart::Ordner: return "Das ist ein Ordner.";
+    case Fehlerart::Socket: return "Das ist ein Socket; in ihn kann keine Datei geschrieben werden.";
     case Fehlerart::Unvollstaendig: return "Die Ausgabe ist unvollständig.";
-    case Fehlerart::Zwischenspeicher:
-        return "Im Ordner für Zwischendateien " + m_fehler.ordner + " kann keine Datei angelegt werden: " +
-               (m_fehler.keinInode ? "Auf dem Datenträger ist keine Dateinummer (Inode) mehr frei."
-                                   : Systemtext(m_fehler.nummer));
+    case Fehlerart::Zwischenspeicher: {
+        std::string text = m_fehler.angelegt ? "In die Zwischendatei im Ordner " : "Im Ordner für Zwischendateien ";
+        text += m_fehler.ordner;
+        text += m_fehler.angelegt ? " kann nicht geschrieben werden: " : " kann keine Datei angelegt werden: ";
+        text += system;
+        return text;
+    }
     case Fehlerart::System: break;
     }
-    if (m_fehler.keinInode) return "Auf dem Datenträger ist keine Dateinummer (Inode) mehr frei.";
-    return Systemtext(m_fehler.nummer);
+    return system;
 }
 
 bool CAusgabeDatei::Oeffne()
@@ -96,15 +113,11 @@ bool CAusgabeDatei::Oeffne()
         m_strom = true;
         return true;
     }
-    AUSGABEFEHLER ersetzen;
-    m_weg = CErsetzen::Oeffne(ziel, m_geschuetzt, ersetzen);
-    if (m_weg) return true;
-    // Only an existing file is written in, and only where the folder itself refused.
-    if (!VerweigertNeueDatei(ersetzen) || ziel.art != AUSGABEZIEL::Art::Datei) {
-        m_fehler = ersetzen;
-        return false;
-    }
-    m_weg = CEinsetzen::Oeffne(ziel, ersetzen.nummer, m_geschuetzt, m_fehler);
+    // The one place that decides whether the target is replaced or written in.
+    bool einsetzen = false;
+    m_weg = CErsetzen::Oeffne(ziel, m_geschuetzt, m_fehler, einsetzen);
+    if (m_weg || !einsetzen) return m_weg != nullptr;
+    m_weg = CEinsetzen::Oeffne(ziel, m_geschuetzt, m_fehler);
     m_eingesetzt = m_weg != nullptr;
     return m_eingesetzt;
 }
@@ -126,19 +139,27 @@ bool CAusgabeDatei::Schreibe(std::string_view bytes)
         if (m_ende.size() > kEndeLaenge) m_ende.erase(0, m_ende.size() - kEndeLaenge);
     }
     m_puffer.append(bytes);
-    return m_puffer.size() < kPufferGroesse || Leere();
+    return m_puffer.size() < kPufferGroesse || SchreibePufferAus();
 }
 
-bool CAusgabeDatei::Leere()
+// A failed write to `fd`: where that is the private file of the temporary folder, the folder is
+// named, not the target.
+bool CAusgabeDatei::Fehlschlag(int fd, int nummer)
+{
+    const std::string zwischenordner = m_weg ? m_weg->ZwischenordnerVon(fd) : std::string();
+    return zwischenordner.empty() ? m_fehler.System(nummer) : m_fehler.Zwischenspeicher(nummer, zwischenordner, true);
+}
+
+bool CAusgabeDatei::SchreibePufferAus()
 {
     if (m_puffer.empty()) return true;
     const bool ok = SchreibeAlles(m_weg->Fd(), m_puffer.data(), m_puffer.size(), nullptr);
     const int fehler = errno;
     m_puffer.clear();
-    return ok || m_fehler.System(fehler);
+    return ok || Fehlschlag(m_weg->Fd(), fehler);
 }
 
-bool CAusgabeDatei::ErmittleGrund()
+bool CAusgabeDatei::SchreibeProbe()
 {
     if (m_fehler.Gesetzt()) return true;
     const int fd = m_weg ? m_weg->InhaltFd() : -1;
@@ -151,7 +172,7 @@ bool CAusgabeDatei::ErmittleGrund()
     if (!SchreibeAlles(fd, probe.data(), probe.size(), &position) || ::fdatasync(fd) != 0) fehler = errno;
     if (::ftruncate(fd, st.st_size) != 0 && fehler == 0) fehler = errno;
     if (fehler == 0) return false;
-    m_fehler.System(fehler);
+    Fehlschlag(fd, fehler);
     return true;
 }
 
@@ -182,7 +203,7 @@ bool CAusgabeDatei::Schliesse(const std::function<bool()>& nochGewollt)
 {
     if (m_fertig) return true;
     if (!m_weg) return m_fehler.System(EBADF);
-    bool ok = !m_fehler.Gesetzt() && Leere() && m_weg->Bereite(m_fehler);
+    bool ok = !m_fehler.Gesetzt() && SchreibePufferAus() && m_weg->Bereite(m_fehler);
     if (ok && !PruefeSchluss()) ok = m_fehler.Setze(Fehlerart::Unvollstaendig);
     // The last moment at which giving up still leaves the target as it was.
     if (ok && nochGewollt && !nochGewollt()) ok = false;

@@ -2,21 +2,24 @@
 // through it (printing to a file, the measurement export, the tools' PDF, PNG, trace, export and
 // JSON). Which part holds which promise:
 // - Ausgabeziel: the target is found by the kernel's own walk (its guards on links and mounts
-//   apply) and judged on what was opened: a descriptor of this process by any name, a pipe,
-//   socket or device is a stream; a folder, and a file that must never be written (the project
-//   being read, by whatever name, link or descriptor), are refused before anything is written.
+//   apply) and judged on what was opened: a descriptor of this process by any name, a pipe or a
+//   device is a stream; a folder, a socket by name, and a file that must never be written (the
+//   project being read, by whatever name, link or descriptor), are refused before anything is
+//   written; an existing file, FIFO or device is opened for writing as the shell's `>` opens it,
+//   so that the system's create-time guards and rights apply.
 // - AusgabeWege: one class per way of writing: CErsetzen (a new file beside the target, its
 //   owner's alone while written, takes its place with its owner, group, rights, ACL and extended
-//   attributes once complete), CEinsetzen (only where the folder refuses a new file: staged
-//   privately, the final length reserved, then written in), CStrom (as the bytes come).
+//   attributes once complete), CEinsetzen (staged privately, the final length reserved, then
+//   written in), CStrom (as the bytes come).
 // - Prozessschutz: descriptors 0-2 held, SIGPIPE and SIGXFSZ reported as write failures, an
-//   unfinished file removed on SIGTERM, SIGINT and SIGHUP.
-// - this class: gathering the bytes, the closing mark, the last "still wanted?" before the point
-//   of no return, and the reason of a failure in German.
-// Until the point of no return, and whenever anything fails or the writer gives up, the target
-// stays as it was and nothing is left beside it.
+//   unfinished file removed on every signal that ends the program from outside.
+// - this class: which way a target takes (the one place that decides to write in: where the
+//   folder refuses a new file, the target is mounted on its own, or a new file could not keep
+//   its owner, group or ACL), gathering the bytes, the closing mark, the last "still wanted?"
+//   before the point of no return, and the reason of a failure in German.
 #pragma once
 
+#include "foundation/Ausgabefehler.h"
 #include "foundation/Ausgabeziel.h"
 
 #include <cstdint>
@@ -52,10 +55,10 @@ public:
     // new file, or a private file whose content Schliesse passes on. Empty (with the reason) when
     // none could be made.
     const std::string& GetSchreibpfad();
-    // After a writer that writes by name failed: asks the system whether the written file takes
-    // more bytes, and keeps its answer (a full file system, a quota) as the reason. True when a
-    // reason is known.
-    bool ErmittleGrund();
+    // After a writer that writes by name failed: writes a probe behind the written file's end and
+    // takes it away again, and keeps the system's answer (a full file system, a quota) as the
+    // reason. True when a reason is known.
+    bool SchreibeProbe();
     // Puts the written content in the target's place; false when anything failed, and then the
     // target is as it was (a stream keeps what it was sent). `nochGewollt` is asked last, just
     // before the point of no return: false gives up as Verwirf does.
@@ -70,14 +73,19 @@ public:
     std::string GetGrund() const;
     // True when the target is a stream written as the bytes come: nothing can keep its old content.
     bool IstDirekt() const { return m_strom; }
-    // True when the target is written in place, the folder refusing a new file beside it.
+    // True when the target is written in place: the folder refuses a new file beside it, the
+    // target is mounted on its own, or a new file could not keep its owner, group or ACL.
     bool IstEingesetzt() const { return m_eingesetzt; }
 
     // A system error number as a short German text, whatever the process locale.
     static std::string Systemtext(int nummer);
+    // The same for a failure at `ort` (a file or folder, which need not exist yet): a file system
+    // at `ort` without a free inode is said as such, not as a full disk.
+    static std::string Systemtext(int nummer, const std::string& ort);
 
 private:
-    bool Leere();
+    bool SchreibePufferAus();
+    bool Fehlschlag(int fd, int nummer);
     bool PruefeSchluss();
 
     std::string m_ziel;

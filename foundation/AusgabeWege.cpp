@@ -11,7 +11,9 @@
 #include <poll.h>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -24,14 +26,6 @@ constexpr std::size_t kStueck = std::size_t{1} << 20;
 constexpr std::string_view kUnfertig = ".unvollstaendig-";
 constexpr const char* kAclZugriff = "system.posix_acl_access";
 constexpr const char* kAclVorgabe = "system.posix_acl_default";
-
-// ENOSPC where the blocks are not what ran out: the file system has no free inode left.
-void PruefeInode(const std::string& ordner, AUSGABEFEHLER& fehler)
-{
-    struct statvfs sv {};
-    if (fehler.nummer == ENOSPC && ::statvfs(ordner.c_str(), &sv) == 0 && sv.f_files > 0 && sv.f_favail == 0)
-        fehler.keinInode = true;
-}
 
 // A name beside `name` that no file has yet, cut so that it stays within the system's limit.
 std::string NeuerName(const std::string& name)
@@ -95,52 +89,73 @@ mode_t NeueRechte(int ordner)
     return static_cast<mode_t>(((besitzer & 6) << 6) | ((g & 6) << 3) | (andere & 6));
 }
 
-// The old file's extended attributes, its ACL among them, on the new file. Another's attribute
-// that may not be read or set is left; an ACL that cannot be kept fails, since the new file would
-// let in whom the old one kept out.
-bool KopiereAttribute(int alt, int neu, AUSGABEFEHLER& fehler)
+// The old file's extended attributes, its ACL among them, on the new file; 0, or the system's
+// reason where the ACL could not be kept (the new file would let in whom the old one kept out).
+// Another's attribute that may not be read or set is left.
+int KopiereAttribute(int alt, int neu)
 {
-    const std::string pfad = FdPfad(alt);
-    ssize_t laenge = ::listxattr(pfad.c_str(), nullptr, 0);
-    if (laenge <= 0) return true;
+    ssize_t laenge = ::flistxattr(alt, nullptr, 0);
+    if (laenge <= 0) return 0;
     std::vector<char> namen(static_cast<std::size_t>(laenge));
-    laenge = ::listxattr(pfad.c_str(), namen.data(), namen.size());
-    if (laenge <= 0) return true;
+    laenge = ::flistxattr(alt, namen.data(), namen.size());
+    if (laenge <= 0) return 0;
     std::vector<char> wert;
     for (std::size_t i = 0; i < static_cast<std::size_t>(laenge);) {
         const std::string name(namen.data() + i);
         i += name.size() + 1;
         const bool acl = name == kAclZugriff;
-        const ssize_t groesse = ::getxattr(pfad.c_str(), name.c_str(), nullptr, 0);
+        const ssize_t groesse = ::fgetxattr(alt, name.c_str(), nullptr, 0);
         if (groesse < 0) {
-            if (acl) return fehler.System(errno);
+            if (acl) return errno;
             continue;
         }
         wert.resize(static_cast<std::size_t>(groesse));
-        const ssize_t gelesen = ::getxattr(pfad.c_str(), name.c_str(), wert.data(), wert.size());
+        const ssize_t gelesen = ::fgetxattr(alt, name.c_str(), wert.data(), wert.size());
         const bool gesetzt = gelesen >= 0 && ::fsetxattr(neu, name.c_str(), wert.data(), static_cast<std::size_t>(gelesen), 0) == 0;
-        if (!gesetzt && acl) return fehler.System(errno);
+        if (!gesetzt && acl) return errno != 0 ? errno : EIO;
     }
-    return true;
+    return 0;
+}
+
+// A new file in the folder `ordner`, announced for removal on a signal before it is made, so that
+// no moment is left in which it stands unannounced. Its name is `name` with a random ending.
+CDeskriptor NeueDatei(int ordner, const std::string& name, int flags, std::string& neuName, int& platz, int& fehlernummer)
+{
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        neuName = NeuerName(name);
+        platz = MeldeUnfertig(ordner, neuName);
+        CDeskriptor fd(::openat(ordner, neuName.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.Gueltig()) return fd;
+        fehlernummer = errno;
+        VergissUnfertig(std::exchange(platz, -1));
+        if (fehlernummer != EEXIST) break;
+    }
+    neuName.clear();
+    return CDeskriptor();
 }
 
 // A private file without a name in the user's temporary folder: nothing of it stays behind.
-CDeskriptor PrivaterSpeicher(AUSGABEFEHLER& fehler)
+ZWISCHENDATEI PrivaterSpeicher(AUSGABEFEHLER& fehler)
 {
     const char* tmp = std::getenv("TMPDIR");
-    const std::string ordner = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
-    int fd = ::open(ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        std::string name = ordner + "/kuv-ausgabe-XXXXXX";
-        fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd >= 0) ::unlink(name.c_str());
+    ZWISCHENDATEI stufe;
+    stufe.ordner = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+    stufe.fd = CDeskriptor(::open(stufe.ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    int fehlernummer = errno;
+    if (!stufe.fd.Gueltig() && (fehlernummer == EOPNOTSUPP || fehlernummer == EISDIR || fehlernummer == EINVAL)) {
+        // A file system without nameless files: a named one that loses its name at once.
+        const CDeskriptor ordner(::open(stufe.ordner.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        fehlernummer = errno;
+        if (ordner.Gueltig()) {
+            std::string name;
+            int platz = -1;
+            stufe.fd = NeueDatei(ordner.Get(), "kuv-ausgabe", O_RDWR, name, platz, fehlernummer);
+            if (stufe.fd.Gueltig()) ::unlinkat(ordner.Get(), name.c_str(), 0);
+            VergissUnfertig(platz);
+        }
     }
-    if (fd < 0 && !fehler.Gesetzt()) {
-        fehler.Setze(Ausgabefehler::Zwischenspeicher, errno);
-        fehler.ordner = ordner;
-        PruefeInode(ordner, fehler);
-    }
-    return CDeskriptor(fd);
+    if (!stufe.fd.Gueltig()) fehler.Zwischenspeicher(fehlernummer, stufe.ordner, false);
+    return stufe;
 }
 
 // The content of `quelle`, from its start, into `ziel`: at its start (then cut to the content's
@@ -217,57 +232,84 @@ bool SchreibeEin(int quelle, int ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHL
 
 // --- Replacing --------------------------------------------------------------------------------
 
-CErsetzen::CErsetzen(AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt) : m_geschuetzt(geschuetzt), m_name(ziel.name)
+CErsetzen::CErsetzen(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt) : m_geschuetzt(geschuetzt), m_name(ziel.name)
 {
     // Opened for reading where it may be, so that it can be flushed after the rename; a folder
     // that may be searched but not listed still takes the file.
     CDeskriptor lesbar(::openat(ziel.ordner.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    m_ordner = lesbar.Gueltig() ? std::move(lesbar) : CDeskriptor(::fcntl(ziel.ordner.Get(), F_DUPFD_CLOEXEC, 0));
-    // The target stays the caller's too: where the folder refuses a new file it is written in.
+    m_ordnerLesbar = lesbar.Gueltig();
+    m_ordner = m_ordnerLesbar ? std::move(lesbar) : CDeskriptor(::fcntl(ziel.ordner.Get(), F_DUPFD_CLOEXEC, 0));
     if (ziel.art == AUSGABEZIEL::Art::Datei) {
         m_alt = CDeskriptor(::fcntl(ziel.fd.Get(), F_DUPFD_CLOEXEC, 0));
         m_altSt = ziel.st;
     }
 }
 
-std::unique_ptr<CErsetzen> CErsetzen::Oeffne(AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler)
+std::unique_ptr<CErsetzen> CErsetzen::Oeffne(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler,
+                                             bool& einsetzen)
 {
+    einsetzen = false;
     std::unique_ptr<CErsetzen> weg(new CErsetzen(ziel, geschuetzt));
     if (!weg->m_ordner.Gueltig() || (ziel.art == AUSGABEZIEL::Art::Datei && !weg->m_alt.Gueltig())) {
         fehler.System(errno);
         return nullptr;
     }
-    // A file that may not be written stays, as it would if it were written in place.
-    if (weg->m_alt.Gueltig() && ::access(FdPfad(weg->m_alt.Get()).c_str(), W_OK) != 0) {
-        fehler.System(errno);
+    AUSGABEFEHLER neu;
+    if (!weg->MacheNeueDatei(neu)) {
+        // A folder that takes no new file may still hold a file that may be written.
+        einsetzen = weg->m_alt.Gueltig() && (neu.nummer == EACCES || neu.nummer == EPERM || neu.nummer == EROFS);
+        if (!einsetzen) fehler = neu;
         return nullptr;
     }
-    int fehlernummer = 0;
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        weg->m_neuName = NeuerName(weg->m_name);
-        // Readable by its owner only until it takes the target's place.
-        CDeskriptor fd(::openat(weg->m_ordner.Get(), weg->m_neuName.c_str(),
-                                O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (fd.Gueltig()) {
-            weg->m_fd = std::move(fd);
-            weg->m_platz = MeldeUnfertig(weg->m_ordner.Get(), weg->m_neuName);
-            return weg;
-        }
-        fehlernummer = errno;
-        if (fehlernummer != EEXIST) break;
+    if (weg->m_alt.Gueltig() && !weg->KannDasAlteErsetzen(neu)) {
+        einsetzen = !neu.Gesetzt();
+        if (!einsetzen) fehler = neu;
+        return nullptr;
     }
-    weg->m_neuName.clear();
+    return weg;
+}
+
+bool CErsetzen::MacheNeueDatei(AUSGABEFEHLER& fehler)
+{
+    int fehlernummer = 0;
+    // Readable by its owner only until it takes the target's place.
+    m_fd = NeueDatei(m_ordner.Get(), m_name, O_RDWR, m_neuName, m_platz, fehlernummer);
+    if (m_fd.Gueltig()) return true;
     fehler.System(fehlernummer);
-    PruefeInode(FdPfad(weg->m_ordner.Get()), fehler);
-    return nullptr;
+    fehler.PruefeInode(FdPfad(m_ordner.Get()));
+    return false;
+}
+
+// Whether the new file can stand in for the old one, so that a rename changes only the content:
+// the old file is no mount of its own, and the new one takes its owner, group and ACL. False
+// without a reason where it cannot; the new file is then private again.
+bool CErsetzen::KannDasAlteErsetzen(AUSGABEFEHLER& fehler)
+{
+    struct statx alt {};
+    struct statx ordner {};
+    if (::statx(m_alt.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &alt) == 0 &&
+        ::statx(m_ordner.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &ordner) == 0 && (alt.stx_mask & STATX_MNT_ID) != 0 &&
+        (ordner.stx_mask & STATX_MNT_ID) != 0 && alt.stx_mnt_id != ordner.stx_mnt_id)
+        return false;
+    struct stat st {};
+    if (::fstat(m_fd.Get(), &st) != 0) return fehler.System(errno);
+    if ((st.st_uid != m_altSt.st_uid || st.st_gid != m_altSt.st_gid) &&
+        ::fchown(m_fd.Get(), m_altSt.st_uid, m_altSt.st_gid) != 0)
+        return false;
+    // The ACL is tried now and masked until the file is complete: the rights set after it are its
+    // owner, mask and other entries.
+    const bool aclGeht = KopiereAttribute(m_alt.Get(), m_fd.Get()) == 0;
+    if (::fchmod(m_fd.Get(), 0600) != 0) return fehler.System(errno);
+    return aclGeht;
 }
 
 CErsetzen::~CErsetzen() { Verwirf(); }
 
 std::string CErsetzen::Schreibpfad(AUSGABEFEHLER&)
 {
-    // By the folder held open, so that no other folder put in its place is written.
-    return FdPfad(m_ordner.Get()) + "/" + m_neuName;
+    // The open file itself: a name in the folder could be swapped for a link by whoever may
+    // write there.
+    return FdPfad(m_fd.Get());
 }
 
 bool CErsetzen::Bereite(AUSGABEFEHLER& fehler)
@@ -277,20 +319,25 @@ bool CErsetzen::Bereite(AUSGABEFEHLER& fehler)
     return SetzeRechte(fehler);
 }
 
-// The old file's owner, group, attributes and rights (a new file those of any new file there), on
-// the descriptor, so that no other name is looked up for it.
+// The old file's attributes and rights once more, now that the content stands (a write takes a
+// file's capabilities), or those of any new file there; on the descriptor, so that no other name
+// is looked up for it.
 bool CErsetzen::SetzeRechte(AUSGABEFEHLER& fehler)
 {
     if (!m_alt.Gueltig()) return ::fchmod(m_fd.Get(), NeueRechte(m_ordner.Get())) == 0 || fehler.System(errno);
-    struct stat st {};
-    if (::fstat(m_fd.Get(), &st) == 0 && (st.st_uid != m_altSt.st_uid || st.st_gid != m_altSt.st_gid)) {
-        // Where the process may not give the file away, it keeps at least the group if it can.
-        if (::fchown(m_fd.Get(), m_altSt.st_uid, m_altSt.st_gid) != 0)
-            (void)::fchown(m_fd.Get(), static_cast<uid_t>(-1), m_altSt.st_gid);
-    }
-    // The ACL first: the rights set after it are its owner, mask and other entries.
-    if (!KopiereAttribute(m_alt.Get(), m_fd.Get(), fehler)) return false;
+    if (const int acl = KopiereAttribute(m_alt.Get(), m_fd.Get())) return fehler.System(acl);
     return ::fchmod(m_fd.Get(), m_altSt.st_mode & 07777) == 0 || fehler.System(errno);
+}
+
+// Whether the new file's name still holds the new file: whoever may write in the folder could have
+// put another file or a link in its place.
+bool CErsetzen::StehtNochDa() const
+{
+    struct stat offen {};
+    struct stat dort {};
+    return !m_neuName.empty() && ::fstat(m_fd.Get(), &offen) == 0 &&
+           ::fstatat(m_ordner.Get(), m_neuName.c_str(), &dort, AT_SYMLINK_NOFOLLOW) == 0 && offen.st_dev == dort.st_dev &&
+           offen.st_ino == dort.st_ino;
 }
 
 // The new file takes the target's place. The name is checked once more: it may have come to reach
@@ -300,56 +347,51 @@ bool CErsetzen::Uebergib(AUSGABEFEHLER& fehler)
     struct stat st {};
     if (::fstatat(m_ordner.Get(), m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && IstGeschuetzt(m_geschuetzt, st))
         return fehler.Setze(Ausgabefehler::Projektdatei);
-    if (::renameat(m_ordner.Get(), m_neuName.c_str(), m_ordner.Get(), m_name.c_str()) == 0) {
+    if (!StehtNochDa()) {
+        // Not ours any more: the name is left to whoever put something there.
         m_neuName.clear();
-        VergissUnfertig(std::exchange(m_platz, -1));
-        // The rename is only durable once the folder is on the disk too.
-        (void)::fsync(m_ordner.Get());
-        return true;
+        return fehler.System(EBUSY);
     }
-    const int grund = errno;
-    // A file mounted on its own, or another user's file in a sticky folder, cannot be replaced,
-    // only written.
-    if ((grund != EBUSY && grund != EPERM) || !m_alt.Gueltig()) return fehler.System(grund);
-    const CDeskriptor ziel(::open(FdPfad(m_alt.Get()).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (!ziel.Gueltig()) return fehler.System(grund);
-    return SchreibeEin(m_fd.Get(), ziel.Get(), m_geschuetzt, fehler);
+    if (::renameat(m_ordner.Get(), m_neuName.c_str(), m_ordner.Get(), m_name.c_str()) != 0) return fehler.System(errno);
+    m_neuName.clear();
+    VergissUnfertig(std::exchange(m_platz, -1));
+    // The rename is only durable once the folder is on the disk too. A folder that may be searched
+    // but not read cannot be flushed by itself: its whole file system is.
+    if (m_ordnerLesbar ? ::fsync(m_ordner.Get()) != 0 && errno != EINVAL : ::syncfs(m_fd.Get()) != 0)
+        return fehler.System(errno);
+    return true;
 }
 
 void CErsetzen::Verwirf()
 {
-    m_fd.Schliesse();
-    if (!m_neuName.empty()) ::unlinkat(m_ordner.Get(), m_neuName.c_str(), 0);
+    if (StehtNochDa()) ::unlinkat(m_ordner.Get(), m_neuName.c_str(), 0);
     m_neuName.clear();
     VergissUnfertig(std::exchange(m_platz, -1));
+    m_fd.Schliesse();
 }
 
 // --- Writing in ---------------------------------------------------------------------------------
 
-std::unique_ptr<CEinsetzen> CEinsetzen::Oeffne(AUSGABEZIEL& ziel, int verweigert, const GESCHUETZT& geschuetzt,
-                                               AUSGABEFEHLER& fehler)
+std::unique_ptr<CEinsetzen> CEinsetzen::Oeffne(AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler)
 {
     std::unique_ptr<CEinsetzen> weg(new CEinsetzen(geschuetzt));
-    weg->m_ziel = CDeskriptor(::open(FdPfad(ziel.fd.Get()).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    struct stat st {};
-    if (!weg->m_ziel.Gueltig() || ::fstat(weg->m_ziel.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        fehler.System(verweigert);
-        return nullptr;
-    }
+    weg->m_ziel = std::move(ziel.fd);
     weg->m_stufe = PrivaterSpeicher(fehler);
-    if (!weg->m_stufe.Gueltig()) return nullptr;
+    if (!weg->m_stufe.fd.Gueltig()) return nullptr;
     return weg;
 }
 
-std::string CEinsetzen::Schreibpfad(AUSGABEFEHLER&) { return FdPfad(m_stufe.Get()); }
+std::string CEinsetzen::Schreibpfad(AUSGABEFEHLER&) { return FdPfad(m_stufe.fd.Get()); }
 
-bool CEinsetzen::Uebergib(AUSGABEFEHLER& fehler) { return SchreibeEin(m_stufe.Get(), m_ziel.Get(), m_geschuetzt, fehler); }
+bool CEinsetzen::Uebergib(AUSGABEFEHLER& fehler) { return SchreibeEin(m_stufe.fd.Get(), m_ziel.Get(), m_geschuetzt, fehler); }
 
 void CEinsetzen::Verwirf()
 {
-    m_stufe.Schliesse();
+    m_stufe.fd.Schliesse();
     m_ziel.Schliesse();
 }
+
+std::string CEinsetzen::ZwischenordnerVon(int fd) const { return fd >= 0 && fd == m_stufe.fd.Get() ? m_stufe.ordner : std::string(); }
 
 // --- Streams ------------------------------------------------------------------------------------
 
@@ -359,20 +401,24 @@ std::string CStrom::Schreibpfad(AUSGABEFEHLER& fehler)
 {
     // A stream cannot be opened again by name: the writer writes to a private file that is passed
     // on at the end.
-    if (!m_stufe.Gueltig()) m_stufe = PrivaterSpeicher(fehler);
-    return m_stufe.Gueltig() ? FdPfad(m_stufe.Get()) : std::string();
+    if (!m_stufe.fd.Gueltig()) m_stufe = PrivaterSpeicher(fehler);
+    return m_stufe.fd.Gueltig() ? FdPfad(m_stufe.fd.Get()) : std::string();
 }
 
 bool CStrom::Uebergib(AUSGABEFEHLER& fehler)
 {
-    if (m_stufe.Gueltig() && !Uebertrage(m_stufe.Get(), m_fd.Get(), false, fehler)) return false;
-    if (m_regulaer) (void)::fsync(m_fd.Get());
+    if (m_stufe.fd.Gueltig() && !Uebertrage(m_stufe.fd.Get(), m_fd.Get(), false, fehler)) return false;
+    // A regular file behind the descriptor has its bytes on the disk only once flushed; one that
+    // cannot be flushed at all (EINVAL) is no failure.
+    if (m_regulaer && ::fsync(m_fd.Get()) != 0 && errno != EINVAL) return fehler.System(errno);
     const int fehlernummer = m_fd.Schliesse();
     return fehlernummer == 0 || fehler.System(fehlernummer);
 }
 
 void CStrom::Verwirf()
 {
-    m_stufe.Schliesse();
+    m_stufe.fd.Schliesse();
     m_fd.Schliesse();
 }
+
+std::string CStrom::ZwischenordnerVon(int fd) const { return fd >= 0 && fd == m_stufe.fd.Get() ? m_stufe.ordner : std::string(); }

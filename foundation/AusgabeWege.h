@@ -1,11 +1,15 @@
-// The three ways an output is written, one class each, behind the one writer (CAusgabeDatei):
+// The three ways an output is written, one class each, behind the one writer (CAusgabeDatei),
+// which alone decides which way a target takes:
 // - CErsetzen: a new file beside the target, its owner's alone while written, takes the target's
 //   place by a rename once complete, with the target's owner, group, rights, ACL and extended
-//   attributes (a new target: the rights any new file in that folder gets); a signal before the
-//   rename removes it (MeldeUnfertig); the folder is flushed after.
-// - CEinsetzen: where the folder refuses a new file, the content is gathered in a private, nameless
-//   file of the temporary folder; the target's final length is reserved and only then is the target
-//   written from its start and cut to that length.
+//   attributes (a new target: the rights any new file in that folder gets). It is announced for
+//   removal on a signal (MeldeUnfertig) before it is made; the folder is flushed after the rename.
+//   Where the new file could not stand in for the old one (the folder refuses it, the target is
+//   mounted on its own, or the new file cannot be given the old one's owner, group or ACL), it says
+//   so instead, and the target is written in.
+// - CEinsetzen: the content is gathered in a private, nameless file of the temporary folder; the
+//   target's final length is reserved and only then is the target written from its start and cut
+//   to that length.
 // - CStrom: a pipe, socket, device or descriptor takes the bytes as they come, waiting where it is
 //   not ready; a writer by name writes a private file that is passed on at the end.
 #pragma once
@@ -20,6 +24,12 @@
 // for now is waited on. false with errno set.
 bool SchreibeAlles(int fd, const char* daten, std::size_t laenge, off_t* position);
 
+// A private file without a name in the user's temporary folder (TMPDIR, else /tmp).
+struct ZWISCHENDATEI {
+    CDeskriptor fd;
+    std::string ordner;
+};
+
 class CAusgabeWeg {
 public:
     virtual ~CAusgabeWeg() = default;
@@ -28,8 +38,8 @@ public:
     // The file that holds the whole content once written, to be read back; -1 for a stream that
     // was written directly.
     virtual int InhaltFd() const = 0;
-    // Where a writer that opens files by name writes instead; empty (with the reason) when none
-    // could be made.
+    // Where a writer that opens files by name writes instead: a name that reaches the open file
+    // itself, never one looked up in a folder. Empty (with the reason) when none could be made.
     virtual std::string Schreibpfad(AUSGABEFEHLER& fehler) = 0;
     // Everything that may still fail while the target stays as it was.
     virtual bool Bereite(AUSGABEFEHLER& fehler) = 0;
@@ -37,14 +47,16 @@ public:
     virtual bool Uebergib(AUSGABEFEHLER& fehler) = 0;
     // Gives up: what was made goes, the target stays.
     virtual void Verwirf() = 0;
-    virtual bool IstStrom() const { return false; }
-    virtual bool IstEingesetzt() const { return false; }
+    // The temporary folder where `fd` is the private file in it, else empty.
+    virtual std::string ZwischenordnerVon(int /*fd*/) const { return {}; }
 };
 
 class CErsetzen : public CAusgabeWeg {
 public:
-    // The new file beside `ziel.name`; nullptr with the system's reason in `fehler`.
-    static std::unique_ptr<CErsetzen> Oeffne(AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler);
+    // The new file beside `ziel.name`. nullptr with the system's reason in `fehler`, or nullptr
+    // with `einsetzen` set where the existing target must be written in instead.
+    static std::unique_ptr<CErsetzen> Oeffne(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler,
+                                             bool& einsetzen);
     ~CErsetzen() override;
 
     int Fd() const override { return m_fd.Get(); }
@@ -55,12 +67,16 @@ public:
     void Verwirf() override;
 
 private:
-    CErsetzen(AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt);
+    CErsetzen(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt);
+    bool MacheNeueDatei(AUSGABEFEHLER& fehler);
+    bool KannDasAlteErsetzen(AUSGABEFEHLER& fehler);
     bool SetzeRechte(AUSGABEFEHLER& fehler);
+    bool StehtNochDa() const;
 
     const GESCHUETZT& m_geschuetzt;
     CDeskriptor m_ordner;
-    CDeskriptor m_alt; // the file replaced (O_PATH), or none
+    bool m_ordnerLesbar = false;
+    CDeskriptor m_alt; // the file replaced, or none
     struct stat m_altSt {};
     std::string m_name;
     std::string m_neuName;
@@ -70,24 +86,23 @@ private:
 
 class CEinsetzen : public CAusgabeWeg {
 public:
-    // `ziel` is an existing file that may be written; `verweigert` why the folder took no new file.
-    static std::unique_ptr<CEinsetzen> Oeffne(AUSGABEZIEL& ziel, int verweigert, const GESCHUETZT& geschuetzt,
-                                              AUSGABEFEHLER& fehler);
+    // `ziel` is an existing file, opened for writing by the walk.
+    static std::unique_ptr<CEinsetzen> Oeffne(AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler);
 
-    int Fd() const override { return m_stufe.Get(); }
-    int InhaltFd() const override { return m_stufe.Get(); }
+    int Fd() const override { return m_stufe.fd.Get(); }
+    int InhaltFd() const override { return m_stufe.fd.Get(); }
     std::string Schreibpfad(AUSGABEFEHLER& fehler) override;
     bool Bereite(AUSGABEFEHLER&) override { return true; }
     bool Uebergib(AUSGABEFEHLER& fehler) override;
     void Verwirf() override;
-    bool IstEingesetzt() const override { return true; }
+    std::string ZwischenordnerVon(int fd) const override;
 
 private:
     explicit CEinsetzen(const GESCHUETZT& geschuetzt) : m_geschuetzt(geschuetzt) {}
 
     const GESCHUETZT& m_geschuetzt;
     CDeskriptor m_ziel;
-    CDeskriptor m_stufe;
+    ZWISCHENDATEI m_stufe;
 };
 
 class CStrom : public CAusgabeWeg {
@@ -95,16 +110,16 @@ public:
     explicit CStrom(AUSGABEZIEL& ziel);
 
     int Fd() const override { return m_fd.Get(); }
-    int InhaltFd() const override { return m_stufe.Get(); }
+    int InhaltFd() const override { return m_stufe.fd.Get(); }
     std::string Schreibpfad(AUSGABEFEHLER& fehler) override;
     bool Bereite(AUSGABEFEHLER&) override { return true; }
     bool Uebergib(AUSGABEFEHLER& fehler) override;
     void Verwirf() override;
-    bool IstStrom() const override { return true; }
+    std::string ZwischenordnerVon(int fd) const override;
 
 private:
     CDeskriptor m_fd;
-    CDeskriptor m_stufe;
+    ZWISCHENDATEI m_stufe;
     bool m_regulaer = false;
 };
 

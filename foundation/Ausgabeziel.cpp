@@ -8,33 +8,8 @@
 #include <climits>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
-
-CDeskriptor& CDeskriptor::operator=(CDeskriptor&& anderer) noexcept
-{
-    if (this != &anderer) {
-        Schliesse();
-        m_fd = std::exchange(anderer.m_fd, -1);
-    }
-    return *this;
-}
-
-int CDeskriptor::Schliesse()
-{
-    if (m_fd < 0) return 0;
-    return ::close(std::exchange(m_fd, -1)) == 0 ? 0 : errno;
-}
-
-bool AUSGABEFEHLER::Setze(Ausgabefehler a, int n)
-{
-    if (art == Ausgabefehler::Keiner) {
-        art = a;
-        nummer = n;
-    }
-    return false;
-}
-
-std::string FdPfad(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 bool IstGeschuetzt(const GESCHUETZT& geschuetzt, const struct stat& st)
 {
@@ -78,15 +53,24 @@ public:
     CWeg(const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler) : m_geschuetzt(geschuetzt), m_fehler(fehler) {}
 
     bool Gehe(int basis, const std::string& pfad, int tiefe, AUSGABEZIEL& ziel);
+    bool IstGeaendert() const { return m_geaendert; }
 
 private:
     bool Deskriptor(const std::string& name, AUSGABEZIEL& ziel);
-    bool Erreicht(CDeskriptor erreicht, const struct stat& st, AUSGABEZIEL& ziel);
-    bool Strom(const CDeskriptor& erreicht, AUSGABEZIEL& ziel);
+    bool Erreicht(const CDeskriptor& erreicht, const struct stat& st, AUSGABEZIEL& ziel);
+    bool OeffneWieDieShell(CDeskriptor ordner, const std::string& name, const struct stat& st, AUSGABEZIEL& ziel);
+    bool Schreibbar(const struct stat& st);
     bool Link(int ordner, const std::string& name, int tiefe, AUSGABEZIEL& ziel);
+    // The name changed while it was looked at: the walk is made again.
+    bool Geaendert()
+    {
+        m_geaendert = true;
+        return m_fehler.System(EBUSY);
+    }
 
     const GESCHUETZT& m_geschuetzt;
     AUSGABEFEHLER& m_fehler;
+    bool m_geaendert = false;
 };
 
 bool CWeg::Gehe(int basis, const std::string& pfad, int tiefe, AUSGABEZIEL& ziel)
@@ -117,19 +101,54 @@ bool CWeg::Gehe(int basis, const std::string& pfad, int tiefe, AUSGABEZIEL& ziel
         return true;
     }
     if (S_ISLNK(st.st_mode)) return Link(ordner.Get(), name, tiefe, ziel);
-    CDeskriptor erreicht(::openat(ordner.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const CDeskriptor erreicht(::openat(ordner.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!erreicht.Gueltig() || ::fstat(erreicht.Get(), &st) != 0) return m_fehler.System(errno);
-    // A link put there since it was looked at is not followed.
-    if (S_ISLNK(st.st_mode)) return m_fehler.System(ELOOP);
-    if (S_ISREG(st.st_mode) && !IstGeschuetzt(m_geschuetzt, st)) {
-        ziel.art = AUSGABEZIEL::Art::Datei;
-        ziel.fd = std::move(erreicht);
-        ziel.ordner = std::move(ordner);
-        ziel.name = name;
-        ziel.st = st;
+    // A link put there since it was looked at: the walk starts again.
+    if (S_ISLNK(st.st_mode)) return Geaendert();
+    if (!Schreibbar(st)) return false;
+    return OeffneWieDieShell(std::move(ordner), name, st, ziel);
+}
+
+// Opened for writing by its name, with O_CREAT as the shell's `>` opens it: the kernel applies its
+// create-time guards (fs.protected_regular, fs.protected_fifos: another user's file or FIFO in a
+// sticky folder) only to such an open, and its rights to write apply too. What was opened must be
+// what the walk reached.
+bool CWeg::OeffneWieDieShell(CDeskriptor ordner, const std::string& name, const struct stat& st, AUSGABEZIEL& ziel)
+{
+    // Without blocking, so that a FIFO nobody reads is refused at once; the writes wait for the reader.
+    CDeskriptor fd(::openat(ordner.Get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+    if (!fd.Gueltig()) return errno == ELOOP ? Geaendert() : m_fehler.System(errno);
+    struct stat jetzt {};
+    if (::fstat(fd.Get(), &jetzt) != 0) return m_fehler.System(errno);
+    if (!GleicheDatei(jetzt, st)) {
+        // The name went meanwhile and the open made a file in its place: that empty file goes.
+        struct stat dort {};
+        if (S_ISREG(jetzt.st_mode) && jetzt.st_size == 0 && (jetzt.st_mode & 07777) == 0 && jetzt.st_uid == ::geteuid() &&
+            ::fstatat(ordner.Get(), name.c_str(), &dort, AT_SYMLINK_NOFOLLOW) == 0 && GleicheDatei(dort, jetzt))
+            ::unlinkat(ordner.Get(), name.c_str(), 0);
+        return Geaendert();
+    }
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return m_fehler.System(errno);
+    ziel.fd = std::move(fd);
+    ziel.st = jetzt;
+    if (!S_ISREG(jetzt.st_mode)) {
+        ziel.art = AUSGABEZIEL::Art::Strom;
         return true;
     }
-    return Erreicht(std::move(erreicht), st, ziel);
+    ziel.art = AUSGABEZIEL::Art::Datei;
+    ziel.ordner = std::move(ordner);
+    ziel.name = name;
+    return true;
+}
+
+// What may be written at all: no file that must never be written, no folder, no socket.
+bool CWeg::Schreibbar(const struct stat& st)
+{
+    if (IstGeschuetzt(m_geschuetzt, st)) return m_fehler.Setze(Ausgabefehler::Projektdatei);
+    if (S_ISDIR(st.st_mode)) return m_fehler.Setze(Ausgabefehler::Ordner, EISDIR);
+    if (S_ISSOCK(st.st_mode)) return m_fehler.Setze(Ausgabefehler::Socket, ENXIO);
+    return true;
 }
 
 // A link: the system follows it, with its guards (a planted link in a sticky folder is refused);
@@ -158,21 +177,15 @@ bool CWeg::Link(int ordner, const std::string& name, int tiefe, AUSGABEZIEL& zie
     // since deleted): what was reached is judged as it stands, and a regular file has no name
     // it could be replaced by.
     if (S_ISREG(st.st_mode) && !IstGeschuetzt(m_geschuetzt, st)) return m_fehler.System(ENOENT);
-    return Erreicht(std::move(erreicht), st, ziel);
+    return Erreicht(erreicht, st, ziel);
 }
 
-// What was reached and is no regular file that can be replaced.
-bool CWeg::Erreicht(CDeskriptor erreicht, const struct stat& st, AUSGABEZIEL& ziel)
+// Reached through a link whose text names no file (another process's descriptor, a file since
+// deleted): a pipe or device is opened for writing through what was reached, not a name looked up
+// again. As for the shell, no sticky folder stands between, so no create-time guard applies.
+bool CWeg::Erreicht(const CDeskriptor& erreicht, const struct stat& st, AUSGABEZIEL& ziel)
 {
-    if (IstGeschuetzt(m_geschuetzt, st)) return m_fehler.Setze(Ausgabefehler::Projektdatei);
-    if (S_ISDIR(st.st_mode)) return m_fehler.Setze(Ausgabefehler::Ordner, EISDIR);
-    return Strom(erreicht, ziel);
-}
-
-// A pipe, socket or device: what was reached is opened for writing, not a name looked up again.
-// Without blocking, so that a FIFO nobody reads is refused at once; the writes wait for the reader.
-bool CWeg::Strom(const CDeskriptor& erreicht, AUSGABEZIEL& ziel)
-{
+    if (!Schreibbar(st)) return false;
     CDeskriptor fd(::open(FdPfad(erreicht.Get()).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Gueltig()) return m_fehler.System(errno);
     const int flags = ::fcntl(fd.Get(), F_GETFL);
@@ -209,6 +222,18 @@ bool CWeg::Deskriptor(const std::string& name, AUSGABEZIEL& ziel)
 
 bool FindeAusgabeziel(const std::string& pfad, const GESCHUETZT& geschuetzt, AUSGABEZIEL& ziel, AUSGABEFEHLER& fehler)
 {
-    CWeg weg(geschuetzt, fehler);
-    return weg.Gehe(AT_FDCWD, pfad, 0, ziel);
+    // A name that keeps changing while it is looked at is given up after a few walks.
+    for (int versuch = 1;; ++versuch) {
+        AUSGABEFEHLER grund;
+        CWeg weg(geschuetzt, grund);
+        AUSGABEZIEL gefunden;
+        if (weg.Gehe(AT_FDCWD, pfad, 0, gefunden)) {
+            ziel = std::move(gefunden);
+            return true;
+        }
+        if (!weg.IstGeaendert() || versuch == 5) {
+            fehler = grund;
+            return false;
+        }
+    }
 }

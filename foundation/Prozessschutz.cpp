@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,14 +20,34 @@ struct UNFERTIG {
     int ordner = -1;
     char name[NAME_MAX + 1] = {};
 };
-std::array<UNFERTIG, 32> g_unfertig;
+std::array<UNFERTIG, 64> g_unfertig;
+
+// The signals whose default action ends the program and that come from outside it.
+sigset_t EndendeSignale()
+{
+    sigset_t menge;
+    sigemptyset(&menge);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO})
+        sigaddset(&menge, signal);
+#ifdef SIGPWR
+    sigaddset(&menge, SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    sigaddset(&menge, SIGSTKFLT);
+#endif
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&menge, signal);
+    return menge;
+}
 
 void Beende(int signal)
 {
     for (UNFERTIG& u : g_unfertig)
         if (u.zustand.load(std::memory_order_acquire) == Gueltig) ::unlinkat(u.ordner, u.name, 0);
     // The signal stays blocked until the handler returns, and then ends the program as usual.
-    std::signal(signal, SIG_DFL);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(signal, &standard, nullptr);
     ::raise(signal);
 }
 
@@ -48,14 +67,18 @@ void SchuetzeProzess()
     }
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const sigset_t endende = EndendeSignale();
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (sigismember(&endende, signal) != 1) continue;
         struct sigaction alt {};
-        ::sigaction(signal, nullptr, &alt);
-        // A signal the caller chose to ignore (nohup) stays ignored.
-        if (alt.sa_handler == SIG_IGN) continue;
+        // Only where the default stands: one the caller chose to ignore (nohup) stays ignored, and
+        // a handler someone set up before (a sanitizer) stays too.
+        if (::sigaction(signal, nullptr, &alt) != 0 || (alt.sa_flags & SA_SIGINFO) != 0 || alt.sa_handler != SIG_DFL)
+            continue;
         struct sigaction neu {};
         neu.sa_handler = Beende;
-        sigemptyset(&neu.sa_mask);
+        // Two signals at once clean up one after the other.
+        neu.sa_mask = endende;
         ::sigaction(signal, &neu, nullptr);
     }
 }
@@ -83,34 +106,4 @@ void VergissUnfertig(int platz)
 {
     if (platz >= 0 && static_cast<std::size_t>(platz) < g_unfertig.size())
         g_unfertig[static_cast<std::size_t>(platz)].zustand.store(Frei, std::memory_order_release);
-}
-
-bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm)
-{
-    struct stat projekt {};
-    if (pfad.empty() || ::stat(pfad.c_str(), &projekt) != 0) return true;
-    const auto istProjekt = [&](int fd) {
-        struct stat st {};
-        return ::fstat(fd, &st) == 0 && st.st_dev == projekt.st_dev && st.st_ino == projekt.st_ino;
-    };
-    const bool ausgabe = istProjekt(1);
-    const bool fehler = istProjekt(2);
-    if (!ausgabe && !fehler) return true;
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-        if (ausgabe) ::dup2(null, 1);
-        if (fehler) ::dup2(null, 2);
-        ::close(null);
-    }
-    const std::string kanal = ausgabe && fehler ? "Die Standardausgabe und die Standardfehlerausgabe sind"
-                              : ausgabe         ? "Die Standardausgabe ist"
-                                                : "Die Standardfehlerausgabe ist";
-    const std::string meldung = programm + ": " + kanal + " die Projektdatei, die gelesen wird; sie wird nicht beschrieben: " + pfad + "\n";
-    // Where standard error is the project, only the terminal is left to say it on.
-    const int ziel = fehler ? ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC) : 2;
-    if (ziel >= 0) {
-        (void)!::write(ziel, meldung.data(), meldung.size());
-        if (ziel != 2) ::close(ziel);
-    }
-    return false;
 }

@@ -5,8 +5,12 @@
 //   refused as such (WarGeschlossen);
 // - SIGPIPE and SIGXFSZ are ignored: a reader that goes away and a file-size limit make the write
 //   fail, and the failure is reported like any other;
-// - SIGTERM, SIGINT and SIGHUP remove every unfinished output file the program has announced
-//   (MeldeUnfertig), then end the program as the signal would have.
+// - every other signal that ends a program from outside (SIGTERM, SIGINT, SIGHUP, SIGQUIT,
+//   SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, the real-time signals, ...) first removes every unfinished
+//   output file the program has announced (MeldeUnfertig), then ends the program as the signal
+//   would have. A signal ignored when the program started (nohup) stays ignored. The signals of a
+//   program's own failure (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS) are left
+//   alone: after them nothing the program holds can be trusted.
 #pragma once
 
 #include <string>
@@ -16,13 +20,9 @@ void SchuetzeProzess();
 // True when descriptor 0, 1 or 2 was closed when the program started (it is held on /dev/null).
 bool WarGeschlossen(int fd);
 
-// Announces a file that is being written and must go when the program is ended by a signal: the
-// name in the folder `ordner` (which stays open until VergissUnfertig). -1 when none can be kept.
+// Announces a file that is about to be made and must go when the program is ended by a signal:
+// the name in the folder `ordner` (which stays open until VergissUnfertig). Announced before the
+// file is made, so that no moment is left in which the file stands unannounced. -1 when none can
+// be kept.
 int MeldeUnfertig(int ordner, const std::string& name);
 void VergissUnfertig(int platz);
-
-// The project being read is never written through standard output or standard error: where either
-// is the project `pfad`, it is put on /dev/null (nothing more reaches the project), the refusal is
-// said on standard error, or on the terminal where standard error is the project, and the answer
-// is false: the program ends with status 1. `programm` begins the message ("kuvdump").
-bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm);

@@ -84,8 +84,14 @@ TEST_F(AusgabeDateiTest, ReplacesTheTargetOnlyWhenAllWasWritten)
             CAusgabeDatei datei(ziel);
             datei.SetSchluss("%%EOF");
             ASSERT_TRUE(datei.Oeffne());
-            EXPECT_EQ(fs::path(datei.GetSchreibpfad()).filename().string().rfind("ausgabe.pdf.unvollstaendig-", 0), 0u)
-                << datei.GetSchreibpfad();
+            // A writer by name is handed the open new file itself, which stands beside the target.
+            const std::vector<std::string> namen = Dateinamen(dir.Path());
+            const auto neu_name = std::find_if(namen.begin(), namen.end(), [](const std::string& n) {
+                return n.rfind("ausgabe.pdf.unvollstaendig-", 0) == 0;
+            });
+            ASSERT_NE(neu_name, namen.end());
+            EXPECT_EQ(datei.GetSchreibpfad().rfind("/proc/self/fd/", 0), 0u) << datei.GetSchreibpfad();
+            EXPECT_TRUE(fs::equivalent(datei.GetSchreibpfad(), dir.File(*neu_name)));
             EXPECT_FALSE(datei.IstDirekt());
             std::optional<Dateigrenze> grenze;
             if (c.ende == Ende::Grenze) grenze.emplace(1u << 20);
@@ -804,7 +810,7 @@ TEST_F(AusgabeDateiTest, ReasonOfAWriterByName)
         CAusgabeDatei datei(ziel);
         ASSERT_TRUE(datei.Oeffne());
         std::ofstream(datei.GetSchreibpfad(), std::ios::binary) << std::string(200u << 10, 'x');
-        EXPECT_TRUE(datei.ErmittleGrund());
+        EXPECT_TRUE(datei.SchreibeProbe());
         EXPECT_EQ(datei.GetFehlernummer(), ENOSPC);
         datei.Verwirf();
     }
@@ -812,7 +818,7 @@ TEST_F(AusgabeDateiTest, ReasonOfAWriterByName)
     {
         CAusgabeDatei datei(dir.File("gross.pdf"));
         ASSERT_TRUE(datei.Oeffne());
-        EXPECT_FALSE(datei.ErmittleGrund());
+        EXPECT_FALSE(datei.SchreibeProbe());
         EXPECT_EQ(datei.GetFehlerart(), CAusgabeDatei::Fehlerart::Keiner);
         EXPECT_EQ(fs::file_size(datei.GetSchreibpfad()), 0u);
     }

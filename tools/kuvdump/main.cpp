@@ -11,6 +11,7 @@
 
 #include "foundation/AusgabeDatei.h"
 #include "foundation/Prozessschutz.h"
+#include "foundation/Standardkanaele.h"
 #include "foundation/BlattTexte.h"
 #include "foundation/Protokolle.h"
 #include "foundation/PruefartKatalog.h"

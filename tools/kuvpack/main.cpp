@@ -8,6 +8,7 @@
 #include "foundation/AusgabeDatei.h"
 #include "foundation/Codepage.h"
 #include "foundation/Prozessschutz.h"
+#include "foundation/Standardkanaele.h"
 #include "foundation/SatzDatei.h"
 
 #include <fmt/format.h>

@@ -24,6 +24,7 @@
 #include "foundation/OptionStore.h"
 #include "foundation/Protokolle.h"
 #include "foundation/Prozessschutz.h"
+#include "foundation/Standardkanaele.h"
 #include "foundation/SatzDatei.h"
 #include "foundation/TextUtil.h"
 #include "platform/gdi/RecordingDc.h"

@@ -1,0 +1,10 @@
+// The project being read is never written through standard output or standard error.
+#pragma once
+
+#include <string>
+
+// Where standard output or standard error is the project `pfad` (a regular file; a device such as
+// /dev/null is never the project), it is put on /dev/null (nothing more reaches the project), the
+// refusal is said on standard error, or on the terminal where standard error is the project, and
+// the answer is false: the program ends with status 1. `programm` begins the message ("kuvdump").
+bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm);
