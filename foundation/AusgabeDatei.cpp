@@ -46,6 +46,7 @@ std::string CAusgabeDatei::Systemtext(int nummer)
     case EXDEV: return "Die Datei liegt auf einem anderen Dateisystem.";
     case EEXIST: return "Die Datei existiert bereits.";
     case EINVAL: return "Ungültiges Argument.";
+    case EOPNOTSUPP: return "Das Dateisystem unterstützt das nicht.";
     case EAGAIN: return "Die Ausgabe nimmt gerade nichts an.";
     case ENOTSOCK:
     case ECONNRESET: return "Die Verbindung wurde zurückgesetzt.";

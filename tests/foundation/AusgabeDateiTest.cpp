@@ -4,6 +4,7 @@
 #include "foundation/AusgabeDatei.h"
 #include "foundation/Prozessschutz.h"
 
+#include "tests/Kindprozess.h"
 #include "tests/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,10 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
@@ -200,11 +204,8 @@ TEST_F(AusgabeDateiTest, KeepsTheAclAndExtendedAttributes)
 // to follow it, and the file it points to stays as it was.
 TEST_F(AusgabeDateiTest, PlantedLinkInAStickyFolderIsRefusedAsTheSystemRefusesIt)
 {
-    const char* schalter = "/proc/sys/fs/protected_symlinks";
-    const std::string vorher = ReadFileBytes(schalter);
-    if (::geteuid() != 0 || vorher.empty()) GTEST_SKIP() << "needs root and " << schalter;
-    WriteFileBytes(schalter, "1");
-    if (ReadFileBytes(schalter).rfind('1', 0) != 0) GTEST_SKIP() << schalter << " cannot be set";
+    const Systemschalter schalter("/proc/sys/fs/protected_symlinks", "1");
+    if (!schalter.Gesetzt()) GTEST_SKIP() << "needs root and fs.protected_symlinks";
     const std::string opfer = dir.File("opfer.txt");
     WriteFileBytes(opfer, alt);
     const std::string sticky = dir.File("sticky");
@@ -220,7 +221,6 @@ TEST_F(AusgabeDateiTest, PlantedLinkInAStickyFolderIsRefusedAsTheSystemRefusesIt
         EXPECT_FALSE(ok) << name;
         EXPECT_EQ(datei.GetFehlernummer(), EACCES) << name << ": " << datei.GetGrund();
     }
-    WriteFileBytes(schalter, vorher);
     EXPECT_EQ(ReadFileBytes(opfer), alt);
     EXPECT_EQ(Dateinamen(sticky), std::vector<std::string>{"boese.pdf"});
 }
@@ -262,6 +262,22 @@ TEST_F(AusgabeDateiTest, TargetsThatAreNoRegularFile)
         EXPECT_FALSE(datei.Oeffne());
         EXPECT_EQ(datei.GetFehlerart(), CAusgabeDatei::Fehlerart::System);
     }
+    // A socket by name takes no file; it is refused with a reason of its own.
+    const std::string socket = dir.File("sock");
+    const int lauscher = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    if (socket.size() < sizeof adresse.sun_path) {
+        std::copy(socket.begin(), socket.end(), adresse.sun_path);
+        ASSERT_EQ(::bind(lauscher, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+        ASSERT_EQ(::listen(lauscher, 1), 0);
+        CAusgabeDatei datei(socket);
+        EXPECT_FALSE(datei.Oeffne());
+        EXPECT_EQ(datei.GetFehlerart(), CAusgabeDatei::Fehlerart::Socket);
+        EXPECT_NE(datei.GetGrund().find("Socket"), std::string::npos) << datei.GetGrund();
+        fs::remove(socket);
+    }
+    ::close(lauscher);
     {
         CAusgabeDatei datei("/dev/full");
         ASSERT_TRUE(datei.Oeffne());
@@ -413,8 +429,9 @@ TEST_F(AusgabeDateiTest, NonBlockingStreamIsWaitedOn)
     EXPECT_EQ(gelesen, inhalt.size());
 }
 
-// A program ended by a signal while it writes: SIGTERM, SIGINT and SIGHUP remove the unfinished
-// file and end it as the signal does; a size limit (SIGXFSZ) is a reported failure. A standard
+// A program ended by a signal while it writes: every signal that ends a program from outside
+// (Ctrl+C, Ctrl+\, a hang-up, kill, a CPU limit, a timer, ...) removes the unfinished file and
+// ends it as the signal does; a size limit (SIGXFSZ) is a reported failure. A standard
 // output that was closed at the start is refused as such. Each case runs in a child process that
 // sets itself up as the programs do.
 TEST_F(AusgabeDateiTest, SignalsAndClosedDescriptorsEndInOrder)
@@ -429,6 +446,11 @@ TEST_F(AusgabeDateiTest, SignalsAndClosedDescriptorsEndInOrder)
         {"SIGTERM", Fall::Signal, SIGTERM},
         {"SIGINT", Fall::Signal, SIGINT},
         {"SIGHUP", Fall::Signal, SIGHUP},
+        {"SIGQUIT", Fall::Signal, SIGQUIT},
+        {"SIGUSR1", Fall::Signal, SIGUSR1},
+        {"SIGALRM", Fall::Signal, SIGALRM},
+        {"SIGXCPU", Fall::Signal, SIGXCPU},
+        {"SIGRTMIN", Fall::Signal, SIGRTMIN},
         {"SIGXFSZ", Fall::Dateigrenze, 0},
         {"geschlossene Standardausgabe", Fall::OhneStandardausgabe, 0},
     };
@@ -442,6 +464,9 @@ TEST_F(AusgabeDateiTest, SignalsAndClosedDescriptorsEndInOrder)
         ASSERT_GE(kind, 0);
         if (kind == 0) {
             ::close(bereit[0]);
+            // Signals that dump core leave no core file behind.
+            const rlimit keinKern{0, 0};
+            ::setrlimit(RLIMIT_CORE, &keinKern);
             if (c.fall == Fall::OhneStandardausgabe) ::close(1);
             if (c.fall == Fall::Dateigrenze) {
                 const rlimit grenze{1u << 20, RLIM_INFINITY};
@@ -486,8 +511,8 @@ TEST_F(AusgabeDateiTest, SignalsAndClosedDescriptorsEndInOrder)
     }
 }
 
-// While it is written the new file is its owner's alone; it takes the old file's rights, owner
-// and group (where the process may give them) only when it takes its place.
+// While it is written the new file is its owner's alone (the old file's owner, where the process
+// gives it away); it takes the old file's rights only when it takes its place.
 TEST_F(AusgabeDateiTest, PrivateWhileWritten)
 {
     const std::string ziel = dir.File("ziel.txt");
@@ -667,6 +692,9 @@ TEST_F(AusgabeDateiTest, NoInodeLeftKeepsTheOldFile)
         EXPECT_EQ(datei.GetFehlernummer(), ENOSPC);
         EXPECT_NE(datei.GetGrund().find("Inode"), std::string::npos) << datei.GetGrund();
     }
+    // A folder that cannot be made there says so too (kuvrender --png).
+    EXPECT_NE(CAusgabeDatei::Systemtext(ENOSPC, ordner + "/png/tief/").find("Inode"), std::string::npos);
+    EXPECT_EQ(CAusgabeDatei::Systemtext(ENOSPC, dir.File("fehlt/png")), CAusgabeDatei::Systemtext(ENOSPC));
     EXPECT_EQ(ReadFileBytes(ziel), alt);
     EXPECT_EQ(Dateinamen(ordner), vorher);
     ::umount(ordner.c_str());
@@ -736,6 +764,7 @@ TEST_F(FremderOrdnerTest, FilesTheRenameCannotReplaceAreWrittenIn)
     {
         CAusgabeDatei datei(ziel);
         ASSERT_TRUE(datei.Oeffne());
+        EXPECT_TRUE(datei.IstEingesetzt());
         EXPECT_TRUE(datei.Schreibe("neu") && datei.Schliesse()) << datei.GetGrund();
     }
     EXPECT_EQ(ReadFileBytes(ziel), "neu");
@@ -758,6 +787,7 @@ TEST_F(FremderOrdnerTest, FilesTheRenameCannotReplaceAreWrittenIn)
         CAusgabeDatei datei(fremd);
         ok = datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse();
         EXPECT_TRUE(ok) << datei.GetGrund();
+        EXPECT_TRUE(datei.IstEingesetzt());
         ASSERT_EQ(::seteuid(0), 0);
         ASSERT_EQ(::setegid(0), 0);
     }
@@ -823,6 +853,288 @@ TEST_F(AusgabeDateiTest, ReasonOfAWriterByName)
         EXPECT_EQ(fs::file_size(datei.GetSchreibpfad()), 0u);
     }
     ::umount(ordner.c_str());
+}
+
+// The name of the new file beside the target while it is written.
+std::string Unfertig(const fs::path& ordner)
+{
+    for (const std::string& name : Dateinamen(ordner))
+        if (name.find(".unvollstaendig-") != std::string::npos) return name;
+    return {};
+}
+
+constexpr int kAclBesitzer = 0x01, kAclNutzer = 0x02, kAclGruppe = 0x04, kAclMaske = 0x10, kAclAndere = 0x20;
+
+// What the shell's `>` refuses, every way of writing refuses: with fs.protected_regular and
+// fs.protected_fifos set, a third user's file or FIFO in a sticky folder open to all is refused to
+// root and to another user alike. With the guards off, root replaces the file with its owner kept,
+// another user (who cannot give a new file that owner) writes it in, and the FIFO takes the bytes.
+TEST_F(FremderOrdnerTest, TheSystemsCreateTimeGuardsApplyToEveryWay)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to own files as others and to set the guards";
+    const std::string sticky = dir.File("st");
+    fs::create_directory(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    ::chmod(dir.Path().c_str(), 0755);
+    const TmpdirFuer tmp(dir.Path() / "tmp");
+    const std::string datei = sticky + "/af";
+    const std::string fifo = sticky + "/fifo";
+    constexpr uid_t kDritter = 65533;
+    const struct {
+        const char* name;
+        bool schutz;
+        uid_t schreiber;
+        bool istFifo;
+        bool geschrieben;
+        bool eingesetzt;
+    } cases[] = {
+        {"Datei, Schutz aus, root", false, 0, false, true, false},
+        {"Datei, Schutz aus, anderer Nutzer", false, 65534, false, true, true},
+        {"Datei, Schutz an, root", true, 0, false, false, false},
+        {"Datei, Schutz an, anderer Nutzer", true, 65534, false, false, false},
+        {"FIFO, Schutz aus, anderer Nutzer", false, 65534, true, true, false},
+        {"FIFO, Schutz an, anderer Nutzer", true, 65534, true, false, false},
+        {"FIFO, Schutz an, root", true, 0, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Systemschalter regulaer("/proc/sys/fs/protected_regular", c.schutz ? "1" : "0");
+        const Systemschalter fifos("/proc/sys/fs/protected_fifos", c.schutz ? "1" : "0");
+        if (!regulaer.Gesetzt() || !fifos.Gesetzt()) GTEST_SKIP() << "the guards cannot be set here";
+        fs::remove(datei);
+        fs::remove(fifo);
+        WriteFileBytes(datei, alt);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+        for (const std::string& pfad : {datei, fifo}) {
+            ASSERT_EQ(::chmod(pfad.c_str(), 0666), 0);
+            ASSERT_EQ(::chown(pfad.c_str(), kDritter, kDritter), 0);
+        }
+        // The FIFO has a reader all along.
+        const int leser = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(leser, 0);
+        const std::string antwort = ImKind([&] {
+            if (c.schreiber != 0 && !WerdeNutzer(c.schreiber, c.schreiber)) return std::string("kein Nutzerwechsel");
+            CAusgabeDatei ausgabe(c.istFifo ? fifo : datei);
+            const bool ok = ausgabe.Oeffne() && ausgabe.Schreibe("neu") && ausgabe.Schliesse();
+            std::string falsch;
+            if (ok != c.geschrieben) falsch += "geschrieben: " + std::to_string(ok) + ", " + ausgabe.GetGrund() + "; ";
+            if (!ok && ausgabe.GetFehlernummer() != EACCES) falsch += "Grund: " + ausgabe.GetGrund() + "; ";
+            if (ok && ausgabe.IstEingesetzt() != c.eingesetzt) falsch += "eingesetzt: " + std::to_string(!c.eingesetzt);
+            return falsch;
+        });
+        EXPECT_EQ(antwort, "");
+        std::string gelesen(16, '\0');
+        gelesen.resize(static_cast<std::size_t>(std::max<ssize_t>(::read(leser, gelesen.data(), gelesen.size()), 0)));
+        ::close(leser);
+        EXPECT_EQ(gelesen, c.istFifo && c.geschrieben ? "neu" : "");
+        EXPECT_EQ(ReadFileBytes(datei), !c.istFifo && c.geschrieben ? "neu" : alt);
+        struct stat st {};
+        ASSERT_EQ(::stat(datei.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kDritter);
+        EXPECT_EQ(st.st_mode & 07777, 0666u);
+        EXPECT_EQ(Dateinamen(sticky), (std::vector<std::string>{"af", "fifo"}));
+    }
+}
+
+// A replace changes the content, never who may read it: where a new file could not get the old
+// one's owner, group or ACL, the content is written in, and the file keeps them all. A file the
+// user may not write is refused, as the shell refuses it.
+TEST_F(FremderOrdnerTest, AReplaceNeverChangesWhoMayRead)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const std::string ordner = dir.File("nutzer");
+    fs::create_directory(ordner);
+    ::chmod(dir.Path().c_str(), 0755);
+    ASSERT_EQ(::chown(ordner.c_str(), 65534, 65534), 0);
+    const TmpdirFuer tmp(dir.Path() / "tmp");
+    const std::string ziel = ordner + "/ziel.txt";
+    // The user may write through a named entry only.
+    const std::string acl = Acl({{kAclBesitzer, 6, ~0u}, {kAclNutzer, 6, 65534}, {kAclGruppe, 0, ~0u}, {kAclMaske, 6, ~0u},
+                                 {kAclAndere, 0, ~0u}});
+    const struct {
+        const char* name;
+        uid_t besitzer;
+        gid_t gruppe;
+        mode_t rechte;
+        bool mitAcl;
+        bool geschrieben;
+        bool eingesetzt;
+    } cases[] = {
+        {"eigene Datei", 65534, 65534, 0640, false, true, false},
+        {"Gruppe, der der Nutzer nicht angehört", 65534, 0, 0640, false, true, true},
+        {"fremde Datei, für alle schreibbar", 0, 0, 0666, false, true, true},
+        {"fremde Datei, schreibbar durch die ACL", 0, 0, 0660, true, true, true},
+        {"eigene Datei, schreibgeschützt", 65534, 65534, 0444, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(ziel);
+        WriteFileBytes(ziel, alt);
+        ASSERT_EQ(::chown(ziel.c_str(), c.besitzer, c.gruppe), 0);
+        ASSERT_EQ(::chmod(ziel.c_str(), c.rechte), 0);
+        if (c.mitAcl && ::setxattr(ziel.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+            GTEST_SKIP() << "no ACL here: " << std::strerror(errno);
+        const std::string antwort = ImKind([&] {
+            if (!WerdeNutzer(65534, 65534)) return std::string("kein Nutzerwechsel");
+            CAusgabeDatei datei(ziel);
+            const bool ok = datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse();
+            std::string falsch;
+            if (ok != c.geschrieben) falsch += "geschrieben: " + std::to_string(ok) + ", " + datei.GetGrund() + "; ";
+            if (!ok && datei.GetFehlernummer() != EACCES) falsch += "Grund: " + datei.GetGrund() + "; ";
+            if (ok && datei.IstEingesetzt() != c.eingesetzt) falsch += "eingesetzt: " + std::to_string(!c.eingesetzt);
+            return falsch;
+        });
+        EXPECT_EQ(antwort, "");
+        EXPECT_EQ(ReadFileBytes(ziel), c.geschrieben ? "neu" : alt);
+        struct stat st {};
+        ASSERT_EQ(::stat(ziel.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.besitzer);
+        EXPECT_EQ(st.st_gid, c.gruppe);
+        EXPECT_EQ(st.st_mode & 07777, c.rechte);
+        if (c.mitAcl) {
+            EXPECT_EQ(Attribut(ziel, "system.posix_acl_access"), acl);
+        }
+        EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ziel.txt"});
+    }
+}
+
+// A full temporary folder is named as what is full, not the target's disk.
+TEST_F(FremderOrdnerTest, AFullTemporaryFolderIsNamed)
+{
+    const std::string klein = dir.File("klein");
+    fs::create_directory(klein);
+    if (::geteuid() != 0 || ::mount("tmpfs", klein.c_str(), "tmpfs", 0, "size=64k,mode=01777") != 0)
+        GTEST_SKIP() << "no small file system can be made here";
+    const std::string ordner = dir.File("nutzer");
+    fs::create_directory(ordner);
+    ::chmod(dir.Path().c_str(), 0755);
+    ASSERT_EQ(::chown(ordner.c_str(), 65534, 65534), 0);
+    const std::string ziel = ordner + "/ziel.txt";
+    WriteFileBytes(ziel, alt);
+    ::chmod(ziel.c_str(), 0666);
+    const TmpdirFuer tmp(klein);
+    const std::string antwort = ImKind([&] {
+        if (!WerdeNutzer(65534, 65534)) return std::string("kein Nutzerwechsel");
+        CAusgabeDatei datei(ziel);
+        if (!datei.Oeffne() || !datei.IstEingesetzt()) return "nicht eingesetzt: " + datei.GetGrund();
+        datei.Schreibe(std::string(200u << 10, 'x'));
+        if (datei.Schliesse()) return std::string("geschrieben");
+        const std::string erwartet = "In die Zwischendatei im Ordner " + klein + " kann nicht geschrieben werden: " +
+                                     CAusgabeDatei::Systemtext(ENOSPC);
+        return datei.GetGrund() == erwartet ? std::string() : datei.GetGrund();
+    });
+    ::umount(klein.c_str());
+    EXPECT_EQ(antwort, "");
+    EXPECT_EQ(ReadFileBytes(ziel), alt);
+    EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ziel.txt"});
+}
+
+// Faults the system may give at the last steps, made real by a filter on the system calls: a
+// rename that fails, for whatever reason, fails the write (the old file stays, nothing is written
+// in instead); an ACL that cannot be set on a new file has the content written in, so the ACL
+// stays, and where that shows only at the end, the write fails; a stream that is a regular file and cannot be flushed fails; a writer by name whose file
+// cannot be passed on to a stream fails.
+TEST_F(AusgabeDateiTest, FaultsAtTheLastStepsAreFailures)
+{
+    std::vector<long> umbenennen = {SYS_renameat, SYS_renameat2};
+    std::vector<long> attribute = {SYS_fsetxattr, SYS_setxattr, SYS_lsetxattr};
+#ifdef SYS_rename
+    umbenennen.push_back(SYS_rename);
+#endif
+#ifdef SYS_setxattrat
+    attribute.push_back(SYS_setxattrat);
+#endif
+    enum class Fall { Umbenennen, Acl, AclZuletzt, Flush, Weitergabe };
+    const struct {
+        const char* name;
+        Fall fall;
+        std::vector<long> aufrufe;
+        int fehler;
+    } cases[] = {
+        {"rename: EIO", Fall::Umbenennen, umbenennen, EIO},
+        {"rename: EPERM", Fall::Umbenennen, umbenennen, EPERM},
+        {"rename: EBUSY", Fall::Umbenennen, umbenennen, EBUSY},
+        {"ACL schon beim Öffnen nicht setzbar", Fall::Acl, attribute, EOPNOTSUPP},
+        {"ACL erst zuletzt nicht setzbar", Fall::AclZuletzt, attribute, EOPNOTSUPP},
+        {"Strom in eine Datei, fsync", Fall::Flush, {SYS_fsync}, EIO},
+        {"Schreiber per Name in einen Strom ohne Leser", Fall::Weitergabe, {}, EPIPE},
+    };
+    const std::string ziel = dir.File("ziel.txt");
+    const std::string log = dir.File("x.log");
+    const std::string acl = Acl({{kAclBesitzer, 6, ~0u}, {kAclNutzer, 0, 65534}, {kAclGruppe, 4, ~0u}, {kAclMaske, 4, ~0u},
+                                 {kAclAndere, 4, ~0u}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(ziel, alt);
+        ::chmod(ziel.c_str(), 0644);
+        WriteFileBytes(log, "A\n");
+        const bool mitAcl = c.fall == Fall::Acl || c.fall == Fall::AclZuletzt;
+        if (mitAcl && ::setxattr(ziel.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+            GTEST_SKIP() << "no ACL here: " << std::strerror(errno);
+        const std::string antwort = ImKind([&] {
+            if (c.fall == Fall::Acl && !VerweigereSystemaufrufe(c.aufrufe, c.fehler)) return std::string("kein Filter");
+            int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (c.fall == Fall::Weitergabe) {
+                // A pipe whose reader has gone.
+                int rohr[2];
+                if (::pipe2(rohr, O_CLOEXEC) != 0) return std::string("keine Pipe");
+                ::close(rohr[0]);
+                std::signal(SIGPIPE, SIG_IGN);
+                fd = rohr[1];
+            }
+            const bool strom = c.fall == Fall::Flush || c.fall == Fall::Weitergabe;
+            CAusgabeDatei datei(strom ? "/dev/fd/" + std::to_string(fd) : ziel);
+            if (!datei.Oeffne()) return "nicht geöffnet: " + datei.GetGrund();
+            bool ok = false;
+            if (c.fall == Fall::Weitergabe) {
+                WriteFileBytes(datei.GetSchreibpfad(), "neu");
+                ok = datei.Schliesse();
+            } else {
+                if (c.fall != Fall::Acl && !VerweigereSystemaufrufe(c.aufrufe, c.fehler)) return std::string("kein Filter");
+                ok = datei.Schreibe("neu") && datei.Schliesse();
+            }
+            if (c.fall == Fall::Acl) return ok && datei.IstEingesetzt() ? std::string() : "nicht eingesetzt: " + datei.GetGrund();
+            if (ok) return std::string("geschrieben");
+            if (datei.GetFehlernummer() != c.fehler) return "Grund: " + datei.GetGrund();
+            return datei.IstEingesetzt() ? std::string("eingesetzt") : std::string();
+        });
+        if (antwort == "kein Filter") GTEST_SKIP() << "no system call filter here";
+        EXPECT_EQ(antwort, "");
+        EXPECT_EQ(ReadFileBytes(ziel), c.fall == Fall::Acl ? "neu" : alt);
+        if (mitAcl) {
+            EXPECT_EQ(Attribut(ziel, "system.posix_acl_access"), acl);
+        }
+        EXPECT_EQ(ReadFileBytes(log), c.fall == Fall::Flush ? "A\nneu" : "A\n");
+        EXPECT_EQ(Dateinamen(dir.Path()), (std::vector<std::string>{"x.log", "ziel.txt"}));
+        fs::remove(ziel);
+    }
+}
+
+// A writer by name is handed the open file itself: whoever may write in the folder and swaps the
+// new file's name for a link reaches nothing through it, and what stands in the new file's place
+// is not put in the target's place, nor removed.
+TEST_F(AusgabeDateiTest, AWriterByNameWritesTheOpenFileWhateverItsNameBecomes)
+{
+    const std::string ziel = dir.File("ausgabe.pdf");
+    const std::string opfer = dir.File("opfer.txt");
+    WriteFileBytes(ziel, alt);
+    WriteFileBytes(opfer, "opfer");
+    {
+        CAusgabeDatei datei(ziel);
+        ASSERT_TRUE(datei.Oeffne());
+        const std::string pfad = datei.GetSchreibpfad();
+        const std::string unfertig = Unfertig(dir.Path());
+        ASSERT_FALSE(unfertig.empty());
+        fs::rename(dir.File(unfertig), dir.File("weg"));
+        fs::create_symlink(opfer, dir.File(unfertig));
+        WriteFileBytes(pfad, "inhalt");
+        EXPECT_EQ(ReadFileBytes(dir.File("weg")), "inhalt");
+        EXPECT_FALSE(datei.Schliesse());
+        EXPECT_TRUE(fs::is_symlink(dir.File(unfertig)));
+    }
+    EXPECT_EQ(ReadFileBytes(opfer), "opfer");
+    EXPECT_EQ(ReadFileBytes(ziel), alt);
+    EXPECT_FALSE(fs::is_symlink(ziel));
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -93,6 +95,42 @@ TEST(Ausgabeziel, WhatEachPathReaches)
     }
     ::close(lesen);
     ::close(fd);
+}
+
+// A link whose text names another file than the one the system reached by it is refused: another
+// process's descriptor of a deleted file, beside whose old name a file of the name the text now
+// gives stands, never leads to that file.
+TEST(Ausgabeziel, ALinkLeadsOnlyWhereTheSystemWent)
+{
+    TempDir dir;
+    const std::string d = fs::canonical(dir.Path()).string();
+    WriteFileBytes(d + "/x.pdf", "alt");
+    int bereit[2];
+    ASSERT_EQ(::pipe2(bereit, O_CLOEXEC), 0);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        const int fd = ::open((d + "/x.pdf").c_str(), O_WRONLY);
+        const std::string nummer = std::to_string(fd);
+        (void)!::write(bereit[1], nummer.data(), nummer.size());
+        ::close(bereit[1]);
+        for (;;) ::pause();
+    }
+    ::close(bereit[1]);
+    std::string nummer(16, '\0');
+    nummer.resize(static_cast<std::size_t>(std::max<ssize_t>(::read(bereit[0], nummer.data(), nummer.size()), 0)));
+    ::close(bereit[0]);
+    fs::remove(d + "/x.pdf");
+    WriteFileBytes(d + "/x.pdf (deleted)", "daneben");
+    const std::string link = "/proc/" + std::to_string(kind) + "/fd/" + nummer;
+    ASSERT_EQ(fs::read_symlink(link).string(), d + "/x.pdf (deleted)");
+    AUSGABEZIEL ziel;
+    AUSGABEFEHLER fehler;
+    EXPECT_FALSE(FindeAusgabeziel(link, {}, ziel, fehler));
+    EXPECT_EQ(fehler.nummer, ENOENT);
+    ::kill(kind, SIGKILL);
+    ::waitpid(kind, nullptr, 0);
+    EXPECT_EQ(ReadFileBytes(d + "/x.pdf (deleted)"), "daneben");
 }
 
 } // namespace

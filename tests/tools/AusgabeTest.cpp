@@ -199,10 +199,6 @@ TEST_F(Ausgabe, DescriptorsAppendAndAReaderThatLeavesIsReported)
     }
 }
 
-// Runs `lauf` as the user "nobody" where the test is root, for whom every file may be read; the
-// raw calls keep root as the saved user, so the test takes its rights back afterwards. Real and
-// effective user are the same, so the program started runs as any program of that user does.
-// Nothing when that user cannot reach `ordner` (a TMPDIR only root may use).
 // The project is never written through a standard stream: a tool whose standard output or
 // standard error is the project, by ">>" or "<>", ends with status 1 and leaves it as it was.
 TEST_F(Ausgabe, StandardStreamThatIsTheProjectIsRefused)
@@ -238,6 +234,14 @@ TEST_F(Ausgabe, StandardStreamThatIsTheProjectIsRefused)
     }
     EXPECT_FALSE(fs::exists(dir.File("x.pdf")));
     EXPECT_FALSE(fs::exists(dir.File("x.messungen")));
+
+    // A device is never the project: /dev/null as both is refused only as no project file.
+    for (const std::string& befehl : {dump + "/dev/null > /dev/null", dump + "/dev/stdin <&- > /dev/null"}) {
+        SCOPED_TRACE(befehl);
+        const ProzessErgebnis r = RunProzess("/bin/sh", {"-c", befehl}, {{"XDG_CONFIG_HOME", dir.File("config")}});
+        EXPECT_EQ(r.err.find("Projektdatei, die gelesen wird"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("/dev/"), std::string::npos) << r.err;
+    }
 }
 
 // A size limit (ulimit -f) is a reported write failure, not a silent end by SIGXFSZ: the old file

@@ -183,7 +183,7 @@ std::optional<std::function<std::string(int)>> PngOrdner(const std::string& ordn
     // A file of that name that is there already is no folder to write into.
     if (!ec && !std::filesystem::is_directory(ordner, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
-        Fehler("Ordner kann nicht angelegt werden", ordner + ": " + CAusgabeDatei::Systemtext(ec.value()));
+        Fehler("Ordner kann nicht angelegt werden", ordner + ": " + CAusgabeDatei::Systemtext(ec.value(), ordner));
         return std::nullopt;
     }
     return [ordner](int n) { return (std::filesystem::path(ordner) / fmt::format("seite-{:03d}.png", n)).string(); };

@@ -1,0 +1,109 @@
+// What a test must not do to its own process: become another user for good, or have system calls
+// fail. Each runs in a child process, which reports back what went other than expected.
+#pragma once
+
+#include "tests/TestFiles.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <initializer_list>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// Runs `tun` in a child process; its answer comes back: empty when all went as expected, else
+// what did not. A child that ends otherwise is reported too.
+inline std::string ImKind(const std::function<std::string()>& tun)
+{
+    int rohr[2];
+    if (::pipe2(rohr, O_CLOEXEC) != 0) return "keine Pipe";
+    const pid_t kind = ::fork();
+    if (kind < 0) return "kein Kindprozess";
+    if (kind == 0) {
+        ::close(rohr[0]);
+        const std::string antwort = tun();
+        (void)!::write(rohr[1], antwort.data(), antwort.size());
+        ::_exit(0);
+    }
+    ::close(rohr[1]);
+    std::string antwort;
+    char stueck[4096];
+    for (ssize_t n; (n = ::read(rohr[0], stueck, sizeof stueck)) > 0;) antwort.append(stueck, static_cast<std::size_t>(n));
+    ::close(rohr[0]);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) antwort += " (Kindprozess endete mit Status " + std::to_string(status) + ")";
+    return antwort;
+}
+
+// Becomes user `uid` with group `gid` and no other groups, for good: in a child only, as root.
+inline bool WerdeNutzer(uid_t uid, gid_t gid)
+{
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) return false;
+    // Changing the user makes the process undumpable, which would hide /proc/self/fd from it.
+    ::prctl(PR_SET_DUMPABLE, 1);
+    return true;
+}
+
+// From now on the system calls `nummern` fail with `fehler`, whatever they are asked: in a child
+// only. False where no filter can be set here.
+inline bool VerweigereSystemaufrufe(const std::vector<long>& nummern, int fehler)
+{
+#if defined(__x86_64__)
+    constexpr unsigned kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned kArch = AUDIT_ARCH_AARCH64;
+#else
+    (void)nummern;
+    (void)fehler;
+    return false;
+#endif
+#if defined(__x86_64__) || defined(__aarch64__)
+    std::vector<sock_filter> filter = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (long nummer : nummern) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(nummer), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(fehler) & SECCOMP_RET_DATA)));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog programm{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programm) == 0;
+#endif
+}
+
+// A machine-wide switch under /proc/sys set to `wert` while it lives, and put back on every path.
+class Systemschalter {
+public:
+    Systemschalter(std::string pfad, const std::string& wert) : m_pfad(std::move(pfad)), m_vorher(ReadFileBytes(m_pfad))
+    {
+        if (m_vorher.empty() || ::geteuid() != 0) return;
+        WriteFileBytes(m_pfad, wert);
+        m_gesetzt = ReadFileBytes(m_pfad).rfind(wert, 0) == 0;
+    }
+    ~Systemschalter()
+    {
+        if (!m_vorher.empty() && ::geteuid() == 0) WriteFileBytes(m_pfad, m_vorher);
+    }
+    Systemschalter(const Systemschalter&) = delete;
+    Systemschalter& operator=(const Systemschalter&) = delete;
+
+    bool Gesetzt() const { return m_gesetzt; }
+
+private:
+    std::string m_pfad;
+    std::string m_vorher;
+    bool m_gesetzt = false;
+};
