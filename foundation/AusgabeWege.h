@@ -10,8 +10,9 @@
 // - CEinsetzen: the content is gathered in a private, nameless file of the temporary folder; the
 //   target's final length is reserved and only then is the target written from its start and cut
 //   to that length.
-// - CStrom: a pipe, socket, device or descriptor takes the bytes as they come, waiting where it is
-//   not ready; a writer by name writes a private file that is passed on at the end.
+// - CStrom: a FIFO or device, or a descriptor of the program (a file, pipe, socket or device),
+//   takes the bytes as they come, waiting where it is not ready; a writer by name writes a private
+//   file that is passed on at the end.
 #pragma once
 
 #include "foundation/Ausgabeziel.h"
