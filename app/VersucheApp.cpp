@@ -13,6 +13,7 @@
 #include "foundation/TextUtil.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtOptionStore.h"
+#include "platform/qt/QtPfad.h"
 #include "sheets/ProtokollBlatt.h"
 
 #include <QApplication>
@@ -79,10 +80,7 @@ void ZeigeFensterJetzt(QWidget* fenster)
     QCoreApplication::processEvents(ohneEingaben);
 }
 
-std::string ToLocalPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
+std::string ToLocalPath(const QString& path) { return TextAlsPfad(path); }
 
 } // namespace
 

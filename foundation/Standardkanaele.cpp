@@ -33,3 +33,10 @@ bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm
     }
     return false;
 }
+
+bool StandardkanaeleSchonen(const std::vector<std::string>& eingaben, const std::string& programm)
+{
+    for (const std::string& pfad : eingaben)
+        if (!StandardkanaeleSchonen(pfad, programm)) return false;
+    return true;
+}

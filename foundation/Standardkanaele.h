@@ -2,9 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Where standard output or standard error is the project `pfad` (a regular file; a device such as
 // /dev/null is never the project), it is put on /dev/null (nothing more reaches the project), the
 // refusal is said on standard error, or on the terminal where standard error is the project, and
 // the answer is false: the program ends with status 1. `programm` begins the message ("kuvdump").
 bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm);
+
+// The same for every file a program will read (its project, the other files it names to be read):
+// called first, before anything is printed, the usage text included. Empty names are passed over.
+bool StandardkanaeleSchonen(const std::vector<std::string>& eingaben, const std::string& programm);

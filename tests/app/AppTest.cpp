@@ -7,6 +7,7 @@
 #include "app/ProtokollListCtrl.h"
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
+#include "platform/qt/QtPfad.h"
 #include "tests/TestFiles.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -112,6 +115,20 @@ private slots:
         auto app = apptest::StartApp({QStringLiteral("relativ.kuv")});
         QDir::setCurrent(vorher);
         QVERIFY(app != nullptr);
+        QCOMPARE(app->m_protokolle.GetCount(), BeispielAnzahl());
+        QVERIFY(messages.Messages().empty());
+    }
+
+    // The project's name is the bytes given on the command line, also where they are no UTF-8.
+    void nameAsBytes()
+    {
+        const std::string name = QFile::encodeName(m_dir.path()).toStdString() + "/pr\xE4j.kuv";
+        std::filesystem::copy_file(QFile::encodeName(apptest::SampleProject()).toStdString(), name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp({PfadAlsText(name)});
+        QVERIFY(app != nullptr);
+        QCOMPARE(app->GetProjektPfad(), name);
         QCOMPARE(app->m_protokolle.GetCount(), BeispielAnzahl());
         QVERIFY(messages.Messages().empty());
     }

@@ -216,6 +216,13 @@ TEST_F(Ausgabe, StandardStreamThatIsTheProjectIsRefused)
         // A project that is appended to, with a record file that is missing: the message it
         // would give must not land in the project either.
         std::string("'") + KUVPACK_PATH + "' --append " + q + " '" + dir.File("fehlt.xml") + "'",
+        // Wrong command lines: their usage text must not land in the project either, nor the
+        // error line of a tool that reads the project as another kind of input.
+        render + q,
+        dump + q + " --bogus",
+        dump + "--export " + q,
+        render + "--blatt 24 " + q + " '" + dir.File("x.pdf") + "'",
+        std::string("'") + KUVSCRAMBLE_PATH + "' " + q + " '" + dir.File("x.bmp") + "'",
     };
     const struct {
         const char* umleitung;
@@ -234,6 +241,7 @@ TEST_F(Ausgabe, StandardStreamThatIsTheProjectIsRefused)
     }
     EXPECT_FALSE(fs::exists(dir.File("x.pdf")));
     EXPECT_FALSE(fs::exists(dir.File("x.messungen")));
+    EXPECT_FALSE(fs::exists(dir.File("x.bmp")));
 
     // A device is never the project: /dev/null as both is refused only as no project file.
     for (const std::string& befehl : {dump + "/dev/null > /dev/null", dump + "/dev/stdin <&- > /dev/null"}) {

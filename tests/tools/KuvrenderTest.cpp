@@ -82,7 +82,8 @@ TEST_F(Kuvrender, PrintsEveryProtocolIntoOnePdf)
     const ProzessErgebnis r = Render(dir, {kuv, "-o", pdf});
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(PdfSeiten(pdf), 3);
-    EXPECT_NE(r.err.find("P-2"), std::string::npos) << r.err; // skipped, and said so
+    // Skipped, and said so, with the file it is in.
+    EXPECT_NE(r.err.find(kuv + ": Protokoll P-2 hat keine Prüfart mit Protokollblatt"), std::string::npos) << r.err;
 }
 
 TEST_F(Kuvrender, PrintsTheNamedProtocolsAsPngPages)
@@ -169,6 +170,25 @@ TEST_F(Kuvrender, QtLogLinesOnlyWhenAskedFor)
         if (!c.qtZeilen) {
             EXPECT_EQ(r.err, "");
         }
+    }
+}
+
+// File names are the bytes given, also where they are no UTF-8 text, and no display is needed
+// whatever platform the environment names (as over ssh with QT_QPA_PLATFORM=xcb and no display).
+TEST_F(Kuvrender, NamesAreTheBytesGivenAndNoDisplayIsNeeded)
+{
+    const std::string projekt = dir.File("pr\xE4j.kuv");
+    fs::copy_file(kuv, projekt);
+    for (const char* plattform : {"xcb", "wayland", "offscreen"}) {
+        SCOPED_TRACE(plattform);
+        const std::string pdf = dir.File(std::string("aus\xE4-") + plattform + ".pdf");
+        const std::string trace = dir.File(std::string("a\xF6-") + plattform + ".json");
+        const ProzessErgebnis r = RunProzess(KUVRENDER_PATH, {projekt, "--protocol", "P-3", "-o", pdf, "--trace", trace},
+                                             {{"XDG_CONFIG_HOME", dir.File("config")}, {"QT_QPA_PLATFORM", plattform},
+                                              {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(PdfSeiten(pdf), 1);
+        EXPECT_TRUE(fs::is_regular_file(trace));
     }
 }
 

@@ -147,7 +147,6 @@ int Unlesbar(const CSatzDatei& store)
 // nothing of a project, is said so (status 1) after what was found.
 int DumpRecords(const std::string& path)
 {
-    if (!StandardkanaeleSchonen(path, "kuvdump")) return kFehler;
     CSatzDatei store;
     store.SetPath(path);
     if (!store.OpenRead()) return Unlesbar(store);
@@ -298,7 +297,6 @@ private:
 // takes many times the project's size.
 int DumpProject(const std::string& path)
 {
-    if (!StandardkanaeleSchonen(path, "kuvdump")) return kFehler;
     CProtokolle projekt;
     const bool loaded = Lade(projekt, path);
 
@@ -426,7 +424,6 @@ int Export(const std::vector<std::string_view>& args)
     }
     if (datei.empty() || ausgabe.empty()) return Usage();
 
-    if (!StandardkanaeleSchonen(datei, "kuvdump")) return kFehler;
     CProtokolle projekt;
     if (!Lade(projekt, datei)) return kFehler;
     const std::string praefix = projekt.GetMetadatenValue("massnahme_protNrPraefix");
@@ -479,12 +476,26 @@ int Befehl(const std::vector<std::string_view>& args)
     return Usage();
 }
 
+// What a command line names to be read, whether or not it is right: every name but the output's.
+// No line of the run may reach one of them through a standard stream.
+std::vector<std::string> Eingaben(const std::vector<std::string_view>& args)
+{
+    std::vector<std::string> eingaben;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") ++i;
+        else eingaben.emplace_back(args[i]);
+    }
+    return eingaben;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     SchuetzeProzess();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    // Before anything is said, the usage text included.
+    if (!StandardkanaeleSchonen(Eingaben(args), "kuvdump")) return kFehler;
     try {
         const int status = Befehl(args);
         // What is still gathered may fail only now.

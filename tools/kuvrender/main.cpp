@@ -226,20 +226,20 @@ struct Druckauftrag {
     bool ohneProtokollnr = false;
 };
 
-std::optional<Druckauftrag> LiesAufruf(const QStringList& args)
+std::optional<Druckauftrag> LiesAufruf(const std::vector<std::string>& args)
 {
     Druckauftrag auftrag;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const std::string arg = args[i].toStdString();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         const bool mitWert = arg == "--protocol" || arg == "--messung" || arg == "-o" || arg == "--png" ||
                              arg == "--trace";
         if (mitWert && i + 1 >= args.size()) return std::nullopt;
-        if (arg == "--protocol") auftrag.protokolle.push_back(args[++i].toStdString());
-        else if (arg == "--messung") auftrag.messungen.push_back(args[++i].toStdString());
+        if (arg == "--protocol") auftrag.protokolle.push_back(args[++i]);
+        else if (arg == "--messung") auftrag.messungen.push_back(args[++i]);
         else if (arg == "--zusammenstellung") auftrag.zusammenstellung = true;
-        else if (arg == "-o") auftrag.pdf = args[++i].toStdString();
-        else if (arg == "--png") auftrag.pngOrdner = args[++i].toStdString();
-        else if (arg == "--trace") auftrag.trace = args[++i].toStdString();
+        else if (arg == "-o") auftrag.pdf = args[++i];
+        else if (arg == "--png") auftrag.pngOrdner = args[++i];
+        else if (arg == "--trace") auftrag.trace = args[++i];
         else if (arg == "--anteil-prozent") auftrag.anteilProzent = true;
         else if (arg == "--ohne-protokollnr") auftrag.ohneProtokollnr = true;
         else if (arg.starts_with("-") || !auftrag.datei.empty()) return std::nullopt;
@@ -345,8 +345,8 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
         std::fprintf(stderr, "kuvrender: %s: Protokoll nicht gefunden: %s\n", auftrag.datei.c_str(), id.c_str());
     if (!luecken.unbekannt.empty()) return kFehler;
     for (const std::string& id : luecken.ohneBlatt)
-        std::fprintf(stderr, "kuvrender: Protokoll %s hat keine Prüfart mit Protokollblatt und wird übersprungen\n",
-                     id.c_str());
+        std::fprintf(stderr, "kuvrender: %s: Protokoll %s hat keine Prüfart mit Protokollblatt und wird übersprungen\n",
+                     auftrag.datei.c_str(), id.c_str());
     if (seiten.GetDruckseitenCount() == 0) return Fehler("Der Druckauftrag hat keine Seiten", auftrag.datei);
 
     const Druckoptionen optionen(auftrag);
@@ -491,35 +491,51 @@ void QtMeldungenNurAufWunsch()
     });
 }
 
+// What a command line names to be read, whether or not it is right: every name but those of the
+// outputs. No line of the run may reach one of them through a standard stream.
+std::vector<std::string> Eingaben(const std::vector<std::string>& args)
+{
+    if (!args.empty() && args[0] == "--calibration") return {};
+    if (!args.empty() && args[0] == "--blatt")
+        return std::vector<std::string>(args.begin() + 1, args.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(args.size(), 3)));
+    std::vector<std::string> eingaben;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" || args[i] == "--png" || args[i] == "--trace") ++i;
+        else eingaben.push_back(args[i]);
+    }
+    return eingaben;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     SchuetzeProzess();
-    // Before Qt or the fonts say anything: no line reaches the project through a standard stream.
-    QStringList roh;
-    for (int i = 1; i < argc; ++i) roh << QString::fromLocal8Bit(argv[i]);
-    if (const std::optional<Druckauftrag> vorab = LiesAufruf(roh);
-        vorab && !StandardkanaeleSchonen(vorab->datei, "kuvrender"))
-        return 1;
+    // File names are the bytes given: a name that is no UTF-8 text stays the name it is.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Before anything is said (the usage text, Qt, the fonts): no line reaches a file this run
+    // reads through a standard stream.
+    if (!StandardkanaeleSchonen(Eingaben(args), "kuvrender")) return kFehler;
     QtMeldungenNurAufWunsch();
     SetzeSpeicherSchwellen();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The tool draws into files only and needs no display, whatever the environment names.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt is given none of the arguments: they are the tool's, not options of Qt's.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     SetUpFonts();
 
-    const QStringList args = QGuiApplication::arguments().mid(1);
-    if (!args.isEmpty() && args[0] == QStringLiteral("--calibration")) {
+    if (!args.empty() && args[0] == "--calibration") {
         if (args.size() != 2) return Usage();
-        const std::string out = args[1].toStdString();
+        const std::string& out = args[1];
         if (!EndsWith(out, ".pdf") && !EndsWith(out, ".png")) return Usage();
         return DruckeKalibrierung(out);
     }
-    if (!args.isEmpty() && args[0] == QStringLiteral("--blatt")) {
+    if (!args.empty() && args[0] == "--blatt") {
         if (args.size() != 4) return Usage();
-        const std::string out = args[3].toStdString();
+        const std::string& out = args[3];
         if (!EndsWith(out, ".pdf") && !EndsWith(out, ".png")) return Usage();
-        return DruckeBlatt(args[1].toStdString(), args[2].toStdString(), out);
+        return DruckeBlatt(args[1], args[2], out);
     }
     const std::optional<Druckauftrag> auftrag = LiesAufruf(args);
     if (!auftrag) return Usage();

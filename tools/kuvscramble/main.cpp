@@ -18,6 +18,7 @@
 #include "drawing/Dib.h"
 #include "foundation/AusgabeDatei.h"
 #include "foundation/Prozessschutz.h"
+#include "foundation/Standardkanaele.h"
 #include "foundation/SatzDatei.h"
 
 #include <fmt/format.h>
@@ -338,6 +339,14 @@ int main(int argc, char** argv)
 {
     SchuetzeProzess();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // Before anything is said, the usage text included, no line may reach a file the run reads
+    // through a standard stream: the input of a right command line, every name of a wrong one.
+    const bool umwandeln = args.size() == 2 && !args[0].starts_with("--") && !args[1].starts_with("--");
+    const bool muster = args.size() == 3 && args[0] == "--sample";
+    const std::vector<std::string> eingaben = umwandeln ? std::vector<std::string>{args[0]}
+                                              : muster  ? std::vector<std::string>{args[1]}
+                                                        : args;
+    if (!StandardkanaeleSchonen(eingaben, "kuvscramble")) return 1;
     if (args.size() == 2 && !args[0].starts_with("--") && !args[1].starts_with("--")) return Scramble(args[0], args[1]);
     if (args.size() == 3 && args[0] == "--sample") return Sample(args[1], args[2]);
     return Usage();
