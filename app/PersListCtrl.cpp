@@ -1,5 +1,7 @@
 #include "app/PersListCtrl.h"
 
+#include "platform/qt/QtEinstellungsdatei.h"
+
 #include <QHeaderView>
 #include <QSettings>
 #include <QStringList>
@@ -10,6 +12,12 @@ namespace {
 QSettings Profil()
 {
     return QSettings(QStringLiteral("Omrik Salde GmbH"), QStringLiteral("KUV Protokollübersicht"));
+}
+
+// A profile file that is no settings file is left alone, as if it were missing.
+bool ProfilLesbar()
+{
+    return EinstellungenLesbar(QStringLiteral("Omrik Salde GmbH"), QStringLiteral("KUV Protokollübersicht"), true);
 }
 
 // The fields of a "%d;" text up to the first empty one; false when one of them is not a number
@@ -141,11 +149,13 @@ bool CPersListCtrl::SetColumnOrderArray(const std::vector<int>& order)
 
 QString CPersListCtrl::GetProfileString(const QString& section, const QString& entry, const QString& defaultValue)
 {
+    if (!ProfilLesbar()) return defaultValue;
     return Profil().value(section + QLatin1Char('/') + entry, defaultValue).toString();
 }
 
 void CPersListCtrl::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
+    if (!ProfilLesbar()) return;
     Profil().setValue(section + QLatin1Char('/') + entry, value);
 }
 

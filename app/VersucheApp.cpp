@@ -12,6 +12,7 @@
 #include "foundation/Standardkanaele.h"
 #include "foundation/TextUtil.h"
 #include "platform/qt/QtFonts.h"
+#include "platform/qt/QtEinstellungsdatei.h"
 #include "platform/qt/QtOptionStore.h"
 #include "platform/qt/QtPfad.h"
 #include "sheets/ProtokollBlatt.h"
@@ -88,9 +89,9 @@ std::string ToLocalPath(const QString& path) { return TextAlsPfad(path); }
 
 CKuvApp::~CKuvApp() = default;
 
-bool CKuvApp::LoadFirmenlogo(const std::string& folder)
+bool CKuvApp::LoadFirmenlogo(const std::string& folder, LOGOFEHLER* fehler)
 {
-    return ::LoadFirmenlogo(m_firmenlogo, folder);
+    return ::LoadFirmenlogo(m_firmenlogo, folder, fehler);
 }
 
 // ---- CVersucheApp ----
@@ -159,7 +160,8 @@ bool CVersucheApp::InitInstance(const QStringList& args)
     }
     if (!m_programmOrdner.empty()) QDir::setCurrent(QString::fromStdString(m_programmOrdner));
 
-    if (!LoadFirmenlogo(m_programmOrdner)) KuvMessageBox(QString::fromUtf8(kLogoFehlt));
+    LOGOFEHLER logoFehler;
+    if (!LoadFirmenlogo(m_programmOrdner, &logoFehler)) KuvMessageBox(QString::fromStdString(LogoMeldung(logoFehler)));
     // The sheets and the summary print the logo from here; an empty one prints nothing.
     SetFirmenlogo(m_firmenlogo.IsEmpty() ? nullptr : &m_firmenlogo);
 
@@ -306,6 +308,7 @@ void CVersucheApp::LoadStdProfileSettings(int maxRecent)
 {
     m_maxRecent = maxRecent;
     m_recentFiles.clear();
+    if (!EinstellungenLesbar(QString::fromUtf8(kOrganisation), QString::fromUtf8(kAnwendung), true)) return;
     QSettings settings(QString::fromUtf8(kOrganisation), QString::fromUtf8(kAnwendung));
     settings.beginGroup(kRecentSection);
     for (int i = 1; i <= m_maxRecent; ++i) {
@@ -316,6 +319,7 @@ void CVersucheApp::LoadStdProfileSettings(int maxRecent)
 
 void CVersucheApp::SaveStdProfileSettings() const
 {
+    if (!EinstellungenLesbar(QString::fromUtf8(kOrganisation), QString::fromUtf8(kAnwendung), true)) return;
     QSettings settings(QString::fromUtf8(kOrganisation), QString::fromUtf8(kAnwendung));
     settings.beginGroup(kRecentSection);
     for (int i = 1; i <= m_maxRecent; ++i) {

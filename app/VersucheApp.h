@@ -32,7 +32,7 @@ public:
     CKuvApp& operator=(const CKuvApp&) = delete;
 
     // Finds and loads the logo file in the folder; false (and an empty logo) when none loads.
-    bool LoadFirmenlogo(const std::string& folder);
+    bool LoadFirmenlogo(const std::string& folder, LOGOFEHLER* fehler = nullptr);
 
     CDib m_firmenlogo;
 };

@@ -3,13 +3,17 @@
 #include "foundation/Codepage.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -295,18 +299,38 @@ bool CDib::Attach(const std::uint8_t* headerPart, std::size_t headerPartSize, co
     return true;
 }
 
-std::size_t CDib::LoadScrambledFile(const std::string& fileName)
+std::size_t CDib::LoadScrambledFile(const std::string& fileName, LESEFEHLER* lesefehler)
 {
     Free();
     std::vector<std::uint8_t> buffer;
     {
-        CStdioFile file;
-        if (!file.Open(fileName, "rb")) return 0;
-        std::uint8_t chunk[65536];
-        std::size_t n = 0;
-        while ((n = file.Read(chunk, sizeof chunk)) > 0)
-            buffer.insert(buffer.end(), chunk, chunk + n);
-        if (file.HasError()) return 0;
+        // A FIFO would be waited on for ever and a device such as /dev/zero read without end.
+        LESEFEHLER fehler;
+        const int fd = OpenForReading(fileName, &fehler);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) != 0) fehler = LESEFEHLER{errno, 0};
+        // The offsets and sizes of a bitmap file are 32 bits: a longer file holds none.
+        const bool passt = fd >= 0 && !fehler && static_cast<std::uint64_t>(st.st_size) <= 0xFFFFFFFFu;
+        try {
+            if (passt) buffer.resize(static_cast<std::size_t>(st.st_size));
+        } catch (const std::bad_alloc&) {
+            fehler = LESEFEHLER{ENOMEM, 0};
+        }
+        std::size_t gelesen = 0;
+        while (passt && !fehler && gelesen < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + gelesen, buffer.size() - gelesen);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fehler = LESEFEHLER{errno, 0};
+            if (n <= 0) break;
+            gelesen += static_cast<std::size_t>(n);
+        }
+        if (fd >= 0) ::close(fd);
+        if (fehler) {
+            if (lesefehler != nullptr) *lesefehler = fehler;
+            return 0;
+        }
+        if (!passt) return 0;
+        buffer.resize(gelesen);
     }
     XorDescramble(buffer.data(), buffer.size());
 
@@ -502,9 +526,31 @@ std::string FindFirmenlogo(const std::string& folder)
     return matches.size() > 1 ? matches[1].name : standard;
 }
 
-bool LoadFirmenlogo(CDib& logo, const std::string& folder)
+bool LoadFirmenlogo(CDib& logo, const std::string& folder, LOGOFEHLER* fehler)
 {
     const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
-    logo.LoadScrambledFile((dir / FindFirmenlogo(folder)).string());
-    return !logo.IsEmpty();
+    const std::string pfad = (dir / FindFirmenlogo(folder)).string();
+    LESEFEHLER lesefehler;
+    logo.LoadScrambledFile(pfad, &lesefehler);
+    if (!logo.IsEmpty()) return true;
+    if (fehler != nullptr) {
+        fehler->pfad = pfad;
+        fehler->lesefehler = lesefehler;
+        fehler->art = !lesefehler                       ? LOGOFEHLER::Art::Beschaedigt
+                      : lesefehler.nummer == ENOENT     ? LOGOFEHLER::Art::Fehlt
+                                                        : LOGOFEHLER::Art::Unlesbar;
+    }
+    return false;
+}
+
+std::string LogoMeldung(const LOGOFEHLER& fehler)
+{
+    switch (fehler.art) {
+    case LOGOFEHLER::Art::Keiner: return {};
+    case LOGOFEHLER::Art::Fehlt: break;
+    case LOGOFEHLER::Art::Unlesbar:
+        return "Datei mit Firmenlogo kann nicht gelesen werden: " + fehler.pfad + ": " + LesefehlerText(fehler.lesefehler);
+    case LOGOFEHLER::Art::Beschaedigt: return "Datei mit Firmenlogo ist beschädigt: " + fehler.pfad;
+    }
+    return "Datei mit Firmenlogo 'kuv.sys' nicht gefunden !!!";
 }

@@ -12,6 +12,7 @@
 // end-of-bitmap mark, loads nothing, and the caller goes on as with a missing file.
 #pragma once
 
+#include "foundation/SatzDatei.h"
 #include "platform/gdi/Dc.h"
 
 #include <cstddef>
@@ -160,9 +161,11 @@ public:
     // scan lines drawn; 0 when empty.
     int Draw(CDC* dc, const CRect& dest, const CRect& src);
 
-    // Loads a scrambled logo file. Returns its length, 0 when it cannot be read or is no usable
-    // bitmap (the bitmap is then empty).
-    std::size_t LoadScrambledFile(const std::string& fileName);
+    // Loads a scrambled logo file, read as every input is (a regular file only, never waited on).
+    // Returns its length, 0 when it cannot be read or is no usable bitmap (the bitmap is then
+    // empty); `lesefehler`, when given, then says why it could not be read (nothing set: it was
+    // read, but holds no bitmap).
+    std::size_t LoadScrambledFile(const std::string& fileName, LESEFEHLER* lesefehler = nullptr);
 
     // Reads a plain BMP file from the file's current position. Returns the bytes read, 0 on failure
     // (the bitmap is then empty).
@@ -215,7 +218,20 @@ bool MatchesFilePattern(std::string_view pattern, std::string_view name);
 // the Windows file system reports them.
 std::string FindFirmenlogo(const std::string& folder);
 
+// Why the logo was not loaded, for the message the caller shows.
+struct LOGOFEHLER {
+    enum class Art { Keiner, Fehlt, Unlesbar, Beschaedigt };
+    Art art = Art::Keiner;
+    std::string pfad;
+    LESEFEHLER lesefehler; // Unlesbar
+};
+
 // Finds the logo file in `folder` (the program folder; empty: the current folder) and loads it
-// into `logo`. True when a bitmap was loaded; otherwise `logo` is empty and the caller goes on
-// without a logo.
-bool LoadFirmenlogo(CDib& logo, const std::string& folder);
+// into `logo`. True when a bitmap was loaded; otherwise `logo` is empty, `fehler` (when given)
+// says why, and the caller goes on without a logo.
+bool LoadFirmenlogo(CDib& logo, const std::string& folder, LOGOFEHLER* fehler = nullptr);
+
+// The message for a logo that was not loaded: "Datei mit Firmenlogo 'kuv.sys' nicht gefunden !!!"
+// where there is no such file; a file that is there but cannot be read, or is damaged, is named
+// as such.
+std::string LogoMeldung(const LOGOFEHLER& fehler);

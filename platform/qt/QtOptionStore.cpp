@@ -1,5 +1,7 @@
 #include "platform/qt/QtOptionStore.h"
 
+#include "platform/qt/QtEinstellungsdatei.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -41,6 +43,7 @@ bool CQtOptionStore::ReadDword(HKEY root, std::string_view subkey, std::string_v
 {
     Ort ort;
     if (!FindOrt(root, subkey, name, ort)) return false;
+    if (!EinstellungenLesbar(ort.organisation, ort.application, true)) return false;
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, ort.organisation, ort.application);
     // The current user's own values only: no organisation-wide or system-wide file stands in.
     settings.setFallbacksEnabled(false);
@@ -58,6 +61,7 @@ bool CQtOptionStore::WriteDword(HKEY root, std::string_view subkey, std::string_
 {
     Ort ort;
     if (!FindOrt(root, subkey, name, ort)) return false;
+    if (!EinstellungenLesbar(ort.organisation, ort.application, true)) return false;
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, ort.organisation, ort.application);
     settings.setFallbacksEnabled(false);
     // QSettings keeps a value it failed to store for every later object of the process, so a

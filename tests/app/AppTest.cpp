@@ -134,23 +134,37 @@ private slots:
     }
 
     // No logo beside the program: one message before the window, and the program still starts.
+    // A logo file that is there but is no file, or is damaged, is named as such; the window
+    // starts all the same, without a logo.
     void logoMessage_data()
     {
-        QTest::addColumn<bool>("mitLogo");
-        QTest::newRow("Logo vorhanden") << true;
-        QTest::newRow("kein Logo") << false;
+        QTest::addColumn<QString>("logo"); // "": the sample's logo folder
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Logo vorhanden") << QString() << QString();
+        QTest::newRow("kein Logo") << QStringLiteral("fehlt") << QString::fromUtf8(kLogoFehlt);
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral("kann nicht gelesen werden: %1/kuv.sys: Das ist eine Pipe (FIFO), keine Datei.");
+        QTest::newRow("gekürzt") << QStringLiteral("kurz") << QStringLiteral("Datei mit Firmenlogo ist beschädigt: %1/kuv.sys");
     }
 
     void logoMessage()
     {
-        QFETCH(bool, mitLogo);
-        QTemporaryDir ohneLogo;
+        QFETCH(QString, logo);
+        QFETCH(QString, meldung);
+        QTemporaryDir ordner;
+        const std::string kuvSys = QFile::encodeName(ordner.filePath(QStringLiteral("kuv.sys"))).toStdString();
+        if (logo == QLatin1String("fifo")) QCOMPARE(::mkfifo(kuvSys.c_str(), 0600), 0);
+        if (logo == QLatin1String("kurz"))
+            WriteFileBytes(kuvSys, ReadFileBytes(QFile::encodeName(apptest::SampleLogo()).toStdString()).substr(0, 100));
         apptest::MessageCatcher messages;
-        auto app = apptest::StartApp({apptest::SampleProject()}, mitLogo ? QString() : ohneLogo.path());
+        auto app = apptest::StartApp({apptest::SampleProject()}, logo.isEmpty() ? QString() : ordner.path());
         QVERIFY(app != nullptr);
-        QCOMPARE(messages.Count(kLogoFehlt), mitLogo ? 0 : 1);
-        QCOMPARE(static_cast<int>(messages.Messages().size()), mitLogo ? 0 : 1);
-        QCOMPARE(app->m_firmenlogo.IsEmpty(), !mitLogo);
+        const int anzahl = meldung.isEmpty() ? 0 : 1;
+        QCOMPARE(static_cast<int>(messages.Messages().size()), anzahl);
+        if (anzahl == 1) {
+            const QString text = QString::fromStdString(messages.Messages().front());
+            QVERIFY2(text.contains(meldung.contains(QLatin1String("%1")) ? meldung.arg(ordner.path()) : meldung), qPrintable(text));
+        }
+        QCOMPARE(app->m_firmenlogo.IsEmpty(), !meldung.isEmpty());
         QVERIFY(app->GetMainFrame()->isVisible());
         QCOMPARE(Titel(*app), kBeispielTitel);
     }

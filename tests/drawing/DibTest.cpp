@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // ---- Building BMP files ----
@@ -779,6 +781,51 @@ TEST(Firmenlogo, UnusableChosenFileMeansNoLogo)
     CDib logo;
     EXPECT_FALSE(LoadFirmenlogo(logo, dir.Path().string()));
     EXPECT_TRUE(logo.IsEmpty());
+}
+
+// A logo file is read as every input is: one that is no regular file is never waited on nor read
+// without end, and is named with its reason; one that is there but holds no bitmap is called
+// damaged, not missing. The program goes on without a logo in every case.
+TEST(Firmenlogo, WhyNoLogoWasLoadedIsSaid)
+{
+    using Art = LOGOFEHLER::Art;
+    enum class Datei { Fehlt, Fifo, Geraet, Ordner, Abgeschnitten };
+    const struct {
+        const char* name;
+        Datei datei;
+        Art art;
+        const char* meldung; // what the message holds after the path, or all of it
+    } cases[] = {
+        {"fehlt", Datei::Fehlt, Art::Fehlt, "Datei mit Firmenlogo 'kuv.sys' nicht gefunden !!!"},
+        {"FIFO", Datei::Fifo, Art::Unlesbar, ": Das ist eine Pipe (FIFO), keine Datei."},
+        {"Verknüpfung auf /dev/zero", Datei::Geraet, Art::Unlesbar, ": Das ist ein Gerät, keine Datei."},
+        {"Ordner", Datei::Ordner, Art::Unlesbar, ": Das ist ein Ordner."},
+        {"auf 100 Bytes gekürzt", Datei::Abgeschnitten, Art::Beschaedigt, "Datei mit Firmenlogo ist beschädigt: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string pfad = dir.File("kuv.sys");
+        switch (c.datei) {
+        case Datei::Fehlt: break;
+        case Datei::Fifo: ASSERT_EQ(::mkfifo(pfad.c_str(), 0600), 0); break;
+        case Datei::Geraet: std::filesystem::create_symlink("/dev/zero", pfad); break;
+        case Datei::Ordner: std::filesystem::create_directory(pfad); break;
+        case Datei::Abgeschnitten: WriteFileBytes(pfad, Scrambled(MakeBmp({.width = 40})).substr(0, 100)); break;
+        }
+        CDib logo;
+        LOGOFEHLER fehler;
+        EXPECT_FALSE(LoadFirmenlogo(logo, dir.Path().string(), &fehler));
+        EXPECT_TRUE(logo.IsEmpty());
+        EXPECT_EQ(fehler.art, c.art);
+        const std::string meldung = LogoMeldung(fehler);
+        if (c.art == Art::Fehlt) {
+            EXPECT_EQ(meldung, c.meldung);
+        } else {
+            EXPECT_NE(meldung.find(pfad), std::string::npos) << meldung;
+            EXPECT_NE(meldung.find(c.meldung), std::string::npos) << meldung;
+        }
+    }
 }
 
 } // namespace

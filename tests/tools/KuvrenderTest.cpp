@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -190,6 +192,23 @@ TEST_F(Kuvrender, NamesAreTheBytesGivenAndNoDisplayIsNeeded)
         EXPECT_EQ(PdfSeiten(pdf), 1);
         EXPECT_TRUE(fs::is_regular_file(trace));
     }
+}
+
+// A settings file that is no file (here a FIFO nobody writes) is named and passed over as if it
+// were missing: the print options keep their defaults and the run does not wait.
+TEST_F(Kuvrender, ASettingsFileThatIsNoFileIsNamedAndPassedOver)
+{
+    const std::string ordner = dir.File("config/Omrik Salde GmbH");
+    fs::create_directories(ordner);
+    ASSERT_EQ(::mkfifo((ordner + "/KUVLAB.n.conf").c_str(), 0600), 0);
+    const std::string pdf = dir.File("p3.pdf");
+    const ProzessErgebnis r = Render(dir, {kuv, "--protocol", "P-3", "-o", pdf});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(PdfSeiten(pdf), 1);
+    EXPECT_NE(r.err.find("kuvrender: Einstellungsdatei kann nicht gelesen werden: " + ordner +
+                         "/KUVLAB.n.conf: Das ist eine Pipe (FIFO), keine Datei."),
+              std::string::npos)
+        << r.err;
 }
 
 // One page of a sheet code that no test type prints, with sheet block 2 from a file: the older

@@ -21,6 +21,7 @@
 #include "foundation/AusgabeDatei.h"
 #include "foundation/Codepage.h"
 #include "foundation/Einstellungen.h"
+#include "foundation/Message.h"
 #include "foundation/OptionStore.h"
 #include "foundation/Protokolle.h"
 #include "foundation/Prozessschutz.h"
@@ -196,8 +197,10 @@ CRect DruckRect(const DRUCKBEREICH& b) { return GetDruckRect(b.offsetX, b.offset
 void LoadLogo(CDib& logo)
 {
     std::string folder;
-    if (!GetProgramFolder(folder) || !LoadFirmenlogo(logo, folder))
-        std::fprintf(stderr, "kuvrender: Datei mit Firmenlogo 'kuv.sys' nicht gefunden !!!\n");
+    LOGOFEHLER fehler;
+    if (!GetProgramFolder(folder)) fehler.art = LOGOFEHLER::Art::Fehlt;
+    if (fehler.art != LOGOFEHLER::Art::Keiner || !LoadFirmenlogo(logo, folder, &fehler))
+        std::fprintf(stderr, "kuvrender: %s\n", LogoMeldung(fehler).c_str());
 }
 
 int DruckeKalibrierung(const std::string& out)
@@ -518,6 +521,8 @@ int main(int argc, char** argv)
     if (!StandardkanaeleSchonen(Eingaben(args), "kuvrender")) return kFehler;
     QtMeldungenNurAufWunsch();
     SetzeSpeicherSchwellen();
+    // What the rest of the program has to say (an unreadable settings file) is one of the tool's lines.
+    SetMessageHandler([](const std::string& text) { std::fprintf(stderr, "kuvrender: %s\n", text.c_str()); });
     // The tool draws into files only and needs no display, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt is given none of the arguments: they are the tool's, not options of Qt's.
