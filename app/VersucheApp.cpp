@@ -261,12 +261,17 @@ bool CVersucheApp::LoadProjekt(const QString& path)
     // Qt's and the program's lines on a standard stream that is the project would land in it.
     (void)StandardkanaeleSchonen(ToLocalPath(path), "kuvreader");
     m_letzteLadungOk = m_protokolle.Load(ToLocalPath(path));
-    // Malformed data are otherwise passed over in silence; but a file with nothing of a project
-    // in it is most likely the wrong file, and empty lists alone would not tell the user so.
-    if (!m_letzteLadungOk)
-        m_ladeMeldung = UnlesbarMeldung(path);
+    // Malformed protocols are otherwise passed over in silence; but a file with nothing of a
+    // project in it is most likely the wrong file, and empty lists alone would not tell the user
+    // so. A file that could not be read, or not to its end (what came before is shown then), is
+    // named with the system's reason, as the tools name it; a damaged metadata record or title list
+    // with its type and offset, over the protocols that are sound.
+    if (!m_letzteLadungOk || m_protokolle.GetLesefehler())
+        m_ladeMeldung = UnlesbarMeldung(path, m_protokolle.GetLesefehler());
     else if (!m_protokolle.EnthaeltMassnahme())
         m_ladeMeldung = KeineMassnahmeMeldung(path);
+    else if (!m_protokolle.GetBeschaedigteSaetze().empty())
+        m_ladeMeldung = BeschaedigtMeldung(path, m_protokolle.GetBeschaedigteSaetze());
     return m_letzteLadungOk;
 }
 
@@ -352,9 +357,17 @@ std::string GetDateiname(std::string_view path)
     return name;
 }
 
-QString UnlesbarMeldung(const QString& path)
+QString UnlesbarMeldung(const QString& path, const LESEFEHLER& fehler)
 {
-    return QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden: %2")
+        .arg(QDir::toNativeSeparators(path), QString::fromStdString(LesefehlerText(fehler)));
+}
+
+QString BeschaedigtMeldung(const QString& path, const std::vector<BESCHAEDIGTER_SATZ>& saetze)
+{
+    QString text = QStringLiteral("Die Datei \"%1\" ist beschädigt:").arg(QDir::toNativeSeparators(path));
+    for (const BESCHAEDIGTER_SATZ& satz : saetze) text += QLatin1Char('\n') + QString::fromStdString(BeschaedigungText(satz));
+    return text + QStringLiteral("\nWas lesbar ist, wird angezeigt.");
 }
 
 QString KeineMassnahmeMeldung(const QString& path)

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CMainFrame;
 class CVersucheDoc;
@@ -60,9 +61,10 @@ public:
     void OnFileNew();
     // Loads the project of a path into m_protokolle (an empty path empties it); the view's print
     // job and preview go first. Returns whether
-    // the file could be read. A file that cannot be read at all, or that holds nothing of a
-    // project, is to be reported by name: the message waits for ZeigeLadeMeldung, so that it
-    // shows over the window and after the lists have been refilled.
+    // the file could be read. A file that cannot be read (at all or to its end), that holds
+    // nothing of a project, or whose metadata record or title list is damaged, is to be reported
+    // by name: the message waits for ZeigeLadeMeldung, so that it shows over the window and after
+    // the lists have been refilled.
     bool LoadProjekt(const QString& path);
     // The file the project was last loaded from (empty when none): no output may replace it.
     const std::string& GetProjektPfad() const { return m_projektPfad; }
@@ -122,8 +124,13 @@ private:
 // goes on with "{" (a file name followed by a computer-user tag).
 std::string GetDateiname(std::string_view path);
 
-// The message for a project file that cannot be read at all.
-QString UnlesbarMeldung(const QString& path);
+// The message for a project file that cannot be read, or not to its end, with the system's reason
+// as the tools give it: "Die Datei "P.kuv" konnte nicht gelesen werden: Das ist ein Ordner."
+QString UnlesbarMeldung(const QString& path, const LESEFEHLER& fehler);
+// The message for a project whose metadata record or title list is damaged (BESCHAEDIGTER_SATZ):
+// the file, then each damaged record on a line of its own with its type and offset, then that what
+// is sound is shown.
+QString BeschaedigtMeldung(const QString& path, const std::vector<BESCHAEDIGTER_SATZ>& saetze);
 // The message for a file that can be read but holds nothing of a project (empty, random bytes).
 QString KeineMassnahmeMeldung(const QString& path);
 // The message when no logo loads.

@@ -78,28 +78,52 @@ bool CMassnahme::Open(const std::string& path)
 
 bool CMassnahme::EnthaeltMassnahme() const { return m_satzDatei.EnthaeltMassnahme(); }
 
+bool CMassnahme::LiesKopfsatz(CXmlCursor& xml, std::uint8_t typ, std::string_view wurzel)
+{
+    const bool metadaten = typ == CSatzDatei::kTypMetadaten;
+    const std::int32_t offset = metadaten ? m_satzDatei.GetMetadatenOffset() : m_satzDatei.GetTitelListeOffset();
+    const bool wohlgeformt = xml.SetDoc(metadaten ? m_satzDatei.ReadMetadaten() : m_satzDatei.ReadTitelListe());
+    if (wohlgeformt && xml.FindElem(wurzel)) return true;
+    if (offset >= 0) m_beschaedigt.push_back({typ, offset, wohlgeformt});
+    return false;
+}
+
+bool CMassnahme::IsBeschaedigt(std::uint8_t typ) const
+{
+    return std::any_of(m_beschaedigt.begin(), m_beschaedigt.end(),
+                       [typ](const BESCHAEDIGTER_SATZ& satz) { return satz.typ == typ; });
+}
+
 bool CMassnahme::Read()
 {
+    m_beschaedigt.clear();
     m_satzDatei.OpenRead();
     CXmlCursor xml;
 
+    // Without a metadata record or a title list nothing further is read, as in the main program.
+    // One that is there but damaged hides nothing else: it reads as empty, is noted, and the
+    // protocols are read all the same.
+    const auto fehlt = [this] {
+        m_satzDatei.Close();
+        KeepProtokollTexte();
+        return false;
+    };
+
     // Metadata: the elements are searched in key order; one standing before an element already
     // found is not seen, as in the main program.
-    if (!xml.SetDoc(m_satzDatei.ReadMetadaten()) || !xml.FindElem("metadaten")) {
-        m_satzDatei.Close();
-        KeepProtokollTexte();
-        return false;
+    if (LiesKopfsatz(xml, CSatzDatei::kTypMetadaten, "metadaten")) {
+        for (const std::string& key : MetadatenKeys())
+            m_metadaten[key] = xml.FindChildElem(key) ? xml.GetChildData() : std::string();
+    } else if (m_satzDatei.GetMetadatenOffset() < 0) {
+        return fehlt();
     }
-    for (const std::string& key : MetadatenKeys())
-        m_metadaten[key] = xml.FindChildElem(key) ? xml.GetChildData() : std::string();
     m_metadaten["ID"] = m_projektID;
 
-    if (!xml.SetDoc(m_satzDatei.ReadTitelListe()) || !xml.FindElem("titel_liste")) {
-        m_satzDatei.Close();
-        KeepProtokollTexte();
-        return false;
+    if (LiesKopfsatz(xml, CSatzDatei::kTypTitelListe, "titel_liste")) {
+        while (xml.FindChildElem("titel")) m_titelListe.push_back(xml.GetChildData());
+    } else if (m_satzDatei.GetTitelListeOffset() < 0) {
+        return fehlt();
     }
-    while (xml.FindChildElem("titel")) m_titelListe.push_back(xml.GetChildData());
 
     if (xml.SetDoc(m_satzDatei.ReadVorgabedaten()) && xml.FindElem("vorgabedaten")) {
         while (xml.FindChildElem("vorgabe"))

@@ -31,8 +31,14 @@ public:
 
     // Scans and reads the file; false when it could not be opened and scanned.
     bool Open(const std::string& path);
-    // Reads the current records and every protocol; false when it stopped early.
+    // Reads the current records and every protocol; false when it stopped early: the file has no
+    // metadata record or no title list. A metadata record or title list that is there but damaged
+    // (BESCHAEDIGTER_SATZ) is noted and read as empty, and the rest is read on.
     bool Read();
+    // The damaged current records that Read found, in file-format order (metadata, title list).
+    const std::vector<BESCHAEDIGTER_SATZ>& GetBeschaedigteSaetze() const { return m_beschaedigt; }
+    // Whether the current record of the type was found damaged.
+    bool IsBeschaedigt(std::uint8_t typ) const;
     // Whether the scanned file holds anything of a project: a metadata record, a title list or a
     // protocol record. An empty file or random bytes scan without error and hold none.
     bool EnthaeltMassnahme() const;
@@ -87,6 +93,9 @@ public:
     void BuildUebersichtXml(std::string& xml, const std::string& titelId);
 
 private:
+    // Sets the cursor on the current record of the type when it is a document with the root
+    // element; a record that is there but is none is noted as damaged.
+    bool LiesKopfsatz(CXmlCursor& xml, std::uint8_t typ, std::string_view wurzel);
     bool AppendDocument(std::int32_t (CSatzDatei::*write)(std::string_view), const std::string& xml);
     void ClearProtokolle();
     void KeepProtokollTexte();
@@ -111,4 +120,5 @@ private:
     // meanwhile the index lacks their texts.
     std::vector<Vorgelesen> m_vorgelesen;
     bool m_indexOhneTexte = false;
+    std::vector<BESCHAEDIGTER_SATZ> m_beschaedigt;
 };

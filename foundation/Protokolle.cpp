@@ -31,6 +31,7 @@ void CProtokolle::Clear()
     m_idIndex.clear();
     m_enthaeltMassnahme = false;
     m_lesefehler = {};
+    m_beschaedigt.clear();
 }
 
 bool CProtokolle::Load(const std::string& path)
@@ -41,6 +42,7 @@ bool CProtokolle::Load(const std::string& path)
     m_lesefehler = massnahme.GetSatzDatei().GetLesefehler();
     if (!geoeffnet) return false;
     m_enthaeltMassnahme = massnahme.EnthaeltMassnahme();
+    m_beschaedigt = massnahme.GetBeschaedigteSaetze();
     // The reader ends with the load: its protocols are taken over, not copied.
     CopyFromMassnahme(massnahme, true);
     return true;
@@ -78,6 +80,12 @@ void CProtokolle::CopyFromMassnahme(CMassnahme& massnahme, bool uebernehmen)
     // taken once, so its protocols are not loaded twice.
     std::vector<std::string> gewaehlt{"0"};
     massnahme.GetUntertitel("0", gewaehlt);
+    // A damaged title list names no titles, but hides no protocol: each title that a protocol
+    // names is taken, in the order its first protocol stands in the file.
+    if (massnahme.IsBeschaedigt(CSatzDatei::kTypTitelListe)) {
+        for (int i = 0; i < massnahme.GetProtokollCount(); ++i)
+            if (const CProtokoll* protokoll = massnahme.GetProtokoll(i)) gewaehlt.push_back(protokoll->GetTitelID());
+    }
     std::vector<std::string> reihenfolge;
     for (const std::string& id : gewaehlt) {
         if (m_gewaehlteTitel.count(id) == 0) reihenfolge.push_back(id);
@@ -129,6 +137,14 @@ std::string LadeProjekt(CProtokolle& projekt, const std::string& pfad)
         return "Datei kann nicht gelesen werden: " + pfad + ": " + LesefehlerText(projekt.GetLesefehler());
     if (!projekt.EnthaeltMassnahme()) return "Datei enthält keine Maßnahme: " + pfad;
     return {};
+}
+
+std::vector<std::string> SchadensMeldungen(const CProtokolle& projekt, const std::string& pfad)
+{
+    std::vector<std::string> zeilen;
+    for (const BESCHAEDIGTER_SATZ& satz : projekt.GetBeschaedigteSaetze())
+        zeilen.push_back("Datei ist beschädigt: " + pfad + ": " + BeschaedigungText(satz));
+    return zeilen;
 }
 
 CProtokoll* CProtokolle::GetAt(int i) const

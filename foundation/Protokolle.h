@@ -32,6 +32,11 @@ public:
     // Why the last Load could not read the file, or a read of it failed on the way (what was read
     // before is loaded then); empty when it read the whole file, and after Clear.
     const LESEFEHLER& GetLesefehler() const { return m_lesefehler; }
+    // The metadata record and title list of the last Load that are there but damaged (cut XML, a
+    // NUL byte, an unclosed tag, another root element); empty after Clear. Such a record reads as
+    // empty and the sound protocols are loaded all the same: with a damaged title list every
+    // protocol, by the title it names.
+    const std::vector<BESCHAEDIGTER_SATZ>& GetBeschaedigteSaetze() const { return m_beschaedigt; }
     // Copies metadata, titles and the protocols of the chosen titles out of a reader; the reader
     // keeps its protocols, so it can be copied from again.
     void CopyFromMassnahme(CMassnahme& massnahme);
@@ -91,6 +96,7 @@ private:
     std::string m_titelbaum;
     bool m_enthaeltMassnahme = false;
     LESEFEHLER m_lesefehler;
+    std::vector<BESCHAEDIGTER_SATZ> m_beschaedigt;
     std::map<std::string, std::string> m_metadaten;
     std::vector<std::string> m_titelListe;
     std::set<std::string> m_gewaehlteTitel;
@@ -104,6 +110,9 @@ private:
 // tools say it ("Datei kann nicht gelesen werden: FILE: reason" - also when a read failed on the
 // way - or "Datei enthält keine Maßnahme: FILE").
 std::string LadeProjekt(CProtokolle& projekt, const std::string& pfad);
+// The damaged records of the last load, one line each as the tools name them after their own name:
+// "Datei ist beschädigt: FILE: Der Satz der Metadaten (Typ 2, Offset 0) ist kein wohlgeformtes XML."
+std::vector<std::string> SchadensMeldungen(const CProtokolle& projekt, const std::string& pfad);
 
 // Title ID to title path, from a titel_liste document. Nothing in the reader creates one.
 class CTitelVerwaltung {

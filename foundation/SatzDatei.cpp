@@ -163,6 +163,21 @@ std::string LesefehlerText(const LESEFEHLER& fehler)
     return CAusgabeDatei::Systemtext(fehler.nummer);
 }
 
+std::string BeschaedigungText(const BESCHAEDIGTER_SATZ& satz)
+{
+    std::string satzName = "Der Satz";
+    const char* wurzel = "";
+    switch (satz.typ) {
+    case CSatzDatei::kTypMetadaten: satzName += " der Metadaten"; wurzel = "metadaten"; break;
+    case CSatzDatei::kTypTitelListe: satzName += " der Titelliste"; wurzel = "titel_liste"; break;
+    case CSatzDatei::kTypVorgabedaten: satzName += " der Vorgabedaten"; wurzel = "vorgabedaten"; break;
+    default: break;
+    }
+    const std::string text = satzName + " (Typ " + std::to_string(satz.typ) + ", Offset " + std::to_string(satz.offset) + ") ";
+    if (!satz.wohlgeformt || *wurzel == '\0') return text + "ist kein wohlgeformtes XML.";
+    return text + "hat nicht das Wurzelelement <" + wurzel + ">.";
+}
+
 int OpenForReading(const std::string& path, LESEFEHLER* fehler)
 {
     const auto scheitert = [&](int nummer, mode_t art = 0) {

@@ -31,6 +31,20 @@ struct LESEFEHLER {
 // The reason as a short German text, as the tools name it after the file.
 std::string LesefehlerText(const LESEFEHLER& fehler);
 
+// A current header record (metadata or title list) that is there but cannot be read as its
+// document: its text (which ends at its first NUL byte) is no well-formed XML - cut short, an
+// unclosed tag, a NUL byte inside - or its root element is not the one of its type.
+struct BESCHAEDIGTER_SATZ {
+    std::uint8_t typ = 0;      // CSatzDatei::kTypMetadaten or kTypTitelListe
+    std::int32_t offset = -1;  // as kuvdump --records names the record
+    bool wohlgeformt = false;  // well-formed XML, but with another root element
+    bool operator==(const BESCHAEDIGTER_SATZ&) const = default;
+};
+// What is wrong with the record as one German sentence, naming its type and offset: "Der Satz der
+// Metadaten (Typ 2, Offset 0) ist kein wohlgeformtes XML." or "... hat nicht das Wurzelelement
+// <metadaten>."
+std::string BeschaedigungText(const BESCHAEDIGTER_SATZ& satz);
+
 // Opens a file for reading: only a regular file, and without waiting for a FIFO's writer; -1 for
 // anything else (a FIFO, a device, a folder, a file that cannot be opened), and then the reason
 // in `fehler` when given.

@@ -8,6 +8,7 @@
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
 #include "platform/qt/QtPfad.h"
+#include "tests/KuvFixture.h"
 #include "tests/TestFiles.h"
 
 #include <QDir>
@@ -39,6 +40,12 @@ int BeispielAnzahl()
     CProtokolle protokolle;
     protokolle.Load(QFile::encodeName(apptest::SampleProject()).toStdString());
     return protokolle.GetCount();
+}
+
+// The message for a file that cannot be read, written out as the user reads it.
+QString Unlesbar(const QString& path, const char* grund)
+{
+    return QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, QString::fromUtf8(grund));
 }
 
 int ProtokollZeilen(const CVersucheApp& app)
@@ -169,27 +176,33 @@ private slots:
         QCOMPARE(Titel(*app), kBeispielTitel);
     }
 
-    // A project file that cannot be read at all is named in a message; the lists stay empty. A FIFO
-    // is refused at once: opening it would wait for a writer, and the window would never appear.
+    // A project file that cannot be read at all is named in a message with the system's reason, as
+    // the tools name it; the lists stay empty. A FIFO is refused at once: opening it would wait
+    // for a writer, and the window would never appear.
     void unreadableProject_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("fifo");
-        QTest::newRow("fehlt") << QStringLiteral("fehlt.kuv") << false;
-        QTest::newRow("FIFO") << QStringLiteral("rohr.kuv") << true;
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("fehlt") << QStringLiteral("fehlt.kuv") << QString() << QStringLiteral("Die Datei oder der Ordner existiert nicht.");
+        QTest::newRow("FIFO") << QStringLiteral("rohr.kuv") << QStringLiteral("fifo") << QStringLiteral("Das ist eine Pipe (FIFO), keine Datei.");
+        QTest::newRow("Ordner") << QStringLiteral("ordner.kuv") << QStringLiteral("ordner") << QStringLiteral("Das ist ein Ordner.");
     }
 
     void unreadableProject()
     {
         QFETCH(QString, name);
-        QFETCH(bool, fifo);
+        QFETCH(QString, art);
+        QFETCH(QString, grund);
         const QString fehlt = m_dir.filePath(name);
-        if (fifo) QVERIFY(::mkfifo(QFile::encodeName(fehlt).constData(), 0600) == 0);
+        if (art == QStringLiteral("fifo")) QVERIFY(::mkfifo(QFile::encodeName(fehlt).constData(), 0600) == 0);
+        if (art == QStringLiteral("ordner")) QVERIFY(QDir().mkpath(fehlt));
+        const QString meldung = Unlesbar(fehlt, grund.toUtf8().constData());
         apptest::MessageCatcher messages;
         auto app = apptest::StartApp({fehlt});
         QVERIFY(app != nullptr);
-        QCOMPARE(messages.Count(UnlesbarMeldung(fehlt).toStdString()), 1);
-        QVERIFY(UnlesbarMeldung(fehlt).contains(fehlt));
+        QCOMPARE(static_cast<int>(messages.Messages().size()), 1);
+        QCOMPARE(QString::fromStdString(messages.Messages().front()), meldung);
         QCOMPARE(Titel(*app), kOhneProjekt);
         QCOMPARE(ProtokollZeilen(*app), 0);
 
@@ -198,7 +211,7 @@ private slots:
         QVERIFY(app->OpenDocumentFile(apptest::SampleProject()));
         QCOMPARE(ProtokollZeilen(*app), BeispielAnzahl());
         QVERIFY(!app->OpenDocumentFile(fehlt));
-        QCOMPARE(messages.Count(UnlesbarMeldung(fehlt).toStdString()), 1);
+        QCOMPARE(messages.Count(meldung.toStdString()), 1);
         QCOMPARE(static_cast<int>(messages.Messages().size()), 1);
         QCOMPARE(app->m_protokolle.GetCount(), 0);
         QCOMPARE(ProtokollZeilen(*app), 0);
@@ -252,6 +265,58 @@ private slots:
         QVERIFY(messages.Messages().empty());
     }
 
+    // A damaged metadata record or title list (cut XML, a NUL byte, an unclosed tag) hides no
+    // protocol: the sound ones are listed, and the message names the record by type and offset, at
+    // start-up as after File -> Open. The file was opened, so it enters the recent files.
+    void damagedHeaderRecord_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("satz");
+        QTest::newRow("Metadaten abgeschnitten") << 2 << QByteArray("<metadaten><bezeichnung>Los 7</bez")
+                                                 << QStringLiteral("Der Satz der Metadaten (Typ 2, Offset 0) ist kein wohlgeformtes XML.");
+        QTest::newRow("Metadaten mit NUL") << 2 << QByteArray("<metadaten><bezeichnung>Los\0 7</bezeichnung></metadaten>", 56)
+                                           << QStringLiteral("Der Satz der Metadaten (Typ 2, Offset 0) ist kein wohlgeformtes XML.");
+        QTest::newRow("Titelliste mit offenem Tag") << 3 << QByteArray("<titel_liste><titel>1|Abschnitt A|1|</titel_liste>")
+                                                    << QStringLiteral("Der Satz der Titelliste (Typ 3, Offset %1) ist kein wohlgeformtes XML.");
+    }
+
+    void damagedHeaderRecord()
+    {
+        QFETCH(int, typ);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, satz);
+        const QString path = m_dir.filePath(QStringLiteral("beschaedigt.kuv"));
+        const std::string metadaten = typ == 2 ? text.toStdString() : MetadatenXml("<bezeichnung>Los 7</bezeichnung>");
+        const std::string titel = typ == 3 ? text.toStdString() : TitelListeXml({"1|Abschnitt A|1|"});
+        const std::vector<KuvRecord> records = {
+            {2, metadaten},
+            {3, titel},
+            {1, apptest::ProtokollDokument("P-0", "0", "{}", "{}")},
+            {1, apptest::ProtokollDokument("P-1", "1", "{}", "{}")},
+        };
+        WriteKuv(QFile::encodeName(path).toStdString(), records);
+        if (typ == 3) satz = satz.arg(KuvRecordBytes(records[0]).size());
+        const QString meldung = QStringLiteral("Die Datei \"%1\" ist beschädigt:\n%2\nWas lesbar ist, wird angezeigt.").arg(path, satz);
+
+        apptest::MessageCatcher messages;
+        auto app = apptest::StartApp({path});
+        QVERIFY(app != nullptr);
+        QCOMPARE(static_cast<int>(messages.Messages().size()), 1);
+        QCOMPARE(QString::fromStdString(messages.Messages().front()), meldung);
+        QCOMPARE(ProtokollZeilen(*app), 2);
+        QCOMPARE(Titel(*app), typ == 2 ? kOhneProjekt : QStringLiteral("KUV Reader 4.1.5 Protokolle der Maßnahme: Los 7, Auftraggeber: "));
+
+        messages.Clear();
+        QVERIFY(app->OpenDocumentFile(apptest::SampleProject()));
+        QVERIFY(messages.Messages().empty());
+        QVERIFY(app->OpenDocumentFile(path));
+        QCOMPARE(static_cast<int>(messages.Messages().size()), 1);
+        QCOMPARE(QString::fromStdString(messages.Messages().front()), meldung);
+        QCOMPARE(ProtokollZeilen(*app), 2);
+        QCOMPARE(app->GetRecentFiles().front(), QFileInfo(path).absoluteFilePath());
+    }
+
     // The message about a file that cannot be used opens over the shown window, whose lists and
     // title are already emptied, at start-up as after File -> Open.
     void messageOverTheEmptiedWindow_data()
@@ -302,7 +367,7 @@ private slots:
 
         QCOMPARE(static_cast<int>(gesehen.size()), 1);
         const Gesehen& g = gesehen.front();
-        QCOMPARE(g.text, lesbar ? KeineMassnahmeMeldung(path) : UnlesbarMeldung(path));
+        QCOMPARE(g.text, lesbar ? KeineMassnahmeMeldung(path) : Unlesbar(path, "Die Datei oder der Ordner existiert nicht."));
         QVERIFY(g.fensterSichtbar);
         QVERIFY(g.hauptfenster != nullptr);
         QCOMPARE(g.ueber, g.hauptfenster);

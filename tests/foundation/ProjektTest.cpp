@@ -276,8 +276,9 @@ TEST_F(Projekt, WhatIsReadWhenRecordsAreMissing)
     const Case cases[] = {
         {"complete", {{2, FullMetadaten()}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 1, 5, "Kreisstraße K 17", true},
         {"no metadata", {{3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 0, 0, "", true},
-        {"metadata not XML", {{2, "<metadaten>"}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 0, 0, "", true},
-        {"metadata with another root", {{2, "<titel_liste/>"}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 0, 0, "", true},
+        // A damaged metadata record reads as empty and hides nothing else (tests/robustness).
+        {"metadata not XML", {{2, "<metadaten>"}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 1, 5, "", true},
+        {"metadata with another root", {{2, "<titel_liste/>"}, {3, TitelListeXml(kTitel)}, {1, protokoll}}, true, 1, 5, "", true},
         {"no title list", {{2, FullMetadaten()}, {1, protokoll}}, true, 0, 0, "Kreisstraße K 17", true},
         {"no default texts", {{2, FullMetadaten()}, {3, TitelListeXml({})}, {1, protokoll}}, true, 1, 0, "Kreisstraße K 17", true},
         {"only a protocol", {{1, protokoll}}, true, 0, 0, "", true},

@@ -165,14 +165,20 @@ int DumpRecords(const std::string& path)
 
 // Loads the project as the reader does. A file that cannot be read, or that holds nothing of a
 // project (an empty file, random bytes), is no project, as in the reader's window: false, and the
-// file named on stderr with the reason.
+// file named on stderr with the reason. A damaged metadata record or title list is named on stderr
+// too, but what is sound is loaded: the command goes on and ends with status 1 (Beschaedigt).
 bool Lade(CProtokolle& projekt, const std::string& path)
 {
     const std::string fehler = LadeProjekt(projekt, path);
+    for (const std::string& zeile : fehler.empty() ? SchadensMeldungen(projekt, path) : std::vector<std::string>())
+        Melde("kuvdump: {}\n", zeile);
     if (fehler.empty()) return true;
     Melde("kuvdump: {}\n", fehler);
     return false;
 }
+
+// The status of a command that did its work on a loaded project: 1 when a record of it is damaged.
+int Beschaedigt(const CProtokolle& projekt) { return projekt.GetBeschaedigteSaetze().empty() ? 0 : kFehler; }
 
 // The list columns of one measurement, as the measurement list shows and sorts them.
 nlohmann::ordered_json ColumnsJson(const CProtokoll& p, std::string_view praefix, const MESSUNG& m)
@@ -303,6 +309,13 @@ int DumpProject(const std::string& path)
     JsonStrom out;
     out.Oeffne('{');
     out.Wert(loaded, "loaded");
+    // Only a damaged file has the field, so that the dump of a sound one stays as it was.
+    if (!projekt.GetBeschaedigteSaetze().empty()) {
+        out.Oeffne('[', "damaged");
+        for (const BESCHAEDIGTER_SATZ& satz : projekt.GetBeschaedigteSaetze())
+            out.Wert({{"type", satz.typ}, {"offset", satz.offset}, {"text", BeschaedigungText(satz)}});
+        out.Schliesse();
+    }
     out.Wert(projekt.GetMetadaten(), "metadata");
     out.Oeffne('[', "titles");
     for (const std::string& entry : projekt.GetTitelListe()) {
@@ -319,7 +332,7 @@ int DumpProject(const std::string& path)
     for (int i = 0; i < projekt.GetCount(); ++i) out.Wert(ProtokollJson(*projekt.GetAt(i), protNrPraefix));
     out.Schliesse();
     out.Schliesse();
-    return loaded ? 0 : kFehler;
+    return loaded ? Beschaedigt(projekt) : kFehler;
 }
 
 int DumpTables()
@@ -460,7 +473,7 @@ int Export(const std::vector<std::string_view>& args)
         Melde("kuvdump: Datei kann nicht geschrieben werden: {}: {}\n", ausgabe, out.GetGrund());
         return kFehler;
     }
-    return 0;
+    return Beschaedigt(projekt);
 }
 
 int Befehl(const std::vector<std::string_view>& args)

@@ -109,13 +109,18 @@ int Lesefehler(const std::string& name, const LESEFEHLER& fehler)
 }
 
 // The project as the reader loads it; false, with the reason on stderr, when the file cannot be
-// read or holds nothing of a project.
+// read or holds nothing of a project. A damaged metadata record or title list is named on stderr
+// too, but what is sound is loaded and printed, and the run ends with status 1 (Beschaedigt).
 bool Lade(CProtokolle& projekt, const std::string& datei)
 {
     const std::string fehler = LadeProjekt(projekt, datei);
-    if (!fehler.empty()) std::fprintf(stderr, "kuvrender: %s\n", fehler.c_str());
+    const std::vector<std::string> zeilen = fehler.empty() ? SchadensMeldungen(projekt, datei) : std::vector{fehler};
+    for (const std::string& zeile : zeilen) std::fprintf(stderr, "kuvrender: %s\n", zeile.c_str());
     return fehler.empty();
 }
+
+// The status of a print job that was written: 1 when a record of its project is damaged.
+int Beschaedigt(const CProtokolle& projekt) { return projekt.GetBeschaedigteSaetze().empty() ? 0 : kFehler; }
 
 bool EndsWith(std::string_view text, std::string_view suffix)
 {
@@ -385,7 +390,7 @@ int DruckeProtokolle(const Druckauftrag& auftrag)
         const auto zeichne = [&](CDC* dc, int n) { return seiten.PrintDruckseite(n, dc, rect); };
         if (const int fehler = DruckePngs(job, leer, *pfad, auftrag.datei, zeichne)) return fehler;
     }
-    return 0;
+    return Beschaedigt(projekt);
 }
 
 // The rows the command line names (ID:LFDNR, the first measurement with that running number), or
@@ -478,7 +483,7 @@ int DruckeZusammenstellung(const Druckauftrag& auftrag)
         };
         if (const int fehler = DruckePngs(job, leer, *pfad, auftrag.datei, zeichne)) return fehler;
     }
-    return 0;
+    return Beschaedigt(projekt);
 }
 
 // Qt's own log lines speak English of the environment ("QStandardPaths: XDG_RUNTIME_DIR not set",
