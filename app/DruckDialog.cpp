@@ -5,9 +5,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 CDruckDialog::CDruckDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
@@ -40,8 +42,18 @@ void CDruckDialog::Bestaetigt()
 
 QString DruckdateiMeldung(const QString& pfad)
 {
+    // Qt's own check would call each of these "schreibgeschützt", which is not what is wrong.
+    if (pfad.trimmed().isEmpty()) return QStringLiteral("Es ist kein Dateiname angegeben.\nBitte eine Datei wählen.");
+    const QString ordner = QFileInfo(pfad).absolutePath();
     struct stat st {};
-    if (pfad.isEmpty() || ::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISFIFO(st.st_mode)) return {};
+    const bool da = ::stat(QFile::encodeName(ordner).constData(), &st) == 0;
+    const int nummer = errno;
+    // A folder that may not be entered is Qt's to name ("schreibgeschützt" is right there).
+    if ((!da && (nummer == ENOENT || nummer == ENOTDIR)) || (da && !S_ISDIR(st.st_mode))) {
+        const QString was = !da && nummer == ENOENT ? QStringLiteral("existiert nicht") : QStringLiteral("ist kein Ordner");
+        return QStringLiteral("Der Ordner \"%1\" %2.\nBitte eine andere Datei wählen.").arg(QDir::toNativeSeparators(ordner), was);
+    }
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISFIFO(st.st_mode)) return {};
     return QStringLiteral("\"%1\" ist eine benannte Pipe (FIFO): das Drucken würde warten, bis jemand aus ihr liest.\n"
                           "Bitte eine andere Datei wählen.")
         .arg(QDir::toNativeSeparators(pfad));

@@ -194,8 +194,11 @@ bool CFortschrittsDialog::LetzterSchritt(long long gesamt)
     if (m_abgebrochen) return false;
     if (Hook()) {
         if (!Weiter(gesamt, gesamt)) return false;
-    } else if (m_dialog != nullptr && !LetzterBlick()) {
-        return false;
+    } else if (m_dialog != nullptr) {
+        // What shows last is the truth: the bar full with the closing text, and only then the
+        // last look, which still sees a press on the dialog as it shows that.
+        Zeige(gesamt, gesamt);
+        if (!LetzterBlick()) return false;
     }
     // The result goes out now; nothing can stop it any more, so nothing offers to.
     m_beendet = true;

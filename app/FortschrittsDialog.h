@@ -54,7 +54,8 @@ public:
     // goes out.
     bool Weiter(long long erledigt, long long gesamt) override;
     // The last look before the result goes out (a question or a commit), the one order of every
-    // job's end: a showing dialog first leaves the screen, then the window system is synced, and
+    // job's end: a showing dialog first shows the full bar with its text of the moment (the
+    // closing message), then leaves the screen, then the window system is synced, and
     // every input that reached the dialog up to then is read, also one still on its way while the
     // work kept the program from reading; a press on "Abbrechen", Escape, "Abbrechen" held down or
     // a cancel already made stops the work. So a press on the visible "Abbrechen" always counts,

@@ -130,6 +130,9 @@ public:
     int nachDemErgebnis = 0;
     // Presses that reached a widget outside the progress dialogs.
     int anderswo = 0;
+    // What the `beimGehen`-th dialog showed as it left: its bar full, and its text.
+    bool vollBeimGehen = false;
+    QString textBeimGehen;
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override
@@ -143,7 +146,11 @@ protected:
         if (event->type() == QEvent::Hide) {
             ++gegangen;
             if (m_ergebnisDraussen()) ++nachDemErgebnis;
-            if (gegangen == m_beimGehen) Druecke(*dialog, m_druck);
+            if (gegangen == m_beimGehen) {
+                vollBeimGehen = dialog->maximum() > 0 && dialog->value() == dialog->maximum();
+                textBeimGehen = dialog->labelText();
+                Druecke(*dialog, m_druck);
+            }
         }
         return false;
     }
@@ -439,6 +446,12 @@ private slots:
             QCOMPARE(beobachter.gegangen, beobachter.gezeigt);
             QCOMPARE(beobachter.nachDemErgebnis, 0);
             QCOMPARE(beobachter.anderswo, 0);
+            // A finished job looks finished: the full bar, and the preview's closing message.
+            QVERIFY(beobachter.vollBeimGehen);
+            if (befehl == QLatin1String("vorschau"))
+                QVERIFY2(beobachter.textBeimGehen.startsWith(QStringLiteral("Die Seitenansicht mit ")) &&
+                             beobachter.textBeimGehen.endsWith(QStringLiteral(" wird geöffnet...")),
+                         qPrintable(beobachter.textBeimGehen));
         }
         SetExportDialogHook(vorher);
         QVERIFY2(meldungen.texte.isEmpty(), qPrintable(meldungen.texte.join(QLatin1Char('\n'))));

@@ -515,6 +515,9 @@ private slots:
         QTest::newRow("vorhandene Datei, ersetzt") << QStringLiteral("vorhanden") << true << 1 << 1 << true;
         QTest::newRow("Ordner") << QStringLiteral("Ordner") << true << 1 << 0 << false;
         QTest::newRow("FIFO") << QStringLiteral("FIFO") << true << 0 << 0 << false;
+        QTest::newRow("kein Name") << QStringLiteral("leer") << true << 0 << 0 << false;
+        QTest::newRow("Ordner fehlt") << QStringLiteral("fehlt") << true << 0 << 0 << false;
+        QTest::newRow("Ordner ist eine Datei") << QStringLiteral("Datei als Ordner") << true << 0 << 0 << false;
     }
 
     void druckDialogPrueftDieDatei()
@@ -524,7 +527,20 @@ private slots:
         QFETCH(int, qtBoxen);
         QFETCH(int, fragen);
         QFETCH(bool, angenommen);
-        const QString ziel = m_dir.filePath(QStringLiteral("wahl-%1.pdf").arg(art));
+        QString ziel = m_dir.filePath(QStringLiteral("wahl-%1.pdf").arg(art));
+        if (art == QLatin1String("leer")) ziel.clear();
+        if (art == QLatin1String("fehlt")) ziel = m_dir.filePath(QStringLiteral("fehlt/x.pdf"));
+        if (art == QLatin1String("Datei als Ordner")) {
+            WriteFileBytes(QFile::encodeName(m_dir.filePath(QStringLiteral("datei"))).toStdString(), "x");
+            ziel = m_dir.filePath(QStringLiteral("datei/x.pdf"));
+        }
+        // What our own check says, where it says anything: what is wrong, not "schreibgeschützt".
+        const QString eigene = art == QLatin1String("leer")    ? QStringLiteral("Es ist kein Dateiname angegeben.")
+                               : art == QLatin1String("fehlt") ? QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(m_dir.filePath(QStringLiteral("fehlt")))
+                               : art == QLatin1String("Datei als Ordner")
+                                   ? QStringLiteral("Der Ordner \"%1\" ist kein Ordner.").arg(m_dir.filePath(QStringLiteral("datei")))
+                               : art == QLatin1String("FIFO") ? QStringLiteral("ist eine benannte Pipe (FIFO)")
+                                                              : QString();
         const std::string alt = "%PDF alt";
         int leser = -1;
         if (art == QLatin1String("vorhanden")) WriteFileBytes(QFile::encodeName(ziel).toStdString(), alt);
@@ -535,7 +551,8 @@ private slots:
             leser = ::open(QFile::encodeName(ziel).constData(), O_RDONLY | O_NONBLOCK);
             QVERIFY(leser >= 0);
         }
-        QCOMPARE(DruckdateiMeldung(ziel).isEmpty(), art != QLatin1String("FIFO"));
+        QCOMPARE(DruckdateiMeldung(ziel).isEmpty(), eigene.isEmpty());
+        QVERIFY2(DruckdateiMeldung(ziel).contains(eigene), qPrintable(DruckdateiMeldung(ziel)));
 
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -558,7 +575,7 @@ private slots:
         }
         if (leser >= 0) ::close(leser);
         const std::vector<std::string> meldung =
-            art == QLatin1String("FIFO") ? std::vector<std::string>{DruckdateiMeldung(ziel).toStdString()} : std::vector<std::string>{};
+            !eigene.isEmpty() ? std::vector<std::string>{DruckdateiMeldung(ziel).toStdString()} : std::vector<std::string>{};
         QCOMPARE(m_messages->Messages(), meldung);
         QCOMPARE(dialog.isVisible(), !angenommen);
         if (angenommen) {
