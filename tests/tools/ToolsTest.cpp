@@ -1126,9 +1126,14 @@ TEST_F(ToolsAppendTest, PackWritesAnyOutputAsEveryOtherOutputIsWritten)
     EXPECT_EQ(r.err, "kuvpack: Projektdatei kann nicht angelegt werden: " + ordner + ": Das ist ein Ordner.\n");
     EXPECT_TRUE(fs::is_directory(ordner));
 
-    r = Pack({folder, "/dev/stdout"});
+    // A link to the program's own standard output, as /dev/stdout is (a link of the test's own,
+    // so that a kuvpack that removes its OUT first cannot take the system's /dev/stdout with it).
+    const std::string stdoutLink = dir.File("stdout.lnk");
+    fs::create_symlink("/proc/self/fd/1", stdoutLink);
+    r = Pack({folder, stdoutLink});
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out, packed);
+    EXPECT_TRUE(fs::is_symlink(stdoutLink));
 
     // A record file of the folder is not replaced by the project packed from it.
     const std::string a = folder + "/protokolle/a.xml";
