@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -106,4 +107,15 @@ void VergissUnfertig(int platz)
 {
     if (platz >= 0 && static_cast<std::size_t>(platz) < g_unfertig.size())
         g_unfertig[static_cast<std::size_t>(platz)].zustand.store(Frei, std::memory_order_release);
+}
+
+CSignalaufschub::CSignalaufschub()
+{
+    const sigset_t endende = EndendeSignale();
+    ::pthread_sigmask(SIG_BLOCK, &endende, &m_vorher);
+}
+
+CSignalaufschub::~CSignalaufschub()
+{
+    ::pthread_sigmask(SIG_SETMASK, &m_vorher, nullptr);
 }

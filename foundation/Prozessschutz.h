@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include <signal.h>
+
 void SchuetzeProzess();
 
 // True when descriptor 0, 1 or 2 was closed when the program started (it is held on /dev/null).
@@ -26,3 +28,17 @@ bool WarGeschlossen(int fd);
 // be kept.
 int MeldeUnfertig(int ordner, const std::string& name);
 void VergissUnfertig(int platz);
+
+// Holds back, while it lives, every signal that ends the program from outside (the set above), so
+// that a file written in place is either complete or as it was when such a signal ends the
+// program: a signal that comes meanwhile is delivered when this ends.
+class CSignalaufschub {
+public:
+    CSignalaufschub();
+    ~CSignalaufschub();
+    CSignalaufschub(const CSignalaufschub&) = delete;
+    CSignalaufschub& operator=(const CSignalaufschub&) = delete;
+
+private:
+    sigset_t m_vorher;
+};

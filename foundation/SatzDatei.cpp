@@ -2,6 +2,7 @@
 
 #include "foundation/AusgabeDatei.h"
 #include "foundation/Codepage.h"
+#include "foundation/Prozessschutz.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -134,6 +135,7 @@ public:
     }
 
     const unsigned char* Data() const { return m_buffer.get() + m_begin; }
+    std::size_t Verfuegbar() const { return m_end - m_begin; }
     void Skip(std::size_t count) { m_begin += count; }
     // The errno of the read that ended the file early; 0 when it ended at its end.
     int Fehler() const { return m_fehler; }
@@ -267,6 +269,14 @@ bool CSatzDatei::OpenFile(bool forWriting)
     return m_fd >= 0;
 }
 
+void CSatzDatei::OpenMemory()
+{
+    Close();
+    m_speicher.clear();
+    m_imSpeicher = true;
+    m_writable = true;
+}
+
 bool CSatzDatei::OpenRead()
 {
     FreeBuffer();
@@ -284,6 +294,7 @@ bool CSatzDatei::Close()
         ::close(m_fd);
     m_fd = -1;
     m_writable = false;
+    m_imSpeicher = false;
     return true;
 }
 
@@ -336,19 +347,47 @@ bool CSatzDatei::BuildIndex(const ProtokollNehmer& take)
     FreeBuffer();
     if (!OpenFile(false)) return false;
 
+    struct stat gescannt {};
+    m_scanLaenge = -1;
+    if (::fstat(m_fd, &gescannt) == 0) {
+        m_scanLaenge = static_cast<std::int64_t>(gescannt.st_size);
+        m_scanGeraet = gescannt.st_dev;
+        m_scanInode = gescannt.st_ino;
+    }
     BlockLeser leser(m_fd);
     std::string decoded; // reused for the texts offered to `take`
     std::int64_t position = 0;
+    ScanHalt halt = ScanHalt::Ende;
+    // Why the scan stops where the file has bytes left at `position`: nothing (the end), part of
+    // a header, or a read that failed.
+    const auto haltBeiMangel = [&](std::size_t da) {
+        if (leser.Fehler() != 0) return ScanHalt::Lesefehler;
+        if (da == 0) return ScanHalt::Ende;
+        return da < kKopfLaenge ? ScanHalt::KopfAbgeschnitten : ScanHalt::SatzAbgeschnitten;
+    };
     for (;;) {
         // Offsets are 32-bit; a record that starts beyond that range cannot be addressed.
-        if (position > kMaxOffset) break;
+        if (position > kMaxOffset) {
+            halt = leser.Need(1) ? ScanHalt::ZuWeit : haltBeiMangel(0);
+            break;
+        }
         const auto offset = static_cast<std::int32_t>(position);
         // The file ends, is cut off inside the header or cannot be read.
-        if (!leser.Need(kKopfLaenge)) break;
+        if (!leser.Need(kKopfLaenge)) {
+            leser.Need(1);
+            halt = haltBeiMangel(leser.Verfuegbar());
+            break;
+        }
         const std::uint32_t length = DecodeLength(leser.Data());
-        if (length > kMaxTextLaenge) break;
+        if (length > kMaxTextLaenge) {
+            halt = ScanHalt::LaengeZuGross;
+            break;
+        }
         // A record cut off by the end of the file is not indexed.
-        if (!leser.Need(kKopfLaenge + length)) break;
+        if (!leser.Need(kKopfLaenge + length)) {
+            halt = leser.Fehler() != 0 ? ScanHalt::Lesefehler : ScanHalt::SatzAbgeschnitten;
+            break;
+        }
         const unsigned char* kopf = leser.Data();
         const std::uint8_t type = kopf[4];
         const std::uint8_t deleted = kopf[5];
@@ -372,6 +411,8 @@ bool CSatzDatei::BuildIndex(const ProtokollNehmer& take)
         }
     }
     if (leser.Fehler() != 0) m_lesefehler = {leser.Fehler(), 0};
+    m_scanHalt = halt;
+    m_scanEnde = position;
     Close();
     return true;
 }
@@ -428,6 +469,13 @@ bool CSatzDatei::EncodeText(std::string_view text, std::string& bytes)
 std::int32_t CSatzDatei::AppendAtEnd(std::uint8_t type, std::string_view bytes)
 {
     if (!m_writable) return -1;
+    if (m_imSpeicher) {
+        const auto end = static_cast<std::int64_t>(m_speicher.size());
+        if (end > kMaxOffset) return -1;
+        EncodeKopf(m_speicher, static_cast<std::uint32_t>(bytes.size()), type, 0);
+        m_speicher.append(bytes);
+        return static_cast<std::int32_t>(end);
+    }
     const off_t end = ::lseek(m_fd, 0, SEEK_END);
     if (end < 0 || end > kMaxOffset) return -1;
     std::string record;
@@ -497,13 +545,12 @@ bool CSatzDatei::ReplaceProtokollRecord(const std::string& key, std::string_view
 {
     std::string bytes;
     if (!m_writable || !EncodeText(text, bytes)) return false;
-    // The old record is marked first; don't mark it when the new one could not be appended.
-    const off_t end = ::lseek(m_fd, 0, SEEK_END);
-    if (end < 0 || end > kMaxOffset) return false;
-    if (const auto it = m_keys.find(key); it != m_keys.end())
-        MarkDeleted(it->second);
+    // The new version goes in before the old one is marked, so that a failed append leaves the old
+    // one live. Only a record before the new one is an earlier version.
     const std::int32_t offset = AppendAtEnd(kTypProtokoll, bytes);
     if (offset < 0) return false;
+    if (const auto it = m_keys.find(key); it != m_keys.end() && it->second < offset)
+        MarkDeleted(it->second);
     m_keys[key] = offset;
     return true;
 }
@@ -521,12 +568,131 @@ bool CSatzDatei::RemoveProtokollRecord(const std::string& key)
 bool CSatzDatei::MarkDeleted(std::int32_t offset)
 {
     if (!m_writable || offset < 0) return false;
+    if (m_imSpeicher) {
+        if (static_cast<std::int64_t>(offset) + kKopfLaenge > static_cast<std::int64_t>(m_speicher.size())) return false;
+        m_speicher[static_cast<std::size_t>(offset) + 5] = 1;
+        return true;
+    }
     struct stat st {};
     if (::fstat(m_fd, &st) != 0 || static_cast<std::int64_t>(offset) + kKopfLaenge > st.st_size)
         return false;
     if (::lseek(m_fd, static_cast<off_t>(offset) + 5, SEEK_SET) < 0) return false;
     const char deleted = 1;
     return WriteFull(m_fd, &deleted, 1);
+}
+
+bool CSatzDatei::OpenAppend(LESEFEHLER& fehler)
+{
+    Close();
+    fehler = {};
+    if (m_path.empty()) {
+        fehler = {ENOENT, 0};
+        return false;
+    }
+    // Without blocking: a FIFO opened for reading and writing does not wait, but say so anyway.
+    const int fd = ::open(m_path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        fehler = {errno, 0};
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        fehler = {errno, 0};
+    } else if (!S_ISREG(st.st_mode)) {
+        fehler = S_ISDIR(st.st_mode) ? LESEFEHLER{EISDIR, 0} : LESEFEHLER{0, st.st_mode & S_IFMT};
+    } else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        fehler = {errno, 0};
+    }
+    if (fehler) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_writable = true;
+    return true;
+}
+
+bool CSatzDatei::UnveraendertSeitScan() const
+{
+    struct stat st {};
+    return m_fd >= 0 && !m_imSpeicher && ::fstat(m_fd, &st) == 0 && st.st_dev == m_scanGeraet
+        && st.st_ino == m_scanInode && static_cast<std::int64_t>(st.st_size) == m_scanLaenge;
+}
+
+std::int32_t CSatzDatei::AppendInPlace(std::uint8_t type, std::string_view text, std::int32_t previousOffset,
+                                       bool geloescht, int& fehler, bool& rueckgaengig)
+{
+    fehler = 0;
+    rueckgaengig = true;
+    std::string bytes;
+    if (!m_writable || m_imSpeicher || m_fd < 0) {
+        fehler = EBADF;
+        return -1;
+    }
+    if (!EncodeText(text, bytes)) {
+        fehler = EINVAL;
+        return -1;
+    }
+    // A signal that ends the program waits until the file is complete or as it was.
+    const CSignalaufschub aufschub;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        fehler = errno;
+        return -1;
+    }
+    const off_t end = st.st_size;
+    if (end > kMaxOffset) {
+        fehler = EFBIG;
+        return -1;
+    }
+    std::string record;
+    record.reserve(kKopfLaenge + bytes.size());
+    EncodeKopf(record, static_cast<std::uint32_t>(bytes.size()), type, geloescht ? 1 : 0);
+    record.append(bytes);
+
+    const auto schreibe = [&](const char* daten, std::size_t laenge, off_t wo) {
+        while (laenge > 0) {
+            const ssize_t n = ::pwrite(m_fd, daten, laenge, wo);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            daten += n;
+            laenge -= static_cast<std::size_t>(n);
+            wo += n;
+        }
+        return true;
+    };
+    const bool markiere = previousOffset >= 0 && previousOffset < end;
+    bool markiert = false;
+    bool ok = schreibe(record.data(), record.size(), end) && ::fdatasync(m_fd) == 0;
+    if (!ok) fehler = errno != 0 ? errno : EIO;
+    if (ok && markiere) {
+        // Only a record that is there is marked: its header lies wholly before the old end.
+        if (static_cast<std::int64_t>(previousOffset) + kKopfLaenge > end) {
+            ok = false;
+            fehler = EINVAL;
+        } else {
+            const char deleted = 1;
+            markiert = true; // a failed write may still have reached the file
+            ok = schreibe(&deleted, 1, static_cast<off_t>(previousOffset) + 5) && ::fdatasync(m_fd) == 0;
+            if (!ok) fehler = errno != 0 ? errno : EIO;
+        }
+    }
+    if (ok) return static_cast<std::int32_t>(end);
+
+    // Back to what it was: the old record live, the file cut to its old length.
+    bool zurueck = true;
+    if (markiert) {
+        const char live = 0;
+        zurueck = schreibe(&live, 1, static_cast<off_t>(previousOffset) + 5);
+    }
+    while (::ftruncate(m_fd, end) != 0) {
+        if (errno == EINTR) continue;
+        zurueck = false;
+        break;
+    }
+    if (::fdatasync(m_fd) != 0) zurueck = false;
+    rueckgaengig = zurueck;
+    return -1;
 }
 
 bool CSatzDatei::Compact(const std::string& source, const std::string& destination)

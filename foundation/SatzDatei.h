@@ -133,6 +133,10 @@ public:
 
     // Opens the file for writing, creating it when missing and keeping its contents.
     bool OpenWrite();
+    // Writes into memory instead of a file: the writers append to and mark in GetSpeicher(), and
+    // the caller passes the whole content on (a project packed whole or not at all).
+    void OpenMemory();
+    const std::string& GetSpeicher() const { return m_speicher; }
 
     // Appends a live record; changes no offset, marks nothing.
     bool WriteRecord(std::uint8_t type, std::string_view text);
@@ -148,8 +152,8 @@ public:
 
     // Appends a live protocol record and maps the key to it.
     bool AddProtokollRecord(const std::string& key, std::string_view text);
-    // Marks the key's record deleted (when the key is mapped), then appends the new one and maps
-    // the key to it.
+    // Appends the new record, then marks the key's earlier one deleted (when the key is mapped to
+    // a record before the new one) and maps the key to the new one. A failed append marks nothing.
     bool ReplaceProtokollRecord(const std::string& key, std::string_view text);
     // Marks the key's record deleted and forgets the key; false when the key is not mapped.
     bool RemoveProtokollRecord(const std::string& key);
@@ -166,6 +170,37 @@ public:
 
     // True when the records' lengths, each plus the header, add up exactly to the file's length.
     static bool CheckLength(const std::string& path);
+
+    // --- Appending to a scanned project in place, whole or not at all ---
+
+    // Where and why the last BuildIndex stopped reading records.
+    enum class ScanHalt {
+        Ende,              // at the end of the file
+        KopfAbgeschnitten, // the file ends inside a record's header
+        LaengeZuGross,     // a stored length above kMaxTextLaenge
+        SatzAbgeschnitten, // the file ends inside a record's text
+        ZuWeit,            // a record would start beyond the 32-bit offsets
+        Lesefehler,        // a read failed (GetLesefehler)
+    };
+    ScanHalt GetScanHalt() const { return m_scanHalt; }
+    // The offset at which the scan stopped, and the length the file had when it was scanned.
+    std::int64_t GetScanEnde() const { return m_scanEnde; }
+    std::int64_t GetScanLaenge() const { return m_scanLaenge; }
+
+    // Opens the scanned file for reading and writing, to append to in place: only a regular
+    // file, never waiting for a FIFO. False with the reason in `fehler` when it cannot be opened.
+    bool OpenAppend(LESEFEHLER& fehler);
+    // Whether the file opened with OpenAppend is the one scanned last, with the same length.
+    bool UnveraendertSeitScan() const;
+    // Appends a record of `type` (deleted already with `geloescht`) to the file opened with
+    // OpenAppend, whole or not at all: the record is written behind the file's end and flushed to
+    // the disk; only then is the record at `previousOffset` (when 0 or more and before the new
+    // one) marked deleted and flushed. On any failure the file is cut back to its old length and
+    // the mark undone, and `fehler` holds the system's error number. Signals that end the program
+    // from outside are held back meanwhile (CSignalaufschub). Returns the new record's offset, or
+    // -1. `rueckgaengig` tells, on a failure, whether the file could be put back as it was.
+    std::int32_t AppendInPlace(std::uint8_t type, std::string_view text, std::int32_t previousOffset, bool geloescht,
+                               int& fehler, bool& rueckgaengig);
 
     // --- Index and key map ---
 
@@ -202,6 +237,13 @@ private:
     int m_fd = -1;
     bool m_writable = false;
     LESEFEHLER m_lesefehler;
+    bool m_imSpeicher = false;
+    std::string m_speicher;
+    ScanHalt m_scanHalt = ScanHalt::Ende;
+    std::int64_t m_scanEnde = 0;
+    std::int64_t m_scanLaenge = -1;
+    dev_t m_scanGeraet = 0;
+    ino_t m_scanInode = 0;
     std::string m_path;
     std::int32_t m_vorgabedatenOffset = -1;
     std::int32_t m_metadatenOffset = -1;

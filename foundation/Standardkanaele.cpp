@@ -6,15 +6,32 @@
 
 bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm)
 {
-    struct stat projekt {};
-    if (pfad.empty() || ::stat(pfad.c_str(), &projekt) != 0 || !S_ISREG(projekt.st_mode)) return true;
-    const auto istProjekt = [&](int fd) {
-        struct stat st {};
-        return ::fstat(fd, &st) == 0 && st.st_dev == projekt.st_dev && st.st_ino == projekt.st_ino;
-    };
-    const bool ausgabe = istProjekt(1);
-    const bool fehler = istProjekt(2);
-    if (!ausgabe && !fehler) return true;
+    return StandardkanaeleSchonen(std::vector<std::string>{pfad}, programm, "die Projektdatei, die gelesen wird");
+}
+
+bool StandardkanaeleSchonen(const std::vector<std::string>& pfade, const std::string& programm, const std::string& was)
+{
+    struct stat ausgabeSt {};
+    struct stat fehlerSt {};
+    const bool ausgabeDa = ::fstat(1, &ausgabeSt) == 0;
+    const bool fehlerDa = ::fstat(2, &fehlerSt) == 0;
+    // Every file is looked at first: a standard stream that is another of them must not take the message.
+    bool ausgabe = false;
+    bool fehler = false;
+    const std::string* genannt = nullptr;
+    for (const std::string& pfad : pfade) {
+        struct stat datei {};
+        if (pfad.empty() || ::stat(pfad.c_str(), &datei) != 0 || !S_ISREG(datei.st_mode)) continue;
+        const auto ist = [&](bool da, const struct stat& st) {
+            return da && st.st_dev == datei.st_dev && st.st_ino == datei.st_ino;
+        };
+        const bool a = ist(ausgabeDa, ausgabeSt);
+        const bool f = ist(fehlerDa, fehlerSt);
+        if ((a || f) && genannt == nullptr) genannt = &pfad;
+        ausgabe = ausgabe || a;
+        fehler = fehler || f;
+    }
+    if (genannt == nullptr) return true;
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) {
         if (ausgabe) ::dup2(null, 1);
@@ -24,19 +41,12 @@ bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm
     const std::string kanal = ausgabe && fehler ? "Die Standardausgabe und die Standardfehlerausgabe sind"
                               : ausgabe         ? "Die Standardausgabe ist"
                                                 : "Die Standardfehlerausgabe ist";
-    const std::string meldung = programm + ": " + kanal + " die Projektdatei, die gelesen wird; sie wird nicht beschrieben: " + pfad + "\n";
-    // Where standard error is the project, only the terminal is left to say it on.
+    const std::string meldung = programm + ": " + kanal + " " + was + "; sie wird nicht beschrieben: " + *genannt + "\n";
+    // Where standard error is such a file, only the terminal is left to say it on.
     const int ziel = fehler ? ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC) : 2;
     if (ziel >= 0) {
         (void)!::write(ziel, meldung.data(), meldung.size());
         if (ziel != 2) ::close(ziel);
     }
     return false;
-}
-
-bool StandardkanaeleSchonen(const std::vector<std::string>& eingaben, const std::string& programm)
-{
-    for (const std::string& pfad : eingaben)
-        if (!StandardkanaeleSchonen(pfad, programm)) return false;
-    return true;
 }

@@ -10,6 +10,7 @@
 // the answer is false: the program ends with status 1. `programm` begins the message ("kuvdump").
 bool StandardkanaeleSchonen(const std::string& pfad, const std::string& programm);
 
-// The same for every file a program will read (its project, the other files it names to be read):
-// called first, before anything is printed, the usage text included. Empty names are passed over.
-bool StandardkanaeleSchonen(const std::vector<std::string>& eingaben, const std::string& programm);
+// The same for several files (each a regular file that exists; others are passed over), called
+// first, before anything is printed, the usage text included: where standard output or standard
+// error is one of them, the message names it as `was` (such as "eine Datei, die gelesen wird").
+bool StandardkanaeleSchonen(const std::vector<std::string>& pfade, const std::string& programm, const std::string& was);

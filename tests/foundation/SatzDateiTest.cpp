@@ -608,3 +608,142 @@ TEST_F(SatzDateiTest, CheckLengthAddsUpRecords)
 }
 
 } // namespace
+
+namespace {
+
+class SatzDateiAnhangTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.File("projekt.kuv");
+};
+
+// A replace that cannot append its new record marks nothing: the old version stays live. The old
+// code marked the old record first and lost the protocol.
+TEST_F(SatzDateiAnhangTest, FailedReplaceLeavesTheOldVersionLive)
+{
+    const std::string bytes = Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>");
+    WriteFileBytes(path, bytes);
+    CSatzDatei store;
+    store.SetPath(path);
+    ASSERT_TRUE(store.OpenWrite());
+    store.SetKeyOffset("A", 18);
+    {
+        const Dateigrenze grenze(bytes.size() + 10);
+        EXPECT_FALSE(store.ReplaceProtokollRecord("A", "<protokoll ID=\"A\" version=\"2\"/>"));
+    }
+    store.Close();
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+// The scan says where and why it stopped; a record is appended in place only behind a scan that
+// reached the end.
+TEST_F(SatzDateiAnhangTest, ScanSaysWhereAndWhyItStopped)
+{
+    const std::string good = Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>");
+    const auto n = static_cast<std::int64_t>(good.size());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CSatzDatei::ScanHalt halt;
+        std::int64_t ende;
+    };
+    const Case cases[] = {
+        {"whole", good, CSatzDatei::ScanHalt::Ende, n},
+        {"empty", "", CSatzDatei::ScanHalt::Ende, 0},
+        {"a stray byte", good + "X", CSatzDatei::ScanHalt::KopfAbgeschnitten, n},
+        {"a length too large", good + Raw(16384, 1, 0, "abc"), CSatzDatei::ScanHalt::LaengeZuGross, n},
+        {"cut inside a text", good + Raw(10, 1, 0, "abc"), CSatzDatei::ScanHalt::SatzAbgeschnitten, n},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(path, c.bytes);
+        CSatzDatei store;
+        store.SetPath(path);
+        ASSERT_TRUE(store.BuildIndex());
+        EXPECT_EQ(store.GetScanHalt(), c.halt);
+        EXPECT_EQ(store.GetScanEnde(), c.ende);
+        EXPECT_EQ(store.GetScanLaenge(), static_cast<std::int64_t>(c.bytes.size()));
+    }
+}
+
+TEST_F(SatzDateiAnhangTest, AppendInPlaceAppendsThenMarks)
+{
+    const std::string bytes = Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>");
+    WriteFileBytes(path, bytes);
+    CSatzDatei store;
+    store.SetPath(path);
+    ASSERT_TRUE(store.BuildIndex());
+    LESEFEHLER fehler;
+    ASSERT_TRUE(store.OpenAppend(fehler));
+    EXPECT_TRUE(store.UnveraendertSeitScan());
+    int nummer = -1;
+    bool zurueck = false;
+    EXPECT_EQ(store.AppendInPlace(1, "<protokoll ID=\"A\" v=\"2\"/>", 18, false, nummer, zurueck),
+              static_cast<std::int32_t>(bytes.size()));
+    EXPECT_EQ(nummer, 0);
+    EXPECT_FALSE(store.UnveraendertSeitScan());
+    store.Close();
+    EXPECT_EQ(ReadFileBytes(path),
+              Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>", 1) + Rec(1, "<protokoll ID=\"A\" v=\"2\"/>"));
+}
+
+// A size limit (as a full disk) in the middle of the new record: the file as it was, the old
+// record live, and the system's reason.
+TEST_F(SatzDateiAnhangTest, AppendInPlaceThatCannotFinishLeavesTheFileAsItWas)
+{
+    const std::string bytes = Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>");
+    WriteFileBytes(path, bytes);
+    CSatzDatei store;
+    store.SetPath(path);
+    ASSERT_TRUE(store.BuildIndex());
+    LESEFEHLER fehler;
+    ASSERT_TRUE(store.OpenAppend(fehler));
+    int nummer = 0;
+    bool zurueck = false;
+    {
+        const Dateigrenze grenze(bytes.size() + 10);
+        EXPECT_EQ(store.AppendInPlace(1, "<protokoll ID=\"A\" version=\"2\"/>", 18, false, nummer, zurueck), -1);
+    }
+    EXPECT_EQ(nummer, EFBIG);
+    EXPECT_TRUE(zurueck);
+    store.Close();
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+TEST_F(SatzDateiAnhangTest, OpenAppendTakesARegularFileOnly)
+{
+    LESEFEHLER fehler;
+    CSatzDatei store;
+    store.SetPath(dir.File("fehlt.kuv"));
+    EXPECT_FALSE(store.OpenAppend(fehler));
+    EXPECT_EQ(fehler.nummer, ENOENT);
+    ASSERT_EQ(::mkfifo(dir.File("rohr").c_str(), 0600), 0);
+    store.SetPath(dir.File("rohr"));
+    EXPECT_FALSE(store.OpenAppend(fehler));
+    EXPECT_EQ(fehler.art, static_cast<mode_t>(S_IFIFO));
+    store.SetPath(dir.Path().string());
+    EXPECT_FALSE(store.OpenAppend(fehler));
+    EXPECT_EQ(fehler.nummer, EISDIR);
+}
+
+// Packing in memory gives the bytes the file writers give.
+TEST_F(SatzDateiAnhangTest, MemoryGivesTheBytesOfAFile)
+{
+    const auto schreibe = [](CSatzDatei& s) {
+        s.WriteMetadaten("<metadaten/>");
+        s.AddProtokollRecord("A", "<protokoll ID=\"A\"/>");
+        s.ReplaceProtokollRecord("A", "<protokoll ID=\"A\" v=\"2\"/>");
+        s.WriteMetadaten("<metadaten>2</metadaten>");
+    };
+    CSatzDatei datei;
+    datei.SetPath(path);
+    ASSERT_TRUE(datei.OpenWrite());
+    schreibe(datei);
+    datei.Close();
+    CSatzDatei speicher;
+    speicher.OpenMemory();
+    schreibe(speicher);
+    EXPECT_EQ(speicher.GetSpeicher(), ReadFileBytes(path));
+}
+
+} // namespace

@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -1014,6 +1017,223 @@ TEST(ToolsTest, ScrambleNamesItsBmpOrLogoFile)
     // Scrambled both ways, each is the other.
     EXPECT_EQ(ReadFileBytes(dir.File("neu.sys")), logoBytes);
     EXPECT_EQ(ReadFileBytes(dir.File("neu.bmp")), bmpBytes);
+}
+
+} // namespace
+
+namespace {
+
+// The project unchanged and a message that names it with the system's reason, where an append
+// cannot finish (a size limit stands for a full disk). The old code marked the earlier version of a
+// protocol first and lost it, and named the XML without a reason.
+TEST_F(ToolsAppendTest, AppendThatCannotFinishLeavesTheProjectAsItWasAndSaysWhy)
+{
+    const std::string packed = ReadFileBytes(kuv);
+    const std::string xml = dir.File("neu.xml");
+    WriteFileBytes(xml, "<protokoll ID=\"B\" version=\"2\" text=\"" + std::string(200, 'x') + "\"/>");
+    const std::vector<std::vector<std::string>> aufrufe = {{"--append", kuv, xml}, {"--raw", kuv, "1", xml}};
+    for (const auto& args : aufrufe) {
+        SCOPED_TRACE(args[0]);
+        Result r;
+        {
+            const Dateigrenze grenze(packed.size() + 100);
+            r = Pack(args);
+        }
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_EQ(r.err, "kuvpack: Projektdatei kann nicht geschrieben werden: " + kuv + ": Die Datei wird zu groß.\n");
+        EXPECT_EQ(ReadFileBytes(kuv), packed);
+    }
+}
+
+// Behind bytes the reader's scan never passes, an appended record would never be read, and the
+// earlier version marked deleted would be lost: refused, naming the offset. The old code appended.
+TEST_F(ToolsAppendTest, AppendOnlyWhereTheScanEndsAtTheEndOfTheFile)
+{
+    const std::string packed = ReadFileBytes(kuv);
+    const std::string n = std::to_string(packed.size());
+    const std::string cutAt = std::to_string(Walk(packed).back().offset);
+    const std::string xml = dir.File("neu.xml");
+    WriteFileBytes(xml, "<protokoll ID=\"B\" version=\"2\"/>");
+    const std::string nie = "; ein angehängter Satz würde nie gelesen.\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string grund;
+    } cases[] = {
+        {"a stray byte", packed + "X",
+         "Bei Offset " + n + " steht nur ein Teil eines Satzkopfs (die Datei ist abgeschnitten oder hat überzählige Bytes)"},
+        {"a length too large", packed + std::string("\xFF\xFF\x00\x00\x01\x00xyz", 9), "Bei Offset " + n + " steht eine zu große Satzlänge"},
+        {"cut inside the last record", packed.substr(0, packed.size() - 3),
+         "Der Satz bei Offset " + cutAt + " reicht über das Dateiende hinaus (die Datei ist abgeschnitten)"},
+    };
+    for (const auto& c : cases) {
+        for (const bool roh : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (roh ? " --raw" : " --append"));
+            WriteFileBytes(kuv, c.bytes);
+            const Result r = roh ? Pack({"--raw", kuv, "1", xml}) : Pack({"--append", kuv, xml});
+            EXPECT_EQ(r.exit, 1);
+            EXPECT_EQ(r.err, "kuvpack: Projektdatei kann nicht ergänzt werden: " + kuv + ": " + c.grund + nie);
+            EXPECT_EQ(ReadFileBytes(kuv), c.bytes);
+        }
+    }
+}
+
+// A pack that cannot finish leaves the old OUT as it was and names OUT with the reason; the old
+// code removed OUT first and named an input XML.
+TEST_F(ToolsAppendTest, PackThatCannotFinishKeepsTheOldProject)
+{
+    const std::string packed = ReadFileBytes(kuv);
+    WriteFileBytes(folder + "/protokolle/c.xml", "<protokoll ID=\"C\" text=\"" + std::string(4000, 'x') + "\"/>");
+    Result r;
+    {
+        const Dateigrenze grenze(packed.size() + 1000);
+        r = Pack({folder, kuv});
+    }
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "kuvpack: Projektdatei kann nicht geschrieben werden: " + kuv + ": Die Datei wird zu groß.\n");
+    EXPECT_EQ(ReadFileBytes(kuv), packed);
+    EXPECT_EQ(Dateinamen(dir.Path()), (std::vector<std::string>{"projekt", "projekt.kuv"}));
+}
+
+// OUT goes through the one writer: a link is followed and stays a link, the file's rights stay, a
+// FIFO without a reader and a folder are refused and stay, the program's own standard output takes
+// the bytes.
+TEST_F(ToolsAppendTest, PackWritesAnyOutputAsEveryOtherOutputIsWritten)
+{
+    const std::string packed = ReadFileBytes(kuv);
+    const std::string ziel = dir.File("ziel.kuv");
+    const std::string link = dir.File("link.kuv");
+    WriteFileBytes(ziel, "alt");
+    ::chmod(ziel.c_str(), 0640);
+    fs::create_symlink("ziel.kuv", link);
+    Result r = Pack({folder, link});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(ziel), packed);
+    EXPECT_EQ(fs::status(ziel).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const std::string rohr = dir.File("rohr.kuv");
+    ASSERT_EQ(::mkfifo(rohr.c_str(), 0600), 0);
+    r = Pack({folder, rohr});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "kuvpack: Projektdatei kann nicht angelegt werden: " + rohr + ": Niemand liest aus der Pipe (oder das Gerät fehlt).\n");
+    EXPECT_TRUE(fs::is_fifo(rohr));
+
+    const std::string ordner = dir.File("ordner.kuv");
+    fs::create_directories(ordner);
+    r = Pack({folder, ordner});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "kuvpack: Projektdatei kann nicht angelegt werden: " + ordner + ": Das ist ein Ordner.\n");
+    EXPECT_TRUE(fs::is_directory(ordner));
+
+    // A link to the program's own standard output, as /dev/stdout is (a link of the test's own,
+    // so that a kuvpack that removes its OUT first cannot take the system's /dev/stdout with it).
+    const std::string stdoutLink = dir.File("stdout.lnk");
+    fs::create_symlink("/proc/self/fd/1", stdoutLink);
+    r = Pack({folder, stdoutLink});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, packed);
+    EXPECT_TRUE(fs::is_symlink(stdoutLink));
+
+    // A record file of the folder is not replaced by the project packed from it.
+    const std::string a = folder + "/protokolle/a.xml";
+    const std::string aBytes = ReadFileBytes(a);
+    r = Pack({folder, a});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "kuvpack: Projektdatei kann nicht angelegt werden: " + a
+                         + ": Das ist eine der Dateien, die gepackt werden; sie wird nicht überschrieben.\n");
+    EXPECT_EQ(ReadFileBytes(a), aBytes);
+}
+
+// No line of kuvpack, the usage text included, lands in a file it reads, however wrong the command line.
+TEST_F(ToolsAppendTest, NothingPrintedLandsInAFileItReads)
+{
+    const std::string packed = ReadFileBytes(kuv);
+    const std::string xml = dir.File("neu.xml");
+    const std::string xmlBytes = "<protokoll ID=\"B\" version=\"2\"/>";
+    WriteFileBytes(xml, xmlBytes);
+    const std::string meta = folder + "/metadaten.xml";
+    const std::string metaBytes = ReadFileBytes(meta);
+    const std::string pack = std::string("'") + KUVPACK_PATH + "'";
+    const std::vector<std::string> befehle = {
+        pack + " --append '" + kuv + "' 2>>'" + kuv + "'",
+        pack + " --append '" + kuv + "' 1>>'" + kuv + "'",
+        pack + " --append '" + kuv + "' '" + xml + "' zuviel 2>>'" + kuv + "'",
+        pack + " --raw '" + kuv + "' 256 '" + xml + "' 2>>'" + kuv + "'",
+        pack + " --raw '" + kuv + "' 2>>'" + kuv + "'",
+        pack + " --unbekannt '" + kuv + "' 2>>'" + kuv + "'",
+        pack + " '" + kuv + "' 2>>'" + kuv + "'",
+        pack + " --append '" + kuv + "' '" + xml + "' 2>>'" + xml + "'",
+        pack + " --raw '" + kuv + "' 1 '" + xml + "' 2>>'" + xml + "'",
+        pack + " --unbekannt '" + xml + "' 2>>'" + xml + "'",
+        pack + " '" + folder + "' '" + dir.File("neu.kuv") + "' 2>>'" + meta + "'",
+    };
+    for (const std::string& befehl : befehle) {
+        SCOPED_TRACE(befehl);
+        const Result r = RunProzess("/bin/sh", {"-c", befehl});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_EQ(ReadFileBytes(kuv), packed);
+        EXPECT_EQ(ReadFileBytes(xml), xmlBytes);
+        EXPECT_EQ(ReadFileBytes(meta), metaBytes);
+        EXPECT_FALSE(fs::exists(dir.File("neu.kuv")));
+    }
+}
+
+// A full disk: the append and the pack leave the project as it was and say so, naming it.
+TEST_F(ToolsAppendTest, FullDiskLeavesTheProjectAsItWas)
+{
+    const std::string klein = dir.File("klein");
+    fs::create_directories(klein);
+    if (::geteuid() != 0 || ::mount("tmpfs", klein.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string p = klein + "/p.kuv";
+    const std::string packed = ReadFileBytes(kuv);
+    WriteFileBytes(p, packed);
+    // The rest of the disk filled up.
+    {
+        const std::string fuell = klein + "/fuell";
+        const int fd = ::open(fuell.c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'f');
+        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {}
+        while (fd >= 0 && ::write(fd, block.data(), 1) > 0) {}
+        if (fd >= 0) ::close(fd);
+    }
+    const std::string xml = dir.File("neu.xml");
+    WriteFileBytes(xml, "<protokoll ID=\"B\" version=\"2\" text=\"" + std::string(5000, 'x') + "\"/>");
+    const std::string voll = "Auf dem Datenträger ist kein Speicherplatz mehr frei.\n";
+    Result r = Pack({"--append", p, xml});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "kuvpack: Projektdatei kann nicht geschrieben werden: " + p + ": " + voll);
+    EXPECT_EQ(ReadFileBytes(p), packed);
+
+    WriteFileBytes(folder + "/protokolle/c.xml", "<protokoll ID=\"C\" text=\"" + std::string(8000, 'x') + "\"/>");
+    r = Pack({folder, p});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_TRUE(r.err.starts_with("kuvpack: Projektdatei kann ")) << r.err;
+    EXPECT_TRUE(r.err.find(p) != std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with(voll)) << r.err;
+    EXPECT_EQ(ReadFileBytes(p), packed);
+    ::umount(klein.c_str());
+}
+
+// File names are the bytes given: no UTF-8 needed for a folder, an output or a record file.
+TEST_F(ToolsAppendTest, FileNamesAreTakenAsTheBytesGiven)
+{
+    const std::string packed = ReadFileBytes(kuv);
+    const std::string ordner = dir.File("ordner\xFF");
+    fs::copy(folder, ordner, fs::copy_options::recursive);
+    const std::string out = dir.File("aus\xFE.kuv");
+    Result r = Pack({ordner, out});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(out), packed);
+    const std::string xml = dir.File("neu\xFD.xml");
+    WriteFileBytes(xml, "<protokoll ID=\"B\" version=\"2\"/>");
+    r = Pack({"--append", out, xml});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Walk(ReadFileBytes(out)).size(), Walk(packed).size() + 1);
+    const std::string fehlt = dir.File("fehlt\xFC.xml");
+    r = Pack({"--append", out, fehlt});
+    EXPECT_EQ(r.err, "kuvpack: Datei kann nicht gelesen werden: " + fehlt + ": Die Datei oder der Ordner existiert nicht.\n");
 }
 
 } // namespace

@@ -508,7 +508,7 @@ int main(int argc, char** argv)
     SchuetzeProzess();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     // Before anything is said, the usage text included.
-    if (!StandardkanaeleSchonen(Eingaben(args), "kuvdump")) return kFehler;
+    if (!StandardkanaeleSchonen(Eingaben(args), "kuvdump", "die Projektdatei, die gelesen wird")) return kFehler;
     try {
         const int status = Befehl(args);
         // What is still gathered may fail only now.

@@ -62,6 +62,12 @@ int Fail(std::string_view message, const fs::path& what, const LESEFEHLER& fehle
     return Fail(message, what.string() + ": " + LesefehlerText(fehler));
 }
 
+// A file named with a reason already in words.
+int Fail(std::string_view message, const fs::path& what, std::string_view grund)
+{
+    return Fail(message, what.string() + ": " + std::string(grund));
+}
+
 int Fail(std::string_view message, const fs::path& what, const std::error_code& ec)
 {
     return Fail(message, what, LESEFEHLER{ec.value(), 0});
@@ -218,26 +224,15 @@ struct Input {
     Root root;
 };
 
-// Appends a later version of a record; its root element picks the type. The store's current
-// offsets and key map tell which earlier version becomes deleted.
+// Appends a later version of a record to the store; its root element picks the type. The store's
+// current offsets and key map tell which earlier version becomes deleted.
 bool AppendVersion(CSatzDatei& store, const Input& input)
 {
     const std::string& name = input.root.name;
-    bool ok = false;
-    if (name == "metadaten") {
-        ok = store.WriteMetadaten(input.text) >= 0;
-    } else if (name == "titel_liste") {
-        ok = store.WriteTitelListe(input.text) >= 0;
-    } else if (name == "vorgabedaten") {
-        ok = store.WriteVorgabedaten(input.text) >= 0;
-    } else if (name == "protokoll") {
-        ok = store.ReplaceProtokollRecord(input.root.id, input.text);
-    } else {
-        Fail("unbekanntes Wurzelelement <" + name + ">", input.file);
-        return false;
-    }
-    if (!ok) Fail("Schreiben fehlgeschlagen", input.file);
-    return ok;
+    if (name == "metadaten") return store.WriteMetadaten(input.text) >= 0;
+    if (name == "titel_liste") return store.WriteTitelListe(input.text) >= 0;
+    if (name == "vorgabedaten") return store.WriteVorgabedaten(input.text) >= 0;
+    return store.ReplaceProtokollRecord(input.root.id, input.text);
 }
 
 bool IsKnownRoot(const std::string& name)
@@ -262,6 +257,7 @@ int PackFolder(const fs::path& folder, const fs::path& out)
         {"titel_liste.xml", &CSatzDatei::WriteTitelListe},
         {"vorgabedaten.xml", &CSatzDatei::WriteVorgabedaten},
     };
+    std::vector<fs::path> gelesen;
     std::vector<std::pair<const Current*, Input>> firsts;
     for (const Current& c : currents) {
         const fs::path file = folder / c.file;
@@ -271,6 +267,7 @@ int PackFolder(const fs::path& folder, const fs::path& out)
             if (fehlt) continue;
             return kFehler;
         }
+        gelesen.push_back(file);
         firsts.emplace_back(&c, std::move(input));
     }
     std::vector<fs::path> files;
@@ -279,6 +276,7 @@ int PackFolder(const fs::path& folder, const fs::path& out)
     for (const fs::path& file : files) {
         Input input{file, {}, {}};
         if (!LoadRecordText(file, input.text) || !ParseRoot(input.text, file, input.root)) return kFehler;
+        gelesen.push_back(file);
         protokolle.push_back(std::move(input));
     }
     if (!XmlFiles(folder / "nachtraege", files)) return kFehler;
@@ -287,34 +285,82 @@ int PackFolder(const fs::path& folder, const fs::path& out)
         Input input{file, {}, {}};
         if (!LoadRecordText(file, input.text) || !ParseRoot(input.text, file, input.root)) return kFehler;
         if (!IsKnownRoot(input.root.name)) return Fail("unbekanntes Wurzelelement <" + input.root.name + ">", file);
+        gelesen.push_back(file);
         nachtraege.push_back(std::move(input));
     }
 
     // A folder without a single record would pack into a file that holds no project.
     if (firsts.empty() && protokolle.empty() && nachtraege.empty()) return Fail("Ordner enthält keine Maßnahme", folder);
 
-    std::error_code ec;
-    fs::remove(out, ec);
+    // The project is built in memory by the store's writers, then written whole or not at all by
+    // the one writer of every output: the old OUT stays until the new one is complete.
     CSatzDatei store;
-    store.SetPath(out.string());
-    if (!store.OpenWrite()) return Fail("Projektdatei kann nicht angelegt werden", out);
-    const auto written = [](bool done, const Input& input) {
-        if (!done) Fail("Schreiben fehlgeschlagen", input.file);
-        return done;
-    };
+    store.OpenMemory();
     bool ok = true;
-    for (const auto& [current, input] : firsts)
-        ok = ok && written((store.*(current->write))(input.text) >= 0, input);
-    for (const Input& input : protokolle)
-        ok = ok && written(store.AddProtokollRecord(input.root.id, input.text), input);
-    for (const Input& input : nachtraege)
-        ok = ok && AppendVersion(store, input);
-    store.Close();
-    if (!ok) {
-        fs::remove(out, ec);
-        return kFehler;
+    for (const auto& [current, input] : firsts) ok = ok && (store.*(current->write))(input.text) >= 0;
+    for (const Input& input : protokolle) ok = ok && store.AddProtokollRecord(input.root.id, input.text);
+    for (const Input& input : nachtraege) ok = ok && AppendVersion(store, input);
+    // Every text was checked when it was read: only offsets beyond 32 bits remain to fail.
+    if (!ok) return Fail("Projektdatei kann nicht angelegt werden", out, LESEFEHLER{EFBIG, 0});
+
+    // A record file among the inputs is not replaced by the project packed from it.
+    struct stat ziel {};
+    if (::stat(out.c_str(), &ziel) == 0 && S_ISREG(ziel.st_mode)) {
+        for (const fs::path& file : gelesen) {
+            struct stat st {};
+            if (::stat(file.c_str(), &st) == 0 && st.st_dev == ziel.st_dev && st.st_ino == ziel.st_ino)
+                return Fail("Projektdatei kann nicht angelegt werden", out,
+                            std::string_view("Das ist eine der Dateien, die gepackt werden; sie wird nicht überschrieben."));
+        }
     }
+    CAusgabeDatei datei(out.string());
+    if (!datei.Oeffne()) return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
+    if (!datei.Schreibe(store.GetSpeicher()) || !datei.Schliesse())
+        return Fail("Projektdatei kann nicht geschrieben werden", out, datei.GetGrund());
     return 0;
+}
+
+// Why a record appended to a file whose scan stopped early would never be read; empty when the
+// scan reached the file's end.
+std::string NichtAnhaengbar(const CSatzDatei& store)
+{
+    const std::string offset = std::to_string(store.GetScanEnde());
+    switch (store.GetScanHalt()) {
+    case CSatzDatei::ScanHalt::Ende:
+        if (store.GetScanEnde() == store.GetScanLaenge()) return {};
+        return "Bei Offset " + offset + " endet das Lesen vor dem Dateiende";
+    case CSatzDatei::ScanHalt::KopfAbgeschnitten:
+        return "Bei Offset " + offset + " steht nur ein Teil eines Satzkopfs (die Datei ist abgeschnitten oder hat überzählige Bytes)";
+    case CSatzDatei::ScanHalt::LaengeZuGross: return "Bei Offset " + offset + " steht eine zu große Satzlänge";
+    case CSatzDatei::ScanHalt::SatzAbgeschnitten:
+        return "Der Satz bei Offset " + offset + " reicht über das Dateiende hinaus (die Datei ist abgeschnitten)";
+    case CSatzDatei::ScanHalt::ZuWeit: return "Ab Offset " + offset + " kann kein Satz mehr stehen (über 2 GiB)";
+    case CSatzDatei::ScanHalt::Lesefehler: break;
+    }
+    return "Bei Offset " + offset + " kann nicht weitergelesen werden";
+}
+
+// Appends one record to the scanned project `store` in place, whole or not at all; prints why
+// when it cannot.
+int AppendInPlace(CSatzDatei& store, const fs::path& out, std::uint8_t type, std::string_view text,
+                  std::int32_t previousOffset, bool deleted)
+{
+    if (const std::string grund = NichtAnhaengbar(store); !grund.empty())
+        return Fail("Projektdatei kann nicht ergänzt werden", out, grund + "; ein angehängter Satz würde nie gelesen.");
+    LESEFEHLER offen;
+    if (!store.OpenAppend(offen)) return Fail("Projektdatei kann nicht geschrieben werden", out, offen);
+    if (!store.UnveraendertSeitScan())
+        return Fail("Projektdatei kann nicht ergänzt werden", out, std::string_view("Die Datei wurde während des Lesens geändert."));
+    int fehler = 0;
+    bool zurueck = true;
+    const bool ok = store.AppendInPlace(type, text, previousOffset, deleted, fehler, zurueck) >= 0;
+    store.Close();
+    if (ok) return 0;
+    Fail("Projektdatei kann nicht geschrieben werden", out, CAusgabeDatei::Systemtext(fehler, out.string()));
+    if (!zurueck)
+        Fail("Projektdatei konnte nicht in ihren alten Stand zurückversetzt werden", out,
+             std::string_view("Bitte prüfen (kuvdump --records)."));
+    return kFehler;
 }
 
 int AppendFile(const fs::path& out, const fs::path& file)
@@ -337,10 +383,22 @@ int AppendFile(const fs::path& out, const fs::path& file)
             if (id) store.SetKeyOffset(id.value(), entry.offset);
         }
     }
-    if (!store.OpenWrite()) return Fail("Projektdatei kann nicht geschrieben werden", out);
-    const bool ok = AppendVersion(store, input);
-    store.Close();
-    return ok ? 0 : kFehler;
+    const std::string& name = input.root.name;
+    std::uint8_t type = CSatzDatei::kTypProtokoll;
+    std::int32_t previous = -1;
+    if (name == "metadaten") {
+        type = CSatzDatei::kTypMetadaten;
+        previous = store.GetMetadatenOffset();
+    } else if (name == "titel_liste") {
+        type = CSatzDatei::kTypTitelListe;
+        previous = store.GetTitelListeOffset();
+    } else if (name == "vorgabedaten") {
+        type = CSatzDatei::kTypVorgabedaten;
+        previous = store.GetVorgabedatenOffset();
+    } else if (!store.GetKeyOffset(input.root.id, previous)) {
+        previous = -1;
+    }
+    return AppendInPlace(store, out, type, input.text, previous, false);
 }
 
 int AppendRaw(const fs::path& out, std::string_view typeText, const fs::path& file, bool deleted)
@@ -356,22 +414,46 @@ int AppendRaw(const fs::path& out, std::string_view typeText, const fs::path& fi
 
     // Only a regular file takes records; a FIFO would wait for a reader when opened.
     struct stat st {};
-    std::uintmax_t size = 0;
+    bool vorhanden = false;
     if (::stat(out.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
             return Fail("Projektdatei kann nicht geöffnet werden", out,
                         S_ISDIR(st.st_mode) ? LESEFEHLER{EISDIR, 0} : LESEFEHLER{0, st.st_mode & S_IFMT});
-        size = static_cast<std::uintmax_t>(st.st_size);
+        vorhanden = true;
     } else if (errno != ENOENT) {
         return Fail("Projektdatei kann nicht geöffnet werden", out, LESEFEHLER{errno, 0});
     }
+    if (!vorhanden) {
+        // A new file: the one record, written whole or not at all by the writer of every output.
+        CSatzDatei store;
+        store.OpenMemory();
+        if (!store.WriteRecord(static_cast<std::uint8_t>(type), text) || (deleted && !store.MarkDeleted(0)))
+            return Fail("Projektdatei kann nicht angelegt werden", out, LESEFEHLER{EFBIG, 0});
+        CAusgabeDatei datei(out.string());
+        if (!datei.Oeffne()) return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
+        if (!datei.Schreibe(store.GetSpeicher()) || !datei.Schliesse())
+            return Fail("Projektdatei kann nicht geschrieben werden", out, datei.GetGrund());
+        return 0;
+    }
     CSatzDatei store;
     store.SetPath(out.string());
-    if (!store.OpenWrite()) return Fail("Projektdatei kann nicht geschrieben werden", out);
-    bool ok = store.WriteRecord(static_cast<std::uint8_t>(type), text);
-    if (ok && deleted) ok = store.MarkDeleted(static_cast<std::int32_t>(size));
-    store.Close();
-    return ok ? 0 : Fail("Schreiben fehlgeschlagen", out);
+    if (!store.BuildIndex() || store.GetLesefehler())
+        return Fail("Projektdatei kann nicht gelesen werden", out, store.GetLesefehler());
+    return AppendInPlace(store, out, static_cast<std::uint8_t>(type), text, -1, deleted);
+}
+
+// The files a pack of `folder` reads, as far as they can be listed: its three first records and
+// the *.xml of its two folders.
+std::vector<std::string> PackEingaben(const fs::path& folder)
+{
+    std::vector<std::string> files{folder.string()};
+    for (const char* name : {"metadaten.xml", "titel_liste.xml", "vorgabedaten.xml"}) files.push_back((folder / name).string());
+    for (const char* sub : {"protokolle", "nachtraege"}) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder / sub, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            if (it->path().extension() == ".xml") files.push_back(it->path().string());
+    }
+    return files;
 }
 
 } // namespace
@@ -379,16 +461,29 @@ int AppendRaw(const fs::path& out, std::string_view typeText, const fs::path& fi
 int main(int argc, char** argv)
 {
     SchuetzeProzess();
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    // A project that is appended to is read too: no line of this program may land in it.
-    if (args.size() >= 3 && (args[0] == "--append" || args[0] == "--raw") &&
-        !StandardkanaeleSchonen(std::string(args[1]), "kuvpack"))
-        return 1;
-    if (args.size() == 2 && !args[0].starts_with("--") && !args[1].starts_with("--"))
+    // Arguments are taken as the bytes given: a file name need not be UTF-8.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool packen = args.size() == 2 && !args[0].starts_with("--") && !args[1].starts_with("--");
+    const bool anhaengen = args.size() == 3 && args[0] == "--append";
+    const bool roh = (args.size() == 4 || (args.size() == 5 && args[4] == "--deleted")) && args[0] == "--raw";
+
+    // Before anything is printed, the usage text too: no line of this program may land in a file it
+    // reads. A project that is appended to is read too.
+    const std::string programm = "kuvpack";
+    const std::string gelesen = "eine Datei, die gelesen wird";
+    if (args.size() >= 2 && (args[0] == "--append" || args[0] == "--raw") && !StandardkanaeleSchonen(args[1], programm))
+        return kFehler;
+    if (anhaengen && !StandardkanaeleSchonen({args[2]}, programm, gelesen)) return kFehler;
+    if (roh && !StandardkanaeleSchonen({args[3]}, programm, gelesen)) return kFehler;
+    if (packen) {
+        if (!StandardkanaeleSchonen(PackEingaben(args[0]), programm, "eine Datei, die gepackt wird")) return kFehler;
+        // The project written must not take a message about itself.
+        if (!StandardkanaeleSchonen({args[1]}, programm, "die Projektdatei, die geschrieben wird")) return kFehler;
         return PackFolder(fs::path(args[0]), fs::path(args[1]));
-    if (args.size() == 3 && args[0] == "--append")
-        return AppendFile(fs::path(args[1]), fs::path(args[2]));
-    if ((args.size() == 4 || (args.size() == 5 && args[4] == "--deleted")) && args[0] == "--raw")
-        return AppendRaw(fs::path(args[1]), args[2], fs::path(args[3]), args.size() == 5);
+    }
+    if (anhaengen) return AppendFile(fs::path(args[1]), fs::path(args[2]));
+    if (roh) return AppendRaw(fs::path(args[1]), args[2], fs::path(args[3]), args.size() == 5);
+    // A command line too wrong to say which file is read: no argument that names a file takes the usage.
+    if (!StandardkanaeleSchonen(args, programm, "eine Datei, die auf der Befehlszeile steht")) return kFehler;
     return Usage();
 }

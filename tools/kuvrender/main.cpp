@@ -523,7 +523,9 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Before anything is said (the usage text, Qt, the fonts): no line reaches a file this run
     // reads through a standard stream.
-    if (!StandardkanaeleSchonen(Eingaben(args), "kuvrender")) return kFehler;
+    const bool blatt = !args.empty() && args[0] == "--blatt";
+    if (!StandardkanaeleSchonen(Eingaben(args), "kuvrender", blatt ? "eine Datei, die gelesen wird" : "die Projektdatei, die gelesen wird"))
+        return kFehler;
     QtMeldungenNurAufWunsch();
     SetzeSpeicherSchwellen();
     // What the rest of the program has to say (an unreadable settings file) is one of the tool's lines.

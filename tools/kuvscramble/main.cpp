@@ -346,7 +346,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> eingaben = umwandeln ? std::vector<std::string>{args[0]}
                                               : muster  ? std::vector<std::string>{args[1]}
                                                         : args;
-    if (!StandardkanaeleSchonen(eingaben, "kuvscramble")) return 1;
+    if (!StandardkanaeleSchonen(eingaben, "kuvscramble", "eine Datei, die gelesen wird")) return 1;
     if (args.size() == 2 && !args[0].starts_with("--") && !args[1].starts_with("--")) return Scramble(args[0], args[1]);
     if (args.size() == 3 && args[0] == "--sample") return Sample(args[1], args[2]);
     return Usage();
