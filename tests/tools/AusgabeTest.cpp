@@ -235,8 +235,13 @@ TEST_F(Ausgabe, StandardStreamThatIsTheProjectIsRefused)
                                                  {{"XDG_CONFIG_HOME", dir.File("config")}});
             EXPECT_TRUE(ReadFileBytes(kuv) == projekt) << "the project was written";
             EXPECT_EQ(r.exit, 1);
-            if (u.ausgabe) EXPECT_NE(r.err.find("Die Standardausgabe ist die Projektdatei"), std::string::npos) << r.err;
-            else EXPECT_EQ(r.out, "");
+            // The project as such, or as a file that tool reads (a block file, a BMP).
+            if (u.ausgabe) {
+                EXPECT_NE(r.err.find("Die Standardausgabe ist "), std::string::npos) << r.err;
+                EXPECT_NE(r.err.find("; sie wird nicht beschrieben: " + kuv), std::string::npos) << r.err;
+            } else {
+                EXPECT_EQ(r.out, "");
+            }
         }
     }
     EXPECT_FALSE(fs::exists(dir.File("x.pdf")));
