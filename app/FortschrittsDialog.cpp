@@ -1,5 +1,6 @@
 #include "app/FortschrittsDialog.h"
 
+#include "app/ServerStand.h"
 #include "app/VersucheApp.h"
 
 #include <QAbstractButton>
@@ -217,6 +218,9 @@ bool CFortschrittsDialog::LetzterBlick()
     // dialog before (the work may have kept the program from reading it for a while).
     m_dialog->hide();
     QGuiApplication::sync();
+    // The sync alone does not see a press that Qt's reader had taken off the connection but not
+    // yet handed on: every input the server sent before is read through Qt's own path.
+    LiesBisZumServerStand(m_parent != nullptr ? m_parent : m_dialog.get());
     m_abgebrochen = gehalten || eingaben.Abbruch() || m_dialog->wasCanceled();
     if (m_abgebrochen) return false;
     SchliesseDialog();

@@ -1,0 +1,101 @@
+// The progress dialog's last look under a real X server: a press that the server has sent the
+// program before the last look counts, however far Qt's reader has got with it; the press is made
+// by another connection, as a user's click reaches the program. Runs on the xcb platform (ctest
+// runs it on a virtual display); elsewhere it skips.
+#include "AppTest.h"
+
+#include "app/FortschrittsDialog.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QTest>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A click (press and release of the left button) at `punkt` of the window `fenster`, sent by a
+// connection of its own; when this returns, the server has sent it on to the program.
+bool KlickVonAussen(const QWidget& fenster, QPoint punkt)
+{
+    int bildschirm = 0;
+    xcb_connection_t* verbindung = xcb_connect(nullptr, &bildschirm);
+    if (verbindung == nullptr || xcb_connection_has_error(verbindung) != 0) {
+        if (verbindung != nullptr) xcb_disconnect(verbindung);
+        return false;
+    }
+    const QPoint global = fenster.mapToGlobal(punkt);
+    for (const std::uint8_t art : {std::uint8_t{XCB_BUTTON_PRESS}, std::uint8_t{XCB_BUTTON_RELEASE}}) {
+        xcb_button_press_event_t ereignis{};
+        ereignis.response_type = art;
+        ereignis.detail = 1;
+        ereignis.time = XCB_CURRENT_TIME;
+        ereignis.root = xcb_setup_roots_iterator(xcb_get_setup(verbindung)).data->root;
+        ereignis.event = static_cast<xcb_window_t>(fenster.window()->winId());
+        ereignis.root_x = static_cast<std::int16_t>(global.x());
+        ereignis.root_y = static_cast<std::int16_t>(global.y());
+        ereignis.event_x = static_cast<std::int16_t>(punkt.x());
+        ereignis.event_y = static_cast<std::int16_t>(punkt.y());
+        ereignis.state = art == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+        ereignis.same_screen = 1;
+        // No event mask: the server hands it to the program that made the window.
+        xcb_send_event(verbindung, 0, ereignis.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ereignis));
+    }
+    // A round trip: the server has handled the sends, so the click is on its way to the program.
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> antwort(
+        xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr), &std::free);
+    xcb_disconnect(verbindung);
+    return antwort != nullptr;
+}
+
+} // namespace
+
+class LetzterBlickX11Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void klickVorDemLetztenBlick_data()
+    {
+        QTest::addColumn<QString>("wo");
+        QTest::addColumn<bool>("abgebrochen");
+        QTest::newRow("kein Klick") << QString() << false;
+        QTest::newRow("auf Abbrechen") << QStringLiteral("Abbrechen") << true;
+        QTest::newRow("neben Abbrechen") << QStringLiteral("daneben") << false;
+    }
+
+    void klickVorDemLetztenBlick()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs the xcb platform on an X server");
+        QFETCH(QString, wo);
+        QFETCH(bool, abgebrochen);
+        QWidget fenster;
+        fenster.resize(500, 400);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        CFortschrittsDialog fortschritt(&fenster, QStringLiteral("Zeile %1 von %2 wird verteilt..."), 0);
+        QVERIFY(fortschritt.Weiter(5, 10));
+        QProgressDialog* dialog = fortschritt.GetDialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // Placed and shown by the window manager, if any.
+        QTest::qWait(200);
+        const auto* abbrechen = dialog->findChild<QAbstractButton*>();
+        QVERIFY(abbrechen != nullptr);
+        QPoint punkt = abbrechen->mapTo(dialog, abbrechen->rect().center());
+        if (wo == QLatin1String("daneben")) punkt.setY(abbrechen->mapTo(dialog, QPoint()).y() - 8);
+        // The click reaches the program while it works and reads nothing: only the last look sees it.
+        if (!wo.isEmpty()) QVERIFY(KlickVonAussen(*dialog, punkt));
+        QCOMPARE(fortschritt.LetzterSchritt(10), !abgebrochen);
+        QCOMPARE(fortschritt.IsAbgebrochen(), abgebrochen);
+        fortschritt.Beenden();
+    }
+};
+
+KUV_APP_TEST(LetzterBlickX11Test);
+
+#include "LetzterBlickX11Test.moc"
