@@ -4,7 +4,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
@@ -16,10 +15,6 @@
 #include <memory>
 
 namespace {
-
-// How long the marker may take at most: the server sends it back at once; the bound only keeps a
-// connection that has gone from holding the program.
-constexpr int kHoechstensMs = 5000;
 
 // Notes the marker when it comes through Qt's event path, and keeps it from anyone else.
 class CMarke : public QAbstractNativeEventFilter {
@@ -74,11 +69,12 @@ void LiesBisZumServerStand(QWidget* fenster)
     ereignis.window = static_cast<xcb_window_t>(fenster->window()->winId());
     ereignis.type = art;
     ereignis.data.data32[0] = zaehler;
-    xcb_send_event(verbindung, 0, ereignis.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ereignis));
-    xcb_flush(verbindung);
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!marke.angekommen && uhr.elapsed() < kHoechstensMs && xcb_connection_has_error(verbindung) == 0) {
+    const xcb_void_cookie_t gesendet = xcb_send_event_checked(verbindung, 0, ereignis.window, XCB_EVENT_MASK_NO_EVENT,
+                                                              reinterpret_cast<const char*>(&ereignis));
+    // A marker the server refused never comes; one it took always does, however long Qt's reader
+    // takes (a busy machine, a debugger): the wait has no other end than the connection's.
+    const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> abgelehnt(xcb_request_check(verbindung, gesendet), &std::free);
+    while (abgelehnt == nullptr && !marke.angekommen && xcb_connection_has_error(verbindung) == 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!marke.angekommen) QThread::usleep(200);
     }
