@@ -1134,6 +1134,11 @@ TEST_F(ToolsAppendTest, PackWritesAnyOutputAsEveryOtherOutputIsWritten)
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out, packed);
     EXPECT_TRUE(fs::is_symlink(stdoutLink));
+    // Also where the standard output is a file: OUT is written, not refused as a file that is read.
+    const std::string umgeleitet = dir.File("umgeleitet.kuv");
+    r = RunProzess("/bin/sh", {"-c", std::string("exec '") + KUVPACK_PATH + "' '" + folder + "' '" + stdoutLink + "' > '" + umgeleitet + "'"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(umgeleitet), packed);
 
     // A record file of the folder is not replaced by the project packed from it.
     const std::string a = folder + "/protokolle/a.xml";

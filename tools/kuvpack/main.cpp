@@ -476,9 +476,8 @@ int main(int argc, char** argv)
     if (anhaengen && !StandardkanaeleSchonen({args[2]}, programm, gelesen)) return kFehler;
     if (roh && !StandardkanaeleSchonen({args[3]}, programm, gelesen)) return kFehler;
     if (packen) {
+        // OUT is not among them: `kuvpack DIR /dev/stdout > P.kuv` is how a pack goes to standard output.
         if (!StandardkanaeleSchonen(PackEingaben(args[0]), programm, "eine Datei, die gepackt wird")) return kFehler;
-        // The project written must not take a message about itself.
-        if (!StandardkanaeleSchonen({args[1]}, programm, "die Projektdatei, die geschrieben wird")) return kFehler;
         return PackFolder(fs::path(args[0]), fs::path(args[1]));
     }
     if (anhaengen) return AppendFile(fs::path(args[1]), fs::path(args[2]));
