@@ -391,8 +391,6 @@ void CEinsetzen::Verwirf()
     m_ziel.Schliesse();
 }
 
-std::string CEinsetzen::ZwischenordnerVon(int fd) const { return fd >= 0 && fd == m_stufe.fd.Get() ? m_stufe.ordner : std::string(); }
-
 // --- Streams ------------------------------------------------------------------------------------
 
 CStrom::CStrom(AUSGABEZIEL& ziel) : m_fd(std::move(ziel.fd)), m_regulaer(S_ISREG(ziel.st.st_mode)) {}
@@ -420,5 +418,3 @@ void CStrom::Verwirf()
     m_stufe.fd.Schliesse();
     m_fd.Schliesse();
 }
-
-std::string CStrom::ZwischenordnerVon(int fd) const { return fd >= 0 && fd == m_stufe.fd.Get() ? m_stufe.ordner : std::string(); }

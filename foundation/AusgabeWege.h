@@ -29,6 +29,9 @@ bool SchreibeAlles(int fd, const char* daten, std::size_t laenge, off_t* positio
 struct ZWISCHENDATEI {
     CDeskriptor fd;
     std::string ordner;
+
+    // The temporary folder where `datei` is this file, else empty.
+    std::string OrdnerVon(int datei) const { return datei >= 0 && datei == fd.Get() ? ordner : std::string(); }
 };
 
 class CAusgabeWeg {
@@ -96,7 +99,7 @@ public:
     bool Bereite(AUSGABEFEHLER&) override { return true; }
     bool Uebergib(AUSGABEFEHLER& fehler) override;
     void Verwirf() override;
-    std::string ZwischenordnerVon(int fd) const override;
+    std::string ZwischenordnerVon(int fd) const override { return m_stufe.OrdnerVon(fd); }
 
 private:
     explicit CEinsetzen(const GESCHUETZT& geschuetzt) : m_geschuetzt(geschuetzt) {}
@@ -116,7 +119,7 @@ public:
     bool Bereite(AUSGABEFEHLER&) override { return true; }
     bool Uebergib(AUSGABEFEHLER& fehler) override;
     void Verwirf() override;
-    std::string ZwischenordnerVon(int fd) const override;
+    std::string ZwischenordnerVon(int fd) const override { return m_stufe.OrdnerVon(fd); }
 
 private:
     CDeskriptor m_fd;

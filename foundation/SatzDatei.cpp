@@ -1,6 +1,7 @@
 #include "foundation/SatzDatei.h"
 
 #include "foundation/AusgabeDatei.h"
+#include "foundation/AusgabeWege.h"
 #include "foundation/Codepage.h"
 #include "foundation/Prozessschutz.h"
 
@@ -650,17 +651,7 @@ std::int32_t CSatzDatei::AppendInPlace(std::uint8_t type, std::string_view text,
     EncodeKopf(record, static_cast<std::uint32_t>(bytes.size()), type, geloescht ? 1 : 0);
     record.append(bytes);
 
-    const auto schreibe = [&](const char* daten, std::size_t laenge, off_t wo) {
-        while (laenge > 0) {
-            const ssize_t n = ::pwrite(m_fd, daten, laenge, wo);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            daten += n;
-            laenge -= static_cast<std::size_t>(n);
-            wo += n;
-        }
-        return true;
-    };
+    const auto schreibe = [&](const char* daten, std::size_t laenge, off_t wo) { return SchreibeAlles(m_fd, daten, laenge, &wo); };
     const bool markiere = previousOffset >= 0 && previousOffset < end;
     bool markiert = false;
     bool ok = schreibe(record.data(), record.size(), end) && ::fdatasync(m_fd) == 0;

@@ -863,6 +863,22 @@ std::string Unfertig(const fs::path& ordner)
     return {};
 }
 
+// Writes "neu" to `ziel` in a child process as user `nutzer` (0: as root), and says what went
+// other than expected: written, or refused for want of rights; written in, or replaced.
+std::string SchreibeAls(uid_t nutzer, const std::string& ziel, bool geschrieben, bool eingesetzt)
+{
+    return ImKind([&] {
+        if (nutzer != 0 && !WerdeNutzer(nutzer, nutzer)) return std::string("kein Nutzerwechsel");
+        CAusgabeDatei datei(ziel);
+        const bool ok = datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse();
+        std::string falsch;
+        if (ok != geschrieben) falsch += "geschrieben: " + std::to_string(ok) + ", " + datei.GetGrund() + "; ";
+        if (!ok && datei.GetFehlernummer() != EACCES) falsch += "Grund: " + datei.GetGrund() + "; ";
+        if (ok && datei.IstEingesetzt() != eingesetzt) falsch += "eingesetzt: " + std::to_string(!eingesetzt);
+        return falsch;
+    });
+}
+
 constexpr int kAclBesitzer = 0x01, kAclNutzer = 0x02, kAclGruppe = 0x04, kAclMaske = 0x10, kAclAndere = 0x20;
 
 // What the shell's `>` refuses, every way of writing refuses: with fs.protected_regular and
@@ -912,16 +928,7 @@ TEST_F(FremderOrdnerTest, TheSystemsCreateTimeGuardsApplyToEveryWay)
         // The FIFO has a reader all along.
         const int leser = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(leser, 0);
-        const std::string antwort = ImKind([&] {
-            if (c.schreiber != 0 && !WerdeNutzer(c.schreiber, c.schreiber)) return std::string("kein Nutzerwechsel");
-            CAusgabeDatei ausgabe(c.istFifo ? fifo : datei);
-            const bool ok = ausgabe.Oeffne() && ausgabe.Schreibe("neu") && ausgabe.Schliesse();
-            std::string falsch;
-            if (ok != c.geschrieben) falsch += "geschrieben: " + std::to_string(ok) + ", " + ausgabe.GetGrund() + "; ";
-            if (!ok && ausgabe.GetFehlernummer() != EACCES) falsch += "Grund: " + ausgabe.GetGrund() + "; ";
-            if (ok && ausgabe.IstEingesetzt() != c.eingesetzt) falsch += "eingesetzt: " + std::to_string(!c.eingesetzt);
-            return falsch;
-        });
+        const std::string antwort = SchreibeAls(c.schreiber, c.istFifo ? fifo : datei, c.geschrieben, c.eingesetzt);
         EXPECT_EQ(antwort, "");
         std::string gelesen(16, '\0');
         gelesen.resize(static_cast<std::size_t>(std::max<ssize_t>(::read(leser, gelesen.data(), gelesen.size()), 0)));
@@ -974,16 +981,7 @@ TEST_F(FremderOrdnerTest, AReplaceNeverChangesWhoMayRead)
         ASSERT_EQ(::chmod(ziel.c_str(), c.rechte), 0);
         if (c.mitAcl && ::setxattr(ziel.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
             GTEST_SKIP() << "no ACL here: " << std::strerror(errno);
-        const std::string antwort = ImKind([&] {
-            if (!WerdeNutzer(65534, 65534)) return std::string("kein Nutzerwechsel");
-            CAusgabeDatei datei(ziel);
-            const bool ok = datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse();
-            std::string falsch;
-            if (ok != c.geschrieben) falsch += "geschrieben: " + std::to_string(ok) + ", " + datei.GetGrund() + "; ";
-            if (!ok && datei.GetFehlernummer() != EACCES) falsch += "Grund: " + datei.GetGrund() + "; ";
-            if (ok && datei.IstEingesetzt() != c.eingesetzt) falsch += "eingesetzt: " + std::to_string(!c.eingesetzt);
-            return falsch;
-        });
+        const std::string antwort = SchreibeAls(65534, ziel, c.geschrieben, c.eingesetzt);
         EXPECT_EQ(antwort, "");
         EXPECT_EQ(ReadFileBytes(ziel), c.geschrieben ? "neu" : alt);
         struct stat st {};

@@ -240,6 +240,16 @@ bool IsKnownRoot(const std::string& name)
     return name == "metadaten" || name == "titel_liste" || name == "vorgabedaten" || name == "protokoll";
 }
 
+// A project built in memory, written to OUT whole or not at all by the writer of every output.
+int SchreibeGanz(const CSatzDatei& store, const fs::path& out)
+{
+    CAusgabeDatei datei(out.string());
+    if (!datei.Oeffne()) return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
+    if (!datei.Schreibe(store.GetSpeicher()) || !datei.Schliesse())
+        return Fail("Projektdatei kann nicht geschrieben werden", out, datei.GetGrund());
+    return 0;
+}
+
 int PackFolder(const fs::path& folder, const fs::path& out)
 {
     // A folder that cannot be read would pack into an empty project without a word.
@@ -313,11 +323,7 @@ int PackFolder(const fs::path& folder, const fs::path& out)
                             std::string_view("Das ist eine der Dateien, die gepackt werden; sie wird nicht überschrieben."));
         }
     }
-    CAusgabeDatei datei(out.string());
-    if (!datei.Oeffne()) return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
-    if (!datei.Schreibe(store.GetSpeicher()) || !datei.Schliesse())
-        return Fail("Projektdatei kann nicht geschrieben werden", out, datei.GetGrund());
-    return 0;
+    return SchreibeGanz(store, out);
 }
 
 // Why a record appended to a file whose scan stopped early would never be read; empty when the
@@ -429,11 +435,7 @@ int AppendRaw(const fs::path& out, std::string_view typeText, const fs::path& fi
         store.OpenMemory();
         if (!store.WriteRecord(static_cast<std::uint8_t>(type), text) || (deleted && !store.MarkDeleted(0)))
             return Fail("Projektdatei kann nicht angelegt werden", out, LESEFEHLER{EFBIG, 0});
-        CAusgabeDatei datei(out.string());
-        if (!datei.Oeffne()) return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
-        if (!datei.Schreibe(store.GetSpeicher()) || !datei.Schliesse())
-            return Fail("Projektdatei kann nicht geschrieben werden", out, datei.GetGrund());
-        return 0;
+        return SchreibeGanz(store, out);
     }
     CSatzDatei store;
     store.SetPath(out.string());
