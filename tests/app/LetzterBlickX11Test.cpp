@@ -2,6 +2,11 @@
 // program before the last look counts, however far Qt's reader has got with it; the press is made
 // by another connection, as a user's click reaches the program. Runs on the xcb platform (ctest
 // runs it on a virtual display); elsewhere it skips.
+//
+// Qt's reader thread takes events off the connection with xcb_wait_for_event and
+// xcb_poll_for_queued_event; this executable defines both (exported to Qt's plugin by the link),
+// so a test can hold that thread right after it has taken a press and before it hands the press
+// on: the moment in which a click otherwise arrives only by chance.
 #include "AppTest.h"
 
 #include "app/FortschrittsDialog.h"
@@ -14,8 +19,90 @@
 
 #include <xcb/xcb.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+
+namespace {
+
+// The reader's hold: armed by a test for the next press; it lasts until the test lets go, or for a
+// second at most, so that a last look that waits for the reader gets its turn.
+struct SHalt {
+    std::mutex mutex;
+    std::condition_variable bedingung;
+    bool scharf = false;
+    bool haelt = false;
+    bool los = false;
+};
+
+SHalt& Halt()
+{
+    static SHalt halt;
+    return halt;
+}
+
+xcb_generic_event_t* HalteDruck(xcb_generic_event_t* ereignis)
+{
+    if (ereignis == nullptr || (ereignis->response_type & 0x7F) != XCB_BUTTON_PRESS) return ereignis;
+    SHalt& halt = Halt();
+    std::unique_lock sperre(halt.mutex);
+    if (!halt.scharf) return ereignis;
+    halt.scharf = false;
+    halt.haelt = true;
+    halt.bedingung.notify_all();
+    halt.bedingung.wait_for(sperre, std::chrono::seconds(1), [&] { return halt.los; });
+    halt.haelt = false;
+    return ereignis;
+}
+
+// The reader holds the next press it takes.
+void HalteNaechstenDruck()
+{
+    const std::lock_guard sperre(Halt().mutex);
+    Halt().scharf = true;
+    Halt().los = false;
+}
+
+// True once the reader holds the press (within a few seconds).
+bool DruckGehalten()
+{
+    SHalt& halt = Halt();
+    std::unique_lock sperre(halt.mutex);
+    return halt.bedingung.wait_for(sperre, std::chrono::seconds(5), [&] { return halt.haelt; });
+}
+
+void LassDruckLos()
+{
+    SHalt& halt = Halt();
+    const std::lock_guard sperre(halt.mutex);
+    halt.scharf = false;
+    halt.los = true;
+    halt.bedingung.notify_all();
+}
+
+template <typename Funktion>
+Funktion* Echt(const char* name)
+{
+    return reinterpret_cast<Funktion*>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" xcb_generic_event_t* xcb_wait_for_event(xcb_connection_t* verbindung)
+{
+    static auto* const echt = Echt<xcb_generic_event_t*(xcb_connection_t*)>("xcb_wait_for_event");
+    return HalteDruck(echt(verbindung));
+}
+
+extern "C" xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* verbindung)
+{
+    static auto* const echt = Echt<xcb_generic_event_t*(xcb_connection_t*)>("xcb_poll_for_queued_event");
+    return HalteDruck(echt(verbindung));
+}
 
 namespace {
 
@@ -62,16 +149,21 @@ private slots:
     void klickVorDemLetztenBlick_data()
     {
         QTest::addColumn<QString>("wo");
+        QTest::addColumn<bool>("gehalten");
         QTest::addColumn<bool>("abgebrochen");
-        QTest::newRow("kein Klick") << QString() << false;
-        QTest::newRow("auf Abbrechen") << QStringLiteral("Abbrechen") << true;
-        QTest::newRow("neben Abbrechen") << QStringLiteral("daneben") << false;
+        QTest::newRow("kein Klick") << QString() << false << false;
+        QTest::newRow("auf Abbrechen") << QStringLiteral("Abbrechen") << false << true;
+        QTest::newRow("neben Abbrechen") << QStringLiteral("daneben") << false << false;
+        // Qt's reader has taken the press off the connection and not yet handed it on.
+        QTest::newRow("auf Abbrechen, beim Leser") << QStringLiteral("Abbrechen") << true << true;
+        QTest::newRow("neben Abbrechen, beim Leser") << QStringLiteral("daneben") << true << false;
     }
 
     void klickVorDemLetztenBlick()
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs the xcb platform on an X server");
         QFETCH(QString, wo);
+        QFETCH(bool, gehalten);
         QFETCH(bool, abgebrochen);
         QWidget fenster;
         fenster.resize(500, 400);
@@ -89,8 +181,12 @@ private slots:
         QPoint punkt = abbrechen->mapTo(dialog, abbrechen->rect().center());
         if (wo == QLatin1String("daneben")) punkt.setY(abbrechen->mapTo(dialog, QPoint()).y() - 8);
         // The click reaches the program while it works and reads nothing: only the last look sees it.
+        if (gehalten) HalteNaechstenDruck();
         if (!wo.isEmpty()) QVERIFY(KlickVonAussen(*dialog, punkt));
-        QCOMPARE(fortschritt.LetzterSchritt(10), !abgebrochen);
+        if (gehalten) QVERIFY(DruckGehalten());
+        const bool weiter = fortschritt.LetzterSchritt(10);
+        LassDruckLos();
+        QCOMPARE(weiter, !abgebrochen);
         QCOMPARE(fortschritt.IsAbgebrochen(), abgebrochen);
         fortschritt.Beenden();
     }
