@@ -18,9 +18,11 @@
 #include <QWidget>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -37,6 +39,8 @@ struct SHalt {
     bool scharf = false;
     bool haelt = false;
     bool los = false;
+    // The major opcode of XInput, whose events carry it; set before the first hold.
+    std::atomic<int> xinput{-1};
 };
 
 SHalt& Halt()
@@ -45,9 +49,21 @@ SHalt& Halt()
     return halt;
 }
 
+// A press of a pointer button as Qt receives it: the core event (a sent click) or XInput 2's
+// ButtonPress, a generic event (a click of the server's pointer).
+bool IstDruck(const xcb_generic_event_t& ereignis)
+{
+    constexpr std::uint16_t kXI_ButtonPress = 4;
+    const int typ = ereignis.response_type & 0x7F;
+    if (typ == XCB_BUTTON_PRESS) return true;
+    if (typ != XCB_GE_GENERIC) return false;
+    const auto& generisch = reinterpret_cast<const xcb_ge_generic_event_t&>(ereignis);
+    return generisch.extension == Halt().xinput && generisch.event_type == kXI_ButtonPress;
+}
+
 xcb_generic_event_t* HalteDruck(xcb_generic_event_t* ereignis)
 {
-    if (ereignis == nullptr || (ereignis->response_type & 0x7F) != XCB_BUTTON_PRESS) return ereignis;
+    if (ereignis == nullptr || !IstDruck(*ereignis)) return ereignis;
     SHalt& halt = Halt();
     std::unique_lock sperre(halt.mutex);
     if (!halt.scharf) return ereignis;
@@ -60,8 +76,12 @@ xcb_generic_event_t* HalteDruck(xcb_generic_event_t* ereignis)
 }
 
 // The reader holds the next press it takes.
-void HalteNaechstenDruck()
+void HalteNaechstenDruck(xcb_connection_t* verbindung)
 {
+    static const char kName[] = "XInputExtension";
+    const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> antwort(
+        xcb_query_extension_reply(verbindung, xcb_query_extension(verbindung, sizeof kName - 1, kName), nullptr), &std::free);
+    Halt().xinput = antwort != nullptr && antwort->present != 0 ? antwort->major_opcode : -1;
     const std::lock_guard sperre(Halt().mutex);
     Halt().scharf = true;
     Halt().los = false;
@@ -106,9 +126,13 @@ extern "C" xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* verb
 
 namespace {
 
-// A click (press and release of the left button) at `punkt` of the window `fenster`, sent by a
-// connection of its own; when this returns, the server has sent it on to the program.
-bool KlickVonAussen(const QWidget& fenster, QPoint punkt)
+enum class EKlick { Gesendet, Geraet };
+
+// A click (press and release of the left button) at `punkt` of the window `fenster`, made by a
+// connection of its own: sent to the window as core events, or made by the server's pointer
+// through XTest, which reaches the program as a user's click does (as XInput 2 events, which Qt
+// selects). When this returns, the server has sent the click on to the program.
+bool KlickVonAussen(const QWidget& fenster, QPoint punkt, EKlick art)
 {
     int bildschirm = 0;
     xcb_connection_t* verbindung = xcb_connect(nullptr, &bildschirm);
@@ -117,23 +141,32 @@ bool KlickVonAussen(const QWidget& fenster, QPoint punkt)
         return false;
     }
     const QPoint global = fenster.mapToGlobal(punkt);
-    for (const std::uint8_t art : {std::uint8_t{XCB_BUTTON_PRESS}, std::uint8_t{XCB_BUTTON_RELEASE}}) {
+    const xcb_window_t wurzel = xcb_setup_roots_iterator(xcb_get_setup(verbindung)).data->root;
+    if (art == EKlick::Geraet) {
+        const auto x = static_cast<std::int16_t>(global.x());
+        const auto y = static_cast<std::int16_t>(global.y());
+        xcb_test_fake_input(verbindung, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, wurzel, x, y, 0);
+        xcb_test_fake_input(verbindung, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(verbindung, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    for (const std::uint8_t typ : {std::uint8_t{XCB_BUTTON_PRESS}, std::uint8_t{XCB_BUTTON_RELEASE}}) {
+        if (art != EKlick::Gesendet) break;
         xcb_button_press_event_t ereignis{};
-        ereignis.response_type = art;
+        ereignis.response_type = typ;
         ereignis.detail = 1;
         ereignis.time = XCB_CURRENT_TIME;
-        ereignis.root = xcb_setup_roots_iterator(xcb_get_setup(verbindung)).data->root;
+        ereignis.root = wurzel;
         ereignis.event = static_cast<xcb_window_t>(fenster.window()->winId());
         ereignis.root_x = static_cast<std::int16_t>(global.x());
         ereignis.root_y = static_cast<std::int16_t>(global.y());
         ereignis.event_x = static_cast<std::int16_t>(punkt.x());
         ereignis.event_y = static_cast<std::int16_t>(punkt.y());
-        ereignis.state = art == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+        ereignis.state = typ == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
         ereignis.same_screen = 1;
         // No event mask: the server hands it to the program that made the window.
         xcb_send_event(verbindung, 0, ereignis.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ereignis));
     }
-    // A round trip: the server has handled the sends, so the click is on its way to the program.
+    // A round trip: the server has handled the requests, so the click is on its way to the program.
     std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> antwort(
         xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr), &std::free);
     xcb_disconnect(verbindung);
@@ -149,20 +182,25 @@ private slots:
     void klickVorDemLetztenBlick_data()
     {
         QTest::addColumn<QString>("wo");
+        QTest::addColumn<bool>("zeiger");
         QTest::addColumn<bool>("gehalten");
         QTest::addColumn<bool>("abgebrochen");
-        QTest::newRow("kein Klick") << QString() << false << false;
-        QTest::newRow("auf Abbrechen") << QStringLiteral("Abbrechen") << false << true;
-        QTest::newRow("neben Abbrechen") << QStringLiteral("daneben") << false << false;
-        // Qt's reader has taken the press off the connection and not yet handed it on.
-        QTest::newRow("auf Abbrechen, beim Leser") << QStringLiteral("Abbrechen") << true << true;
-        QTest::newRow("neben Abbrechen, beim Leser") << QStringLiteral("daneben") << true << false;
+        QTest::newRow("kein Klick") << QString() << false << false << false;
+        for (const bool zeiger : {false, true}) {
+            const char* wie = zeiger ? "Zeiger" : "gesendet";
+            QTest::addRow("auf Abbrechen, %s", wie) << QStringLiteral("Abbrechen") << zeiger << false << true;
+            QTest::addRow("neben Abbrechen, %s", wie) << QStringLiteral("daneben") << zeiger << false << false;
+            // Qt's reader has taken the press off the connection and not yet handed it on.
+            QTest::addRow("auf Abbrechen, %s, beim Leser", wie) << QStringLiteral("Abbrechen") << zeiger << true << true;
+            QTest::addRow("neben Abbrechen, %s, beim Leser", wie) << QStringLiteral("daneben") << zeiger << true << false;
+        }
     }
 
     void klickVorDemLetztenBlick()
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs the xcb platform on an X server");
         QFETCH(QString, wo);
+        QFETCH(bool, zeiger);
         QFETCH(bool, gehalten);
         QFETCH(bool, abgebrochen);
         QWidget fenster;
@@ -181,8 +219,8 @@ private slots:
         QPoint punkt = abbrechen->mapTo(dialog, abbrechen->rect().center());
         if (wo == QLatin1String("daneben")) punkt.setY(abbrechen->mapTo(dialog, QPoint()).y() - 8);
         // The click reaches the program while it works and reads nothing: only the last look sees it.
-        if (gehalten) HalteNaechstenDruck();
-        if (!wo.isEmpty()) QVERIFY(KlickVonAussen(*dialog, punkt));
+        if (gehalten) HalteNaechstenDruck(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+        if (!wo.isEmpty()) QVERIFY(KlickVonAussen(*dialog, punkt, zeiger ? EKlick::Geraet : EKlick::Gesendet));
         if (gehalten) QVERIFY(DruckGehalten());
         const bool weiter = fortschritt.LetzterSchritt(10);
         LassDruckLos();
