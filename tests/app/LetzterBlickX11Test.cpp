@@ -148,23 +148,23 @@ bool KlickVonAussen(const QWidget& fenster, QPoint punkt, EKlick art)
         xcb_test_fake_input(verbindung, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, wurzel, x, y, 0);
         xcb_test_fake_input(verbindung, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(verbindung, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    }
-    for (const std::uint8_t typ : {std::uint8_t{XCB_BUTTON_PRESS}, std::uint8_t{XCB_BUTTON_RELEASE}}) {
-        if (art != EKlick::Gesendet) break;
-        xcb_button_press_event_t ereignis{};
-        ereignis.response_type = typ;
-        ereignis.detail = 1;
-        ereignis.time = XCB_CURRENT_TIME;
-        ereignis.root = wurzel;
-        ereignis.event = static_cast<xcb_window_t>(fenster.window()->winId());
-        ereignis.root_x = static_cast<std::int16_t>(global.x());
-        ereignis.root_y = static_cast<std::int16_t>(global.y());
-        ereignis.event_x = static_cast<std::int16_t>(punkt.x());
-        ereignis.event_y = static_cast<std::int16_t>(punkt.y());
-        ereignis.state = typ == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
-        ereignis.same_screen = 1;
-        // No event mask: the server hands it to the program that made the window.
-        xcb_send_event(verbindung, 0, ereignis.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ereignis));
+    } else {
+        for (const std::uint8_t typ : {std::uint8_t{XCB_BUTTON_PRESS}, std::uint8_t{XCB_BUTTON_RELEASE}}) {
+            xcb_button_press_event_t ereignis{};
+            ereignis.response_type = typ;
+            ereignis.detail = 1;
+            ereignis.time = XCB_CURRENT_TIME;
+            ereignis.root = wurzel;
+            ereignis.event = static_cast<xcb_window_t>(fenster.window()->winId());
+            ereignis.root_x = static_cast<std::int16_t>(global.x());
+            ereignis.root_y = static_cast<std::int16_t>(global.y());
+            ereignis.event_x = static_cast<std::int16_t>(punkt.x());
+            ereignis.event_y = static_cast<std::int16_t>(punkt.y());
+            ereignis.state = typ == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+            ereignis.same_screen = 1;
+            // No event mask: the server hands it to the program that made the window.
+            xcb_send_event(verbindung, 0, ereignis.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ereignis));
+        }
     }
     // A round trip: the server has handled the requests, so the click is on its way to the program.
     std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> antwort(

@@ -613,6 +613,15 @@ namespace {
 
 class SatzDateiAnhangTest : public ::testing::Test {
 protected:
+    // A project of metadata and one protocol, scanned and open for appending in place.
+    bool ZumAnhaengenGeoeffnet(CSatzDatei& store, const std::string& bytes)
+    {
+        WriteFileBytes(path, bytes);
+        store.SetPath(path);
+        LESEFEHLER fehler;
+        return store.BuildIndex() && store.OpenAppend(fehler);
+    }
+
     TempDir dir;
     std::string path = dir.File("projekt.kuv");
 };
@@ -669,12 +678,8 @@ TEST_F(SatzDateiAnhangTest, ScanSaysWhereAndWhyItStopped)
 TEST_F(SatzDateiAnhangTest, AppendInPlaceAppendsThenMarks)
 {
     const std::string bytes = Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>");
-    WriteFileBytes(path, bytes);
     CSatzDatei store;
-    store.SetPath(path);
-    ASSERT_TRUE(store.BuildIndex());
-    LESEFEHLER fehler;
-    ASSERT_TRUE(store.OpenAppend(fehler));
+    ASSERT_TRUE(ZumAnhaengenGeoeffnet(store, bytes));
     EXPECT_TRUE(store.UnveraendertSeitScan());
     int nummer = -1;
     bool zurueck = false;
@@ -692,12 +697,8 @@ TEST_F(SatzDateiAnhangTest, AppendInPlaceAppendsThenMarks)
 TEST_F(SatzDateiAnhangTest, AppendInPlaceThatCannotFinishLeavesTheFileAsItWas)
 {
     const std::string bytes = Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>");
-    WriteFileBytes(path, bytes);
     CSatzDatei store;
-    store.SetPath(path);
-    ASSERT_TRUE(store.BuildIndex());
-    LESEFEHLER fehler;
-    ASSERT_TRUE(store.OpenAppend(fehler));
+    ASSERT_TRUE(ZumAnhaengenGeoeffnet(store, bytes));
     int nummer = 0;
     bool zurueck = false;
     {
