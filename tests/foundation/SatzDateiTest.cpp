@@ -1,5 +1,6 @@
 #include "foundation/SatzDatei.h"
 
+#include "tests/foundation/Systemeingriff.h"
 #include "tests/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -709,6 +710,40 @@ TEST_F(SatzDateiAnhangTest, AppendInPlaceThatCannotFinishLeavesTheFileAsItWas)
     EXPECT_TRUE(zurueck);
     store.Close();
     EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+// A fault at each write and flush of the append, also the last flush after the mark: the file as
+// it was, the old record live, and the system's reason.
+TEST_F(SatzDateiAnhangTest, AppendInPlaceUndoesEveryStepOnAFault)
+{
+    const std::string bytes = Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>");
+    struct Case {
+        const char* name;
+        Aufruf aufruf;
+        int wann;
+    };
+    const Case cases[] = {
+        {"writing the record", Aufruf::Pwrite, 1},
+        {"flushing the record", Aufruf::Fdatasync, 1},
+        {"writing the mark", Aufruf::Pwrite, 2},
+        {"flushing the mark", Aufruf::Fdatasync, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSatzDatei store;
+        ASSERT_TRUE(ZumAnhaengenGeoeffnet(store, bytes));
+        int nummer = 0;
+        bool zurueck = false;
+        {
+            const CEingriff eingriff(c.aufruf, c.wann, EIO);
+            EXPECT_EQ(store.AppendInPlace(1, "<protokoll ID=\"A\" v=\"2\"/>", 18, false, nummer, zurueck), -1);
+            EXPECT_TRUE(eingriff.Getroffen());
+        }
+        EXPECT_EQ(nummer, EIO);
+        EXPECT_TRUE(zurueck);
+        store.Close();
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+    }
 }
 
 TEST_F(SatzDateiAnhangTest, OpenAppendTakesARegularFileOnly)
