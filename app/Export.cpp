@@ -142,10 +142,7 @@ void ExportMessungen(const CMessungsListCtrl& liste, CProtokolle& protokolle, bo
     QString fehler;
     const bool ok = SchreibeExportDatei(pfad, zeilen, fehler, &schreiben, app != nullptr ? app->GetProjektPfad() : std::string());
     schreiben.Beenden();
-    if (!ok && !schreiben.IsAbgebrochen())
-        KuvMessageBox(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
-                          .arg(QDir::toNativeSeparators(pfad), fehler),
-                      AppTitel(), true);
+    if (!ok && !schreiben.IsAbgebrochen()) KuvMessageBox(fehler, AppTitel(), true);
 }
 
 QString ZwischenablageInhalt(const std::string& text, CFortschritt* fortschritt)
@@ -201,6 +198,13 @@ bool SchreibeExportDatei(const QString& pfad, const std::vector<std::string>& ze
     // comes after the flush to the disk, just before the rename.
     if (ok && datei.Schliesse([&] { return fortschritt == nullptr || fortschritt->LetzterSchritt(anzahl); })) return true;
     // Given up at the last look: no failure to report.
-    fehler = QString::fromStdString(datei.GetGrund());
+    fehler.clear();
+    const QString name = QDir::toNativeSeparators(pfad);
+    if (datei.IstUnbestaetigt())
+        fehler = QStringLiteral("Die Datei \"%1\" %2:\n%3")
+                     .arg(name, QString::fromUtf8(CAusgabeDatei::kUnbestaetigt),
+                          QString::fromStdString(CAusgabeDatei::Systemtext(datei.GetFehlernummer())));
+    else if (!datei.GetGrund().empty())
+        fehler = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2").arg(name, QString::fromStdString(datei.GetGrund()));
     return false;
 }

@@ -38,7 +38,8 @@ QString ExportStartOrdner(const QString& programmOrdner);
 
 // Writes the export lines as a "*.messungen" file, whole or not at all (CAusgabeDatei), never over
 // `projekt`; each line is encoded as it goes out, so the file's bytes are never held whole. False
-// and the reason in `fehler` when it fails. Every line is reported to `fortschritt`, and the last
+// and in `fehler` what to tell the user when it fails (that it was written, where only the flush
+// after the rename failed). Every line is reported to `fortschritt`, and the last
 // step, after the flush to the disk and just before the new file takes the old one's place; when it
 // asks to stop, the target stays as it was and the result is false with `fehler` empty. Where the
 // folder refuses the temporary file, a file in it that may be written is written in place once the

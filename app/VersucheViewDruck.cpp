@@ -93,8 +93,8 @@ std::unique_ptr<QPrinter> NeuerDrucker(const QPrinter& vorlage)
 
 // Prints the job on the printer; the message for a failure, empty when it printed or the user
 // cancelled. A PDF goes through an output file written whole or not at all, by a printer of its
-// own: a cancelled or failed job leaves the chosen file as it was, and the project is never
-// replaced.
+// own: a cancelled job, or one that failed before its file took the chosen one's place, leaves
+// the chosen file as it was, and the project is never replaced.
 QString DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::SeiteZeichnen& zeichne,
                       CFortschritt& fortschritt)
 {
@@ -129,6 +129,10 @@ QString DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Se
         }
     }
     datei.Verwirf();
+    if (datei.IstUnbestaetigt())
+        return QStringLiteral("Die Druckausgabe \"%1\" %2:\n%3")
+            .arg(QDir::toNativeSeparators(ziel), QString::fromUtf8(CAusgabeDatei::kUnbestaetigt),
+                 QString::fromStdString(CAusgabeDatei::Systemtext(datei.GetFehlernummer())));
     const std::string grund = datei.GetGrund();
     return grund.empty() ? DruckerMeldung(printer) : DruckerMeldung(printer) + QLatin1Char('\n') + QString::fromStdString(grund);
 }

@@ -87,6 +87,8 @@ std::string CAusgabeDatei::GetGrund() const
 {
     const std::string system = m_fehler.keinInode ? kKeinInode : Systemtext(m_fehler.nummer);
     switch (m_fehler.art) {
+    case Fehlerart::Unbestaetigt: return std::string("Die Datei ") + kUnbestaetigt + ": " + system;
+    case Fehlerart::Teilweise: return "Die Datei wurde beim Überschreiben unterbrochen und kann teils alt, teils neu sein: " + system;
     case Fehlerart::Keiner: return {};
     case Fehlerart::Projektdatei: return "Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben.";
     case Fehlerart::Ordner: return "Das ist ein Ordner.";
@@ -102,6 +104,16 @@ std::string CAusgabeDatei::GetGrund() const
     case Fehlerart::System: break;
     }
     return system;
+}
+
+std::string CAusgabeDatei::GetMeldung(std::string_view was, const std::string& name) const
+{
+    if (IstUnbestaetigt()) return "Die Datei " + name + " " + kUnbestaetigt + ": " + Systemtext(m_fehler.nummer);
+    std::string text(was);
+    if (!text.empty()) text += ' ';
+    text += "kann nicht geschrieben werden: " + name;
+    const std::string grund = GetGrund();
+    return grund.empty() ? text : text + ": " + grund;
 }
 
 bool CAusgabeDatei::Oeffne()

@@ -59,9 +59,11 @@ public:
     // takes it away again, and keeps the system's answer (a full file system, a quota) as the
     // reason. True when a reason is known.
     bool SchreibeProbe();
-    // Puts the written content in the target's place; false when anything failed, and then the
-    // target is as it was (a stream keeps what it was sent). `nochGewollt` is asked last, just
-    // before the point of no return: false gives up as Verwirf does.
+    // Puts the written content in the target's place; false when anything failed. A failure before
+    // the point of no return leaves the target as it was (a stream keeps what it was sent); after
+    // it, GetFehlerart says what the target holds: Unbestaetigt, the whole new content, which the
+    // disk did not confirm; Teilweise (written in), part of it over the old. `nochGewollt` is
+    // asked last, just before the point of no return: false gives up as Verwirf does.
     bool Schliesse(const std::function<bool()>& nochGewollt = {});
     // Gives up: what was made goes, the target stays. Sets no reason: the writer knows why.
     void Verwirf();
@@ -71,6 +73,14 @@ public:
     int GetFehlernummer() const { return m_fehler.nummer; }
     // Why it failed, as a short German text; empty when nothing failed.
     std::string GetGrund() const;
+    // True when the whole content stands in the target and only the flush after failed.
+    bool IstUnbestaetigt() const { return m_fehler.art == Fehlerart::Unbestaetigt; }
+    // The line that tells the failure of the output `name`: "`was` kann nicht geschrieben werden:
+    // `name`: reason" (without `was` where it is empty), or where IstUnbestaetigt, that the file was
+    // written but the disk did not confirm it.
+    std::string GetMeldung(std::string_view was, const std::string& name) const;
+    // What an output that IstUnbestaetigt is said to be, after its name.
+    static constexpr const char* kUnbestaetigt = "wurde geschrieben, aber der Datenträger hat das Schreiben nicht bestätigt";
     // True when the target is a stream written as the bytes come: nothing can keep its old content.
     bool IstDirekt() const { return m_strom; }
     // True when the target is written in place: the folder refuses a new file beside it, the

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -89,9 +90,16 @@ mode_t NeueRechte(int ordner)
     return static_cast<mode_t>(((besitzer & 6) << 6) | ((g & 6) << 3) | (andere & 6));
 }
 
-// The old file's extended attributes, its ACL among them, on the new file; 0, or the system's
-// reason where the ACL could not be kept (the new file would let in whom the old one kept out).
-// Another's attribute that may not be read or set is left.
+// Attributes that belong to the old content, not to the file: a write drops a file capability (so
+// the shell's `>` leaves none), and an integrity hash or signature would not fit the new content.
+bool GehoertZumInhalt(const std::string& name)
+{
+    return name == "security.capability" || name == "security.ima" || name == "security.evm";
+}
+
+// The old file's extended attributes, its ACL among them, on the new file, but none that belongs
+// to the old content; 0, or the system's reason where the ACL could not be kept (the new file would
+// let in whom the old one kept out). Another's attribute that may not be read or set is left.
 int KopiereAttribute(int alt, int neu)
 {
     ssize_t laenge = ::flistxattr(alt, nullptr, 0);
@@ -103,6 +111,7 @@ int KopiereAttribute(int alt, int neu)
     for (std::size_t i = 0; i < static_cast<std::size_t>(laenge);) {
         const std::string name(namen.data() + i);
         i += name.size() + 1;
+        if (GehoertZumInhalt(name)) continue;
         const bool acl = name == kAclZugriff;
         const ssize_t groesse = ::fgetxattr(alt, name.c_str(), nullptr, 0);
         if (groesse < 0) {
@@ -159,9 +168,11 @@ ZWISCHENDATEI PrivaterSpeicher(AUSGABEFEHLER& fehler)
 }
 
 // The content of `quelle`, from its start, into `ziel`: at its start (then cut to the content's
-// length and flushed) where `ab_anfang`, else as a stream.
+// length and flushed) where `ab_anfang`, else as a stream. Into a file at its start, a failure
+// says that the file is no longer as it was.
 bool Uebertrage(int quelle, int ziel, bool ab_anfang, AUSGABEFEHLER& fehler)
 {
+    const Ausgabefehler angebrochen = ab_anfang ? Ausgabefehler::Teilweise : Ausgabefehler::System;
     std::string stueck(kStueck, '\0');
     off_t lesen = 0;
     off_t schreiben = 0;
@@ -172,9 +183,10 @@ bool Uebertrage(int quelle, int ziel, bool ab_anfang, AUSGABEFEHLER& fehler)
         if (n == 0) break;
         lesen += n;
         if (!SchreibeAlles(ziel, stueck.data(), static_cast<std::size_t>(n), ab_anfang ? &schreiben : nullptr))
-            return fehler.System(errno);
+            return fehler.Setze(angebrochen, errno);
     }
-    if (ab_anfang && (::ftruncate(ziel, lesen) != 0 || ::fsync(ziel) != 0)) return fehler.System(errno);
+    if (ab_anfang && ::ftruncate(ziel, lesen) != 0) return fehler.Setze(angebrochen, errno);
+    if (ab_anfang && ::fsync(ziel) != 0) return fehler.Setze(Ausgabefehler::Unbestaetigt, errno);
     return true;
 }
 
@@ -319,9 +331,8 @@ bool CErsetzen::Bereite(AUSGABEFEHLER& fehler)
     return SetzeRechte(fehler);
 }
 
-// The old file's attributes and rights once more, now that the content stands (a write takes a
-// file's capabilities), or those of any new file there; on the descriptor, so that no other name
-// is looked up for it.
+// The old file's attributes and rights once more, now that the content stands, or those of any new
+// file there; on the descriptor, so that no other name is looked up for it.
 bool CErsetzen::SetzeRechte(AUSGABEFEHLER& fehler)
 {
     if (!m_alt.Gueltig()) return ::fchmod(m_fd.Get(), NeueRechte(m_ordner.Get())) == 0 || fehler.System(errno);
@@ -336,29 +347,95 @@ bool CErsetzen::StehtNochDa() const
     struct stat offen {};
     struct stat dort {};
     return !m_neuName.empty() && ::fstat(m_fd.Get(), &offen) == 0 &&
-           ::fstatat(m_ordner.Get(), m_neuName.c_str(), &dort, AT_SYMLINK_NOFOLLOW) == 0 && offen.st_dev == dort.st_dev &&
-           offen.st_ino == dort.st_ino;
+           ::fstatat(m_ordner.Get(), m_neuName.c_str(), &dort, AT_SYMLINK_NOFOLLOW) == 0 && GleicheDatei(offen, dort);
 }
 
-// The new file takes the target's place. The name is checked once more: it may have come to reach
-// a protected file since it was looked up.
+// The new file under the free target name, never over what appeared there meanwhile: false with
+// `besetzt` where something stands there now, else with the system's reason.
+bool CErsetzen::Platziere(AUSGABEFEHLER& fehler, bool& besetzt)
+{
+    const int ordner = m_ordner.Get();
+    int nummer = ::renameat2(ordner, m_neuName.c_str(), ordner, m_name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (nummer == EINVAL || nummer == ENOSYS) {
+        // A file system without the rename's flags (NFS, for one): a second name is made only where
+        // none stands; the temporary one then goes, where it still holds the new file.
+        nummer = ::linkat(ordner, m_neuName.c_str(), ordner, m_name.c_str(), 0) == 0 ? 0 : errno;
+        if (nummer == 0 && StehtNochDa()) ::unlinkat(ordner, m_neuName.c_str(), 0);
+        // Nor a second name: the name was free just before; a file put there since is the one
+        // thing a plain rename still replaces.
+        if (nummer == EPERM || nummer == EOPNOTSUPP || nummer == EMLINK)
+            nummer = ::renameat(ordner, m_neuName.c_str(), ordner, m_name.c_str()) == 0 ? 0 : errno;
+    }
+    besetzt = nummer == EEXIST;
+    if (nummer != 0 && !besetzt) fehler.System(nummer);
+    return nummer == 0;
+}
+
+// What stands at the target's name where it is not what was judged, judged as the walk judges any
+// target: a file that may be written, by this name in this folder, for which the new file can
+// stand in, is the target from now on; a name that is free again is taken as a new one. Anything
+// else (a link, a FIFO, a device, another's file that only writing in could keep) is left as it
+// stands.
+bool CErsetzen::NimmWasDortSteht(AUSGABEFEHLER& fehler)
+{
+    AUSGABEZIEL ziel;
+    if (!FindeAusgabeziel(m_ordner.Get(), m_name, m_geschuetzt, ziel, fehler)) return false;
+    struct stat ordner {};
+    struct stat dort {};
+    if (!ziel.ordner.Gueltig() || ziel.name != m_name || ::fstat(ziel.ordner.Get(), &dort) != 0 ||
+        ::fstat(m_ordner.Get(), &ordner) != 0 || !GleicheDatei(ordner, dort))
+        return fehler.System(EEXIST);
+    if (ziel.art == AUSGABEZIEL::Art::Neu) return true;
+    m_alt = std::move(ziel.fd);
+    m_altSt = ziel.st;
+    AUSGABEFEHLER grund;
+    if (!KannDasAlteErsetzen(grund)) {
+        if (!grund.Gesetzt()) return fehler.System(EEXIST);
+        fehler = grund;
+        return false;
+    }
+    return SetzeRechte(fehler);
+}
+
+// The new file takes the target's place: a free name only while it is free, an existing target
+// only while its name still holds the file that was judged; whatever stands there instead is
+// judged first. Once it stands there, a failure to flush the folder says that it was written.
 bool CErsetzen::Uebergib(AUSGABEFEHLER& fehler)
 {
-    struct stat st {};
-    if (::fstatat(m_ordner.Get(), m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && IstGeschuetzt(m_geschuetzt, st))
-        return fehler.Setze(Ausgabefehler::Projektdatei);
     if (!StehtNochDa()) {
         // Not ours any more: the name is left to whoever put something there.
         m_neuName.clear();
         return fehler.System(EBUSY);
     }
-    if (::renameat(m_ordner.Get(), m_neuName.c_str(), m_ordner.Get(), m_name.c_str()) != 0) return fehler.System(errno);
+    // A name that keeps changing is given up after a few looks, as the walk gives it up.
+    for (int versuch = 1;; ++versuch) {
+        struct stat dort {};
+        const bool frei = ::fstatat(m_ordner.Get(), m_name.c_str(), &dort, AT_SYMLINK_NOFOLLOW) != 0;
+        if (frei && errno != ENOENT) return fehler.System(errno);
+        // The name may have come to reach a protected file since it was looked up.
+        if (!frei && IstGeschuetzt(m_geschuetzt, dort)) return fehler.Setze(Ausgabefehler::Projektdatei);
+        bool besetzt = false;
+        if (frei) {
+            if (Platziere(fehler, besetzt)) break;
+            if (!besetzt) return false;
+        } else if (m_alt.Gueltig() && GleicheDatei(dort, m_altSt)) {
+            // Between this look and the rename, only one who may replace or remove the judged file
+            // (in a sticky folder its owner or the folder's) can put another in its place, and
+            // loses only what they put there.
+            if (::renameat(m_ordner.Get(), m_neuName.c_str(), m_ordner.Get(), m_name.c_str()) != 0)
+                return fehler.System(errno);
+            break;
+        }
+        if (versuch == 5) return fehler.System(EBUSY);
+        if (!NimmWasDortSteht(fehler)) return false;
+    }
     m_neuName.clear();
     VergissUnfertig(std::exchange(m_platz, -1));
     // The rename is only durable once the folder is on the disk too. A folder that may be searched
-    // but not read cannot be flushed by itself: its whole file system is.
+    // but not read cannot be flushed by itself: its whole file system is. The new content stands
+    // in the target's place already: a failure here no longer leaves the old file.
     if (m_ordnerLesbar ? ::fsync(m_ordner.Get()) != 0 && errno != EINVAL : ::syncfs(m_fd.Get()) != 0)
-        return fehler.System(errno);
+        return fehler.Setze(Ausgabefehler::Unbestaetigt, errno);
     return true;
 }
 
@@ -407,8 +484,8 @@ bool CStrom::Uebergib(AUSGABEFEHLER& fehler)
 {
     if (m_stufe.fd.Gueltig() && !Uebertrage(m_stufe.fd.Get(), m_fd.Get(), false, fehler)) return false;
     // A regular file behind the descriptor has its bytes on the disk only once flushed; one that
-    // cannot be flushed at all (EINVAL) is no failure.
-    if (m_regulaer && ::fsync(m_fd.Get()) != 0 && errno != EINVAL) return fehler.System(errno);
+    // cannot be flushed at all (EINVAL) is no failure. The bytes stand in it already.
+    if (m_regulaer && ::fsync(m_fd.Get()) != 0 && errno != EINVAL) return fehler.Setze(Ausgabefehler::Unbestaetigt, errno);
     const int fehlernummer = m_fd.Schliesse();
     return fehlernummer == 0 || fehler.System(fehlernummer);
 }

@@ -2,8 +2,11 @@
 // which alone decides which way a target takes:
 // - CErsetzen: a new file beside the target, its owner's alone while written, takes the target's
 //   place by a rename once complete, with the target's owner, group, rights, ACL and extended
-//   attributes (a new target: the rights any new file in that folder gets). It is announced for
-//   removal on a signal (MeldeUnfertig) before it is made; the folder is flushed after the rename.
+//   attributes, never a file capability (a new target: the rights any new file in that folder
+//   gets). It is announced for removal on a signal (MeldeUnfertig) before it is made. A free name
+//   is taken only while it is free, an existing target replaced only while its name holds the file
+//   judged; what stands there instead is judged as any target first. The folder is flushed after
+//   the rename; a failure there is told as written but not confirmed.
 //   Where the new file could not stand in for the old one (the folder refuses it, the target is
 //   mounted on its own, or the new file cannot be given the old one's owner, group or ACL), it says
 //   so instead, and the target is written in.
@@ -76,6 +79,8 @@ private:
     bool KannDasAlteErsetzen(AUSGABEFEHLER& fehler);
     bool SetzeRechte(AUSGABEFEHLER& fehler);
     bool StehtNochDa() const;
+    bool Platziere(AUSGABEFEHLER& fehler, bool& besetzt);
+    bool NimmWasDortSteht(AUSGABEFEHLER& fehler);
 
     const GESCHUETZT& m_geschuetzt;
     CDeskriptor m_ordner;

@@ -12,6 +12,9 @@ enum class Ausgabefehler {
     Unvollstaendig,   // everything was written, yet the content lacks its closing mark
     System,           // the system refused (errno in nummer)
     Zwischenspeicher, // the private file in the temporary folder `ordner` failed (errno in nummer)
+    // After the point of no return: the target is no longer as it was (errno in nummer).
+    Unbestaetigt,     // the whole content stands in the target, but the disk did not confirm it
+    Teilweise,        // written in: a failure once the target was being written, which may now be part old, part new
 };
 
 struct AUSGABEFEHLER {

@@ -16,23 +16,25 @@ bool IstGeschuetzt(const GESCHUETZT& geschuetzt, const struct stat& st)
     return std::find(geschuetzt.begin(), geschuetzt.end(), std::make_pair(st.st_dev, st.st_ino)) != geschuetzt.end();
 }
 
+bool GleicheDatei(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 namespace {
 
 // As many links in a row as the system itself follows.
 constexpr int kMaxLinks = 40;
 
-bool GleicheDatei(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // The folder part and the last name; the name is empty where the path ends in a slash.
 void Teile(const std::string& pfad, std::string& ordner, std::string& name)
 {
+    // Assigned in place: GCC 12 warns -Wrestrict on a temporary string assigned here once inlined.
     const std::size_t slash = pfad.rfind('/');
     if (slash == std::string::npos) {
-        ordner = ".";
-        name = pfad;
+        ordner.assign(1, '.');
+        name.assign(pfad);
     } else {
-        ordner = slash == 0 ? std::string("/") : pfad.substr(0, slash);
-        name = pfad.substr(slash + 1);
+        // A path in the root folder keeps its slash.
+        ordner.assign(pfad, 0, std::max<std::size_t>(slash, 1));
+        name.assign(pfad, slash + 1);
     }
 }
 
@@ -53,7 +55,10 @@ public:
     CWeg(const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler) : m_geschuetzt(geschuetzt), m_fehler(fehler) {}
 
     bool Gehe(int basis, const std::string& pfad, int tiefe, AUSGABEZIEL& ziel);
+    // The last name of a path, in its folder, opened by the walk.
+    bool Name(CDeskriptor ordner, const std::string& name, int tiefe, AUSGABEZIEL& ziel);
     bool IstGeaendert() const { return m_geaendert; }
+    bool Systemfehler(int nummer) { return m_fehler.System(nummer); }
 
 private:
     bool Deskriptor(const std::string& name, AUSGABEZIEL& ziel);
@@ -91,7 +96,11 @@ bool CWeg::Gehe(int basis, const std::string& pfad, int tiefe, AUSGABEZIEL& ziel
     CDeskriptor ordner(::openat(basis, ordnerPfad.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!ordner.Gueltig()) return m_fehler.System(errno);
     if (IstEigenerDeskriptorOrdner(ordner.Get())) return Deskriptor(name, ziel);
+    return Name(std::move(ordner), name, tiefe, ziel);
+}
 
+bool CWeg::Name(CDeskriptor ordner, const std::string& name, int tiefe, AUSGABEZIEL& ziel)
+{
     struct stat st {};
     if (::fstatat(ordner.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) return m_fehler.System(errno);
@@ -111,23 +120,19 @@ bool CWeg::Gehe(int basis, const std::string& pfad, int tiefe, AUSGABEZIEL& ziel
 
 // Opened for writing by its name, with O_CREAT as the shell's `>` opens it: the kernel applies its
 // create-time guards (fs.protected_regular, fs.protected_fifos: another user's file or FIFO in a
-// sticky folder) only to such an open, and its rights to write apply too. What was opened must be
-// what the walk reached.
+// sticky folder) only to such an open, and its rights to write apply too. Never through a link:
+// one put there since the look is walked as a link. What the open reached is the target, judged
+// as the walk judged what it saw: where the name went meanwhile, the open made a file with the
+// shell's rights, as the shell's `>` does, and that file is the target (nothing made is removed
+// by its name, which may by then lead to another's file).
 bool CWeg::OeffneWieDieShell(CDeskriptor ordner, const std::string& name, const struct stat& st, AUSGABEZIEL& ziel)
 {
     // Without blocking, so that a FIFO nobody reads is refused at once; the writes wait for the reader.
-    CDeskriptor fd(::openat(ordner.Get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+    CDeskriptor fd(::openat(ordner.Get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd.Gueltig()) return errno == ELOOP ? Geaendert() : m_fehler.System(errno);
     struct stat jetzt {};
     if (::fstat(fd.Get(), &jetzt) != 0) return m_fehler.System(errno);
-    if (!GleicheDatei(jetzt, st)) {
-        // The name went meanwhile and the open made a file in its place: that empty file goes.
-        struct stat dort {};
-        if (S_ISREG(jetzt.st_mode) && jetzt.st_size == 0 && (jetzt.st_mode & 07777) == 0 && jetzt.st_uid == ::geteuid() &&
-            ::fstatat(ordner.Get(), name.c_str(), &dort, AT_SYMLINK_NOFOLLOW) == 0 && GleicheDatei(dort, jetzt))
-            ::unlinkat(ordner.Get(), name.c_str(), 0);
-        return Geaendert();
-    }
+    if (!GleicheDatei(jetzt, st) && !Schreibbar(jetzt)) return false;
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return m_fehler.System(errno);
     ziel.fd = std::move(fd);
@@ -220,14 +225,17 @@ bool CWeg::Deskriptor(const std::string& name, AUSGABEZIEL& ziel)
 
 } // namespace
 
-bool FindeAusgabeziel(const std::string& pfad, const GESCHUETZT& geschuetzt, AUSGABEZIEL& ziel, AUSGABEFEHLER& fehler)
+namespace {
+
+// A name that keeps changing while it is looked at is given up after a few walks.
+template <typename Gang>
+bool Wiederholt(const GESCHUETZT& geschuetzt, AUSGABEZIEL& ziel, AUSGABEFEHLER& fehler, Gang gehe)
 {
-    // A name that keeps changing while it is looked at is given up after a few walks.
     for (int versuch = 1;; ++versuch) {
         AUSGABEFEHLER grund;
         CWeg weg(geschuetzt, grund);
         AUSGABEZIEL gefunden;
-        if (weg.Gehe(AT_FDCWD, pfad, 0, gefunden)) {
+        if (gehe(weg, gefunden)) {
             ziel = std::move(gefunden);
             return true;
         }
@@ -236,4 +244,19 @@ bool FindeAusgabeziel(const std::string& pfad, const GESCHUETZT& geschuetzt, AUS
             return false;
         }
     }
+}
+
+} // namespace
+
+bool FindeAusgabeziel(const std::string& pfad, const GESCHUETZT& geschuetzt, AUSGABEZIEL& ziel, AUSGABEFEHLER& fehler)
+{
+    return Wiederholt(geschuetzt, ziel, fehler, [&](CWeg& weg, AUSGABEZIEL& gefunden) { return weg.Gehe(AT_FDCWD, pfad, 0, gefunden); });
+}
+
+bool FindeAusgabeziel(int ordner, const std::string& name, const GESCHUETZT& geschuetzt, AUSGABEZIEL& ziel, AUSGABEFEHLER& fehler)
+{
+    return Wiederholt(geschuetzt, ziel, fehler, [&](CWeg& weg, AUSGABEZIEL& gefunden) {
+        CDeskriptor eigener(::fcntl(ordner, F_DUPFD_CLOEXEC, 0));
+        return eigener.Gueltig() ? weg.Name(std::move(eigener), name, 0, gefunden) : weg.Systemfehler(errno);
+    });
 }

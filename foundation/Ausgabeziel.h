@@ -7,8 +7,9 @@
 // - a folder is refused, and so is a file that must never be written (the project being read) and
 //   a socket by name (no file can be opened on it);
 // - a regular file, FIFO or device is opened for writing by its name in its folder, as the shell's
-//   `>` opens it, so that the system's create-time guards (fs.protected_regular,
-//   fs.protected_fifos) and the rights to write it apply; it must be what the walk reached;
+//   `>` opens it (never through a link), so that the system's create-time guards
+//   (fs.protected_regular, fs.protected_fifos) and the rights to write it apply; where the name
+//   went meanwhile, the file that open made (with the shell's rights) is the target;
 // - a FIFO or device is then a stream to what was opened;
 // - a regular file, or a name that is free, is in a folder held open from now on, by the name
 //   the walk ended on (a link's own name is not replaced, the file it leads to is).
@@ -25,6 +26,8 @@
 
 using GESCHUETZT = std::vector<std::pair<dev_t, ino_t>>;
 bool IstGeschuetzt(const GESCHUETZT& geschuetzt, const struct stat& st);
+// Whether both describe one file (device and inode).
+bool GleicheDatei(const struct stat& a, const struct stat& b);
 
 struct AUSGABEZIEL {
     enum class Art { Keine, Strom, Datei, Neu };
@@ -37,3 +40,7 @@ struct AUSGABEZIEL {
 
 // Finds the target of `pfad`; false with the reason (nothing was written or made).
 bool FindeAusgabeziel(const std::string& pfad, const GESCHUETZT& geschuetzt, AUSGABEZIEL& ziel, AUSGABEFEHLER& fehler);
+// The same for `name` in the folder `ordner`, held open: what now stands there judged as the walk
+// judges any target.
+bool FindeAusgabeziel(int ordner, const std::string& name, const GESCHUETZT& geschuetzt, AUSGABEZIEL& ziel,
+                      AUSGABEFEHLER& fehler);

@@ -6,6 +6,7 @@
 
 #include "tests/Kindprozess.h"
 #include "tests/TestFiles.h"
+#include "tests/foundation/Systemeingriff.h"
 
 #include <gtest/gtest.h>
 
@@ -166,8 +167,9 @@ std::string Attribut(const std::string& pfad, const char* name)
 }
 
 // A replaced file keeps what guards it beyond its mode: an ACL entry that shuts a user out and an
-// extended attribute. A new file in a folder with a default ACL gets the rights that ACL gives,
-// as any new file there does (the umask does not apply).
+// extended attribute; a file capability goes, as any write takes it (the shell's `>` too). A new
+// file in a folder with a default ACL gets the rights that ACL gives, as any new file there does
+// (the umask does not apply).
 TEST_F(AusgabeDateiTest, KeepsTheAclAndExtendedAttributes)
 {
     constexpr int kBesitzer = 0x01, kNutzer = 0x02, kGruppe = 0x04, kMaske = 0x10, kAndere = 0x20;
@@ -178,6 +180,13 @@ TEST_F(AusgabeDateiTest, KeepsTheAclAndExtendedAttributes)
     if (::setxattr(ziel.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
         ::setxattr(ziel.c_str(), "user.kuv", "wert", 4, 0) != 0)
         GTEST_SKIP() << "no ACL or extended attributes here: " << std::strerror(errno);
+    // cap_net_raw=ep as setcap writes it: revision 2 with the effective flag, then the permitted
+    // and inheritable sets; only root may set it.
+    const unsigned char faehigkeit[20] = {0x01, 0, 0, 0x02, 0, 0x20, 0, 0};
+    const bool mitFaehigkeit = ::setxattr(ziel.c_str(), "security.capability", faehigkeit, sizeof faehigkeit, 0) == 0;
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(mitFaehigkeit) << std::strerror(errno);
+    }
     {
         CAusgabeDatei datei(ziel);
         ASSERT_TRUE(datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse()) << datei.GetGrund();
@@ -185,6 +194,7 @@ TEST_F(AusgabeDateiTest, KeepsTheAclAndExtendedAttributes)
     EXPECT_EQ(ReadFileBytes(ziel), "neu");
     EXPECT_EQ(Attribut(ziel, "system.posix_acl_access"), acl);
     EXPECT_EQ(Attribut(ziel, "user.kuv"), "wert");
+    EXPECT_EQ(Attribut(ziel, "security.capability"), "");
     EXPECT_EQ(Rechte(ziel), 0644u);
 
     const std::string ordner = dir.File("vorgabe");
@@ -631,6 +641,43 @@ TEST_F(FremderOrdnerTest, FolderThatRefusesNewFilesTouchesTheTargetOnlyAtTheEnd)
         EXPECT_EQ(ok, c.ersetzt);
         const std::string erwartet = c.ende == Ende::PerName ? "klein %%EOF" : c.ersetzt ? neu : alt;
         EXPECT_EQ(ReadFileBytes(ziel), erwartet);
+        EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ausgabe.pdf"});
+    }
+    ::chmod(ordner.c_str(), 0755);
+}
+
+// A fault while the content is written in comes once the target is being changed: the failure
+// says that the file may now be part old, part new, or, at the flush once all of it stands in the
+// file, that it was written but not confirmed.
+TEST_F(FremderOrdnerTest, ALateFaultWritingInSaysWhatTheFileHolds)
+{
+    const std::string ordner = dir.File("nurlesen");
+    fs::create_directory(ordner);
+    const std::string ziel = ordner + "/ausgabe.pdf";
+    const struct {
+        const char* name;
+        Aufruf aufruf;
+        Ausgabefehler art;
+        const char* grund;
+    } cases[] = {
+        {"Schreiben", Aufruf::Pwrite, Ausgabefehler::Teilweise, "teils alt, teils neu"},
+        {"Kürzen", Aufruf::Ftruncate, Ausgabefehler::Teilweise, "teils alt, teils neu"},
+        {"Flush", Aufruf::Fsync, Ausgabefehler::Unbestaetigt, "wurde geschrieben"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(ziel, alt + std::string(5000, '-'));
+        ::chmod(ziel.c_str(), 0666);
+        AlsAndererNutzer(ordner, [&] {
+            CAusgabeDatei datei(ziel);
+            ASSERT_TRUE(datei.Oeffne()) << datei.GetGrund();
+            EXPECT_TRUE(datei.IstEingesetzt());
+            EXPECT_TRUE(datei.Schreibe("neu"));
+            const CEingriff eingriff(c.aufruf, 1, EIO);
+            EXPECT_FALSE(datei.Schliesse());
+            EXPECT_EQ(datei.GetFehlerart(), c.art);
+            EXPECT_NE(datei.GetGrund().find(c.grund), std::string::npos) << datei.GetGrund();
+        });
         EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ausgabe.pdf"});
     }
     ::chmod(ordner.c_str(), 0755);
@@ -1133,6 +1180,200 @@ TEST_F(AusgabeDateiTest, AWriterByNameWritesTheOpenFileWhateverItsNameBecomes)
     EXPECT_EQ(ReadFileBytes(opfer), "opfer");
     EXPECT_EQ(ReadFileBytes(ziel), alt);
     EXPECT_FALSE(fs::is_symlink(ziel));
+}
+
+// The flushes of a replace: the new file's, before the rename, fails the write and keeps the old
+// file; the folder's, after the rename, comes when the new content already stands, and the failure
+// says so. A new target alike.
+TEST_F(AusgabeDateiTest, AFailedFlushSaysWhatTheTargetHolds)
+{
+    const std::string ziel = dir.File("f.messungen");
+    const struct {
+        const char* name;
+        bool vorhanden;
+        int wann; // which fsync fails: 1 the new file's, 2 the folder's
+        bool geschrieben;
+    } cases[] = {
+        {"Datei, vor dem Umbenennen", true, 1, false},
+        {"Datei, nach dem Umbenennen", true, 2, true},
+        {"neu, vor dem Umbenennen", false, 1, false},
+        {"neu, nach dem Umbenennen", false, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(ziel);
+        if (c.vorhanden) WriteFileBytes(ziel, alt);
+        {
+            CAusgabeDatei datei(ziel);
+            ASSERT_TRUE(datei.Oeffne() && datei.Schreibe("neu")) << datei.GetGrund();
+            const CEingriff eingriff(Aufruf::Fsync, c.wann, EIO);
+            EXPECT_FALSE(datei.Schliesse());
+            EXPECT_TRUE(eingriff.Getroffen());
+            EXPECT_EQ(datei.GetFehlernummer(), EIO);
+            EXPECT_EQ(datei.IstUnbestaetigt(), c.geschrieben);
+            const std::string systemtext = CAusgabeDatei::Systemtext(EIO);
+            EXPECT_EQ(datei.GetMeldung("Datei", "f.messungen"),
+                      c.geschrieben ? "Die Datei f.messungen wurde geschrieben, aber der Datenträger hat das Schreiben nicht bestätigt: " + systemtext
+                                    : "Datei kann nicht geschrieben werden: f.messungen: " + systemtext);
+        }
+        if (c.geschrieben) EXPECT_EQ(ReadFileBytes(ziel), "neu");
+        else if (c.vorhanden) EXPECT_EQ(ReadFileBytes(ziel), alt);
+        else EXPECT_FALSE(fs::exists(ziel));
+        EXPECT_EQ(Dateinamen(dir.Path()), (c.geschrieben || c.vorhanden ? std::vector<std::string>{"f.messungen"}
+                                                                    : std::vector<std::string>{}));
+    }
+}
+
+// Between the walk's look at the target and the shell-like open, the name changes: a link put in
+// its place is walked as a link (the open never follows it, so the link's own name is not
+// replaced); a target that went is made by that open as the shell's `>` makes it, with the rights
+// any new file gets, and it is the target then (nothing of it is removed by name).
+TEST_F(AusgabeDateiTest, TheShellLikeOpenTakesOnlyWhatItReached)
+{
+    const std::string ziel = dir.File("ziel.txt");
+    const std::string opfer = dir.File("opfer.txt");
+    enum class Aenderung { Link, Weg };
+    for (const Aenderung aenderung : {Aenderung::Link, Aenderung::Weg}) {
+        SCOPED_TRACE(aenderung == Aenderung::Link ? "Link" : "weg");
+        fs::remove(ziel);
+        WriteFileBytes(ziel, alt);
+        ::chmod(ziel.c_str(), 0604);
+        WriteFileBytes(opfer, "opfer");
+        ::chmod(opfer.c_str(), 0640);
+        const auto aendere = [&] {
+            fs::remove(ziel);
+            if (aenderung == Aenderung::Link) fs::create_symlink("opfer.txt", ziel);
+        };
+        bool ok = false;
+        {
+            // The walk opens the name twice: to look at it (O_PATH), then as the shell does.
+            const CEingriff eingriff(Aufruf::Openat, 2, 0, aendere, "ziel.txt");
+            CAusgabeDatei datei(ziel);
+            ok = datei.Oeffne() && datei.Schreibe("neu") && datei.Schliesse();
+            EXPECT_TRUE(eingriff.Getroffen());
+            EXPECT_TRUE(ok) << datei.GetGrund();
+        }
+        if (aenderung == Aenderung::Link) {
+            EXPECT_TRUE(fs::is_symlink(ziel));
+            EXPECT_EQ(ReadFileBytes(opfer), "neu");
+            EXPECT_EQ(Rechte(opfer), 0640u);
+        } else {
+            EXPECT_EQ(ReadFileBytes(ziel), "neu");
+            EXPECT_EQ(Rechte(ziel), NeueRechte());
+            EXPECT_EQ(ReadFileBytes(opfer), "opfer");
+        }
+        EXPECT_EQ(Dateinamen(dir.Path()), (std::vector<std::string>{"opfer.txt", "ziel.txt"}));
+    }
+}
+
+// What appears at the target's name while the new file is written is judged as any target before
+// anything replaces it: a file of the writer's own that may be written is replaced with its rights
+// kept; a link is left as it stands. An existing target swapped for a link meanwhile is not
+// replaced either. A file system without the rename's flags never replaces what appeared.
+TEST_F(AusgabeDateiTest, ANameFilledMeanwhileIsJudgedFirst)
+{
+    const std::string ziel = dir.File("ziel.txt");
+    const std::string opfer = dir.File("opfer.txt");
+    enum class Was { Datei, Link };
+    const struct {
+        const char* name;
+        bool vorhanden;
+        Was was;
+        bool ohneFlags; // renameat2 refuses its flags (EINVAL), as NFS does
+        bool geschrieben;
+    } cases[] = {
+        {"neu, eigene Datei erscheint", false, Was::Datei, false, true},
+        {"neu, Link erscheint", false, Was::Link, false, false},
+        {"neu ohne Flags, eigene Datei erscheint", false, Was::Datei, true, true},
+        {"neu ohne Flags, Link erscheint", false, Was::Link, true, false},
+        {"neu ohne Flags, nichts erscheint", false, Was::Datei, true, true},
+        {"vorhanden, durch einen Link ersetzt", true, Was::Link, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(ziel);
+        if (c.vorhanden) WriteFileBytes(ziel, alt);
+        WriteFileBytes(opfer, "opfer");
+        const bool erscheint = std::string_view(c.name).find("nichts") == std::string_view::npos;
+        const auto fuelle = [&] {
+            if (!erscheint) return;
+            fs::remove(ziel);
+            if (c.was == Was::Link) {
+                fs::create_symlink("opfer.txt", ziel);
+            } else {
+                WriteFileBytes(ziel, "dazwischen");
+                ::chmod(ziel.c_str(), 0604);
+            }
+        };
+        bool ok = false;
+        {
+            CAusgabeDatei datei(ziel);
+            ASSERT_TRUE(datei.Oeffne() && datei.Schreibe("neu")) << datei.GetGrund();
+            // A new target is filled just before it is placed; an existing one before the last look at its name.
+            std::optional<CEingriff> platz;
+            std::optional<CEingriff> link;
+            std::optional<CEingriff> flush;
+            if (c.vorhanden) flush.emplace(Aufruf::Fsync, 1, 0, fuelle);
+            else if (!c.ohneFlags) platz.emplace(Aufruf::Renameat2, 1, 0, fuelle, "ziel.txt");
+            else {
+                platz.emplace(Aufruf::Renameat2, 1, EINVAL, std::function<void()>{}, "ziel.txt");
+                link.emplace(Aufruf::Linkat, 1, 0, fuelle, "ziel.txt");
+            }
+            ok = datei.Schliesse();
+            EXPECT_EQ(ok, c.geschrieben) << datei.GetGrund();
+            if (!ok) {
+                EXPECT_EQ(datei.GetFehlernummer(), EEXIST) << datei.GetGrund();
+            }
+        }
+        EXPECT_EQ(fs::is_symlink(ziel), c.was == Was::Link);
+        EXPECT_EQ(ReadFileBytes(opfer), "opfer");
+        if (c.geschrieben) {
+            EXPECT_EQ(ReadFileBytes(ziel), "neu");
+        }
+        if (c.geschrieben && erscheint) {
+            EXPECT_EQ(Rechte(ziel), 0604u);
+        }
+        EXPECT_EQ(Dateinamen(dir.Path()), (std::vector<std::string>{"opfer.txt", "ziel.txt"}));
+        fs::remove(ziel);
+    }
+}
+
+// Another user's file that appears at a new target's name in a sticky folder open to all, while
+// root writes: with fs.protected_regular set, the shell's `>` would be refused, and so is the
+// rename (the file stays that user's, as it was); with the guard off, root replaces it as it
+// replaces any file there, with its owner and rights kept.
+TEST_F(AusgabeDateiTest, AnotherUsersFileThatAppearsIsJudgedByTheSystemsGuards)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to own files as another and to set the guard";
+    const std::string sticky = dir.File("st");
+    fs::create_directory(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    const std::string ziel = sticky + "/f.messungen";
+    for (const bool schutz : {true, false}) {
+        SCOPED_TRACE(schutz ? "Schutz an" : "Schutz aus");
+        const Systemschalter regulaer("/proc/sys/fs/protected_regular", schutz ? "1" : "0");
+        if (!regulaer.Gesetzt()) GTEST_SKIP() << "the guard cannot be set here";
+        fs::remove(ziel);
+        const auto fuelle = [&] {
+            WriteFileBytes(ziel, "fremd");
+            ::chmod(ziel.c_str(), 0666);
+            ::chown(ziel.c_str(), 65533, 65533);
+        };
+        CAusgabeDatei datei(ziel);
+        ASSERT_TRUE(datei.Oeffne() && datei.Schreibe("neu")) << datei.GetGrund();
+        const CEingriff eingriff(Aufruf::Renameat2, 1, 0, fuelle, "f.messungen");
+        EXPECT_EQ(datei.Schliesse(), !schutz) << datei.GetGrund();
+        EXPECT_TRUE(eingriff.Getroffen());
+        if (schutz) {
+            EXPECT_EQ(datei.GetFehlernummer(), EACCES) << datei.GetGrund();
+        }
+        EXPECT_EQ(ReadFileBytes(ziel), schutz ? "fremd" : "neu");
+        struct stat st {};
+        ASSERT_EQ(::stat(ziel.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65533u);
+        EXPECT_EQ(st.st_mode & 07777, 0666u);
+        EXPECT_EQ(Dateinamen(sticky), std::vector<std::string>{"f.messungen"});
+    }
 }
 
 } // namespace

@@ -67,7 +67,7 @@ public:
     {
         if (m_benutzt && !m_datei.Schliesse()) throw StandardausgabeFehlt{};
     }
-    std::string GetGrund() const { return m_datei.GetGrund(); }
+    std::string GetMeldung() const { return m_datei.GetMeldung("Datei", "Standardausgabe"); }
 
 private:
     CAusgabeDatei m_datei{"/dev/stdout"};
@@ -470,7 +470,7 @@ int Export(const std::vector<std::string_view>& args)
         ok = out.Schreibe(stueck);
     }
     if (!ok || !out.Schliesse()) {
-        Melde("kuvdump: Datei kann nicht geschrieben werden: {}: {}\n", ausgabe, out.GetGrund());
+        Melde("kuvdump: {}\n", out.GetMeldung("Datei", ausgabe));
         return kFehler;
     }
     return Beschaedigt(projekt);
@@ -516,7 +516,7 @@ int main(int argc, char** argv)
         return status;
     } catch (const StandardausgabeFehlt&) {
         // A reader of the standard output that went away: said, not a silent end.
-        Melde("kuvdump: Datei kann nicht geschrieben werden: Standardausgabe: {}\n", g_standardausgabe.GetGrund());
+        Melde("kuvdump: {}\n", g_standardausgabe.GetMeldung());
         return kFehler;
     }
 }

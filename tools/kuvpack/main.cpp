@@ -245,8 +245,10 @@ int SchreibeGanz(const CSatzDatei& store, const fs::path& out)
 {
     CAusgabeDatei datei(out.string());
     if (!datei.Oeffne()) return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
-    if (!datei.Schreibe(store.GetSpeicher()) || !datei.Schliesse())
-        return Fail("Projektdatei kann nicht geschrieben werden", out, datei.GetGrund());
+    if (!datei.Schreibe(store.GetSpeicher()) || !datei.Schliesse()) {
+        std::cerr << "kuvpack: " << datei.GetMeldung("Projektdatei", out.string()) << '\n';
+        return kFehler;
+    }
     return 0;
 }
 

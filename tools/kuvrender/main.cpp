@@ -149,8 +149,8 @@ QPageLayout A4Layout(bool querformat = false)
 // An output that could not be written, named with the reason.
 int Ausgabefehler(const CAusgabeDatei& datei)
 {
-    const std::string grund = datei.GetGrund();
-    return Fehler("kann nicht geschrieben werden", grund.empty() ? datei.GetZiel() : datei.GetZiel() + ": " + grund);
+    std::fprintf(stderr, "kuvrender: %s\n", datei.GetMeldung("", datei.GetZiel()).c_str());
+    return kFehler;
 }
 
 // The job's pages into one PDF, written whole or not at all and never over the project read.

@@ -72,18 +72,20 @@ bool Lies(const std::string& path, std::string_view art, std::string& bytes)
     return false;
 }
 
-// Whole or not at all, and never over the file read. On failure false, and the reason in `grund`;
-// `eingabeArt` names the file read ("die BMP-Datei") for the case that the output would replace
-// it, since the writer's own text speaks of a project file.
-bool WriteWholeFile(const std::string& path, const std::string& bytes, const std::string& eingabe,
-                    std::string_view eingabeArt, std::string& grund)
+// Whole or not at all, and never over the file read. On failure false, and in `meldung` the line
+// that tells it about the output `was` ("BMP-Datei"); `eingabeArt` names the file read ("die
+// BMP-Datei") for the case that the output would replace it, since the writer's own text speaks of
+// a project file.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, const std::string& eingabe, std::string_view was,
+                    std::string_view eingabeArt, std::string& meldung)
 {
     CAusgabeDatei out(path);
     out.Schuetze(eingabe);
     if (out.Oeffne() && out.Schreibe(bytes) && out.Schliesse()) return true;
-    grund = out.GetFehlerart() == CAusgabeDatei::Fehlerart::Projektdatei
-                ? fmt::format("Das ist {}, die gelesen wird; die Ausgabe würde sie ersetzen.", eingabeArt)
-                : out.GetGrund();
+    meldung = out.GetFehlerart() == CAusgabeDatei::Fehlerart::Projektdatei
+                  ? fmt::format("{} kann nicht geschrieben werden: {}: Das ist {}, die gelesen wird; die Ausgabe würde sie ersetzen.",
+                                was, path, eingabeArt)
+                  : out.GetMeldung(was, path);
     return false;
 }
 
@@ -116,10 +118,9 @@ int Scramble(const std::string& in, const std::string& out)
     if (bmp && !IstBild(bytes, false)) return keinBild();
     XorDescramble(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
     if (!bmp && !IstBild(bytes, true)) return keinBild();
-    std::string grund;
-    if (!WriteWholeFile(out, bytes, in, bmp ? "die BMP-Datei" : "die Logo-Datei", grund)) {
-        Melde("kuvscramble: {} kann nicht geschrieben werden: {}: {}\n", bmp ? "Logo-Datei" : "BMP-Datei", out,
-              grund);
+    std::string meldung;
+    if (!WriteWholeFile(out, bytes, in, bmp ? "Logo-Datei" : "BMP-Datei", bmp ? "die BMP-Datei" : "die Logo-Datei", meldung)) {
+        Melde("kuvscramble: {}\n", meldung);
         return kFehler;
     }
     return 0;
@@ -325,9 +326,9 @@ int Sample(const std::string& shapes, const std::string& out)
     if (!Lies(shapes, "Formenliste", text)) return kFehler;
     Picture picture;
     if (!ShapeReader(shapes).Read(text, picture)) return kFehler;
-    std::string grund;
-    if (!WriteWholeFile(out, EncodeBmp(picture), shapes, "die Formenliste", grund)) {
-        Melde("kuvscramble: BMP-Datei kann nicht geschrieben werden: {}: {}\n", out, grund);
+    std::string meldung;
+    if (!WriteWholeFile(out, EncodeBmp(picture), shapes, "BMP-Datei", "die Formenliste", meldung)) {
+        Melde("kuvscramble: {}\n", meldung);
         return kFehler;
     }
     return 0;
