@@ -9,8 +9,9 @@
 //   so that the system's create-time guards and rights apply.
 // - AusgabeWege: one class per way of writing: CErsetzen (a new file beside the target, its
 //   owner's alone while written, takes its place with its owner, group, rights, ACL and extended
-//   attributes once complete), CEinsetzen (staged privately, the final length reserved, then
-//   written in), CStrom (as the bytes come).
+//   attributes, never a file capability, once complete; it replaces only what was judged),
+//   CEinsetzen (staged privately, the final length reserved, then written in), CStrom (as the
+//   bytes come).
 // - Prozessschutz: descriptors 0-2 held, SIGPIPE and SIGXFSZ reported as write failures, an
 //   unfinished file removed on every signal that ends the program from outside.
 // - this class: which way a target takes (the one place that decides to write in: where the
