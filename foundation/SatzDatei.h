@@ -206,8 +206,9 @@ public:
     // the disk; only then is the record at `previousOffset` (when 0 or more and before the new
     // one) marked deleted and flushed. On any failure the file is cut back to its old length and
     // the mark undone, and `fehler` holds the system's error number. Signals that end the program
-    // from outside are held back meanwhile, for the whole process (CSignalaufschub). Returns the new record's offset, or
-    // -1. `rueckgaengig` tells, on a failure, whether the file could be put back as it was.
+    // from outside are held back meanwhile, for the whole process (CSignalaufschub). Returns the
+    // new record's offset, or -1. `rueckgaengig` tells, on a failure, whether the file could be
+    // put back as it was.
     std::int32_t AppendInPlace(std::uint8_t type, std::string_view text, std::int32_t previousOffset, bool geloescht,
                                int& fehler, bool& rueckgaengig);
 
