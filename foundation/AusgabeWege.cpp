@@ -126,13 +126,19 @@ int KopiereAttribute(int alt, int neu)
     return 0;
 }
 
-// A new file in the folder `ordner`, announced for removal on a signal before it is made, so that
-// no moment is left in which it stands unannounced. Its name is `name` with a random ending.
+// A new file in the folder `ordner`, announced for removal on a signal and made while those
+// signals are held, so that no moment is left in which it stands unannounced. Its name is `name`
+// with a random ending. Where no more unfinished files can be announced, none is made (EMFILE).
 CDeskriptor NeueDatei(int ordner, const std::string& name, int flags, std::string& neuName, int& platz, int& fehlernummer)
 {
     for (int versuch = 0; versuch < 100; ++versuch) {
+        const CSignalaufschub aufschub;
         neuName = NeuerName(name);
         platz = MeldeUnfertig(ordner, neuName);
+        if (platz < 0) {
+            fehlernummer = EMFILE;
+            break;
+        }
         CDeskriptor fd(::openat(ordner, neuName.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd.Gueltig()) return fd;
         fehlernummer = errno;
@@ -239,6 +245,9 @@ bool SchreibeEin(int quelle, int ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHL
             noetig - belegt > static_cast<std::uint64_t>(sv.f_bavail) * sv.f_frsize)
             return fehler.System(ENOSPC);
     }
+    // From the first byte written to the cut, the file is neither the old nor the new one: a signal
+    // that ends the program waits until it is the new one.
+    const CSignalaufschub aufschub;
     return Uebertrage(quelle, ziel, true, fehler);
 }
 

@@ -12,7 +12,7 @@
 //   so instead, and the target is written in.
 // - CEinsetzen: the content is gathered in a private, nameless file of the temporary folder; the
 //   target's final length is reserved and only then is the target written from its start and cut
-//   to that length.
+//   to that length, with every signal that ends the program held for the whole process meanwhile.
 // - CStrom: a FIFO or device, or a descriptor of the program (a file, pipe, socket or device),
 //   takes the bytes as they come, waiting where it is not ready; a writer by name writes a private
 //   file that is passed on at the end.
@@ -134,5 +134,6 @@ private:
 
 // The whole content of `quelle` into the existing file `ziel`, from its start, cut to the
 // content's length; its final length is reserved first, so that a disk that cannot take it leaves
-// the file as it was.
+// the file as it was, and every signal that ends the program is held for the whole process while
+// it is written and cut (CSignalaufschub).
 bool SchreibeEin(int quelle, int ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler);

@@ -40,16 +40,41 @@ sigset_t EndendeSignale()
     return menge;
 }
 
-void Beende(int signal)
+// The holds active anywhere in the process (the low bits) and the ending signal that came
+// meanwhile (above them), in one word: a signal that comes just as the last hold ends is taken
+// either by the handler or by that end, never by both and never by neither.
+std::atomic<unsigned> g_aufschub{0};
+constexpr unsigned kHalte = 0xFFFF;
+constexpr int kSignalStelle = 16;
+
+// Removes every announced unfinished file and ends the program as `signal` would have.
+void Ende(int signal)
 {
     for (UNFERTIG& u : g_unfertig)
         if (u.zustand.load(std::memory_order_acquire) == Gueltig) ::unlinkat(u.ordner, u.name, 0);
-    // The signal stays blocked until the handler returns, and then ends the program as usual.
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
     ::sigaction(signal, &standard, nullptr);
+    // Blocked in the handler and in a hold of this thread: it ends the program as soon as it is
+    // let through.
     ::raise(signal);
+    sigset_t nur;
+    sigemptyset(&nur);
+    sigaddset(&nur, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &nur, nullptr);
+}
+
+void Beende(int signal)
+{
+    unsigned wort = g_aufschub.load();
+    while ((wort & kHalte) != 0) {
+        // A hold is active: the signal is noted for the end of the last one. One noted is enough,
+        // the program ends with it.
+        if ((wort >> kSignalStelle) != 0) return;
+        if (g_aufschub.compare_exchange_weak(wort, wort | (static_cast<unsigned>(signal) << kSignalStelle))) return;
+    }
+    Ende(signal);
 }
 
 } // namespace
@@ -78,8 +103,10 @@ void SchuetzeProzess()
             continue;
         struct sigaction neu {};
         neu.sa_handler = Beende;
-        // Two signals at once clean up one after the other.
+        // Two signals at once clean up one after the other. A signal held while another thread
+        // writes must not cut the calls of the thread it lands in.
         neu.sa_mask = endende;
+        neu.sa_flags = SA_RESTART;
         ::sigaction(signal, &neu, nullptr);
     }
 }
@@ -111,11 +138,20 @@ void VergissUnfertig(int platz)
 
 CSignalaufschub::CSignalaufschub()
 {
+    g_aufschub.fetch_add(1);
+    // Also kept from this thread, so that a program without the handler (or a signal with
+    // someone else's) is held at least here, and the writing thread's calls are never cut.
     const sigset_t endende = EndendeSignale();
     ::pthread_sigmask(SIG_BLOCK, &endende, &m_vorher);
 }
 
 CSignalaufschub::~CSignalaufschub()
 {
+    unsigned wort = g_aufschub.load();
+    while (!g_aufschub.compare_exchange_weak(wort, (wort & kHalte) == 1 ? 0 : wort - 1)) {}
+    const int signal = static_cast<int>(wort >> kSignalStelle);
+    if ((wort & kHalte) == 1 && signal != 0) Ende(signal);
+    // One that came to this thread alone meanwhile is delivered here, and held by another hold
+    // that is still active, or ends the program.
     ::pthread_sigmask(SIG_SETMASK, &m_vorher, nullptr);
 }

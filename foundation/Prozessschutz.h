@@ -8,7 +8,8 @@
 // - every other signal that ends a program from outside (SIGTERM, SIGINT, SIGHUP, SIGQUIT,
 //   SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, the real-time signals, ...) first removes every unfinished
 //   output file the program has announced (MeldeUnfertig), then ends the program as the signal
-//   would have. A signal ignored when the program started (nohup) stays ignored. The signals of a
+//   would have; while a hold is active (CSignalaufschub) it waits for the end of the last one. A
+//   signal ignored when the program started (nohup) stays ignored. The signals of a
 //   program's own failure (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS) are left
 //   alone: after them nothing the program holds can be trusted.
 #pragma once
@@ -23,15 +24,19 @@ void SchuetzeProzess();
 bool WarGeschlossen(int fd);
 
 // Announces a file that is about to be made and must go when the program is ended by a signal:
-// the name in the folder `ordner` (which stays open until VergissUnfertig). Announced before the
-// file is made, so that no moment is left in which the file stands unannounced. -1 when none can
-// be kept.
+// the name in the folder `ordner` (which stays open until VergissUnfertig). Announced and made
+// within one CSignalaufschub, so that no moment is left in which the file stands unannounced. -1
+// when none can be kept (the table holds 64): the file must then not be made.
 int MeldeUnfertig(int ordner, const std::string& name);
 void VergissUnfertig(int platz);
 
-// Holds back, while it lives, every signal that ends the program from outside (the set above), so
-// that a file written in place is either complete or as it was when such a signal ends the
-// program: a signal that comes meanwhile is delivered when this ends.
+// Holds back, while it lives, every signal that ends the program from outside (the set above),
+// for the whole process: in whichever thread such a signal lands, the handler notes it and
+// returns, and the end of the last hold active in the process removes the announced unfinished
+// files and ends the program with it. So a file written in place is either complete or as it was,
+// and a file is never made without being announced. Holds nest and may be active in several
+// threads at once. The signals are also blocked in the holding thread; where SchuetzeProzess set
+// no handler, that is all that holds them.
 class CSignalaufschub {
 public:
     CSignalaufschub();

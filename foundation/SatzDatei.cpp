@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +244,7 @@ CSatzDatei::~CSatzDatei()
 {
     FreeBuffer();
     Close();
+    Entsperre();
 }
 
 bool CSatzDatei::SetPath(const std::string& path)
@@ -613,11 +615,36 @@ bool CSatzDatei::OpenAppend(LESEFEHLER& fehler)
     return true;
 }
 
+bool CSatzDatei::Sperre(int& fehler)
+{
+    fehler = 0;
+    Entsperre();
+    m_sperre = OpenForReading(m_path, &m_lesefehler);
+    if (m_sperre < 0) return false;
+    while (::flock(m_sperre, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        fehler = errno;
+        Entsperre();
+        return false;
+    }
+    return true;
+}
+
+void CSatzDatei::Entsperre()
+{
+    if (m_sperre >= 0) ::close(m_sperre);
+    m_sperre = -1;
+}
+
 bool CSatzDatei::UnveraendertSeitScan() const
 {
     struct stat st {};
-    return m_fd >= 0 && !m_imSpeicher && ::fstat(m_fd, &st) == 0 && st.st_dev == m_scanGeraet
-        && st.st_ino == m_scanInode && static_cast<std::int64_t>(st.st_size) == m_scanLaenge;
+    struct stat gesperrt {};
+    if (m_fd < 0 || m_imSpeicher || ::fstat(m_fd, &st) != 0) return false;
+    // The name may have come to reach another file since it was locked.
+    if (m_sperre >= 0 && (::fstat(m_sperre, &gesperrt) != 0 || gesperrt.st_dev != st.st_dev || gesperrt.st_ino != st.st_ino))
+        return false;
+    return st.st_dev == m_scanGeraet && st.st_ino == m_scanInode && static_cast<std::int64_t>(st.st_size) == m_scanLaenge;
 }
 
 std::int32_t CSatzDatei::AppendInPlace(std::uint8_t type, std::string_view text, std::int32_t previousOffset,

@@ -187,18 +187,28 @@ public:
     std::int64_t GetScanEnde() const { return m_scanEnde; }
     std::int64_t GetScanLaenge() const { return m_scanLaenge; }
 
+    // Takes an exclusive lock (flock) on the file, waiting while another process holds one, and
+    // keeps it until Entsperre or the end of this object: taken before the scan, it makes the
+    // scan, the check and the append one step against every other append that locks too. The file
+    // is opened for reading as the scan opens it, so one that cannot be read fails here as the
+    // scan would: false with GetLesefehler set. A lock the system refuses: false with its error
+    // number in `fehler`.
+    bool Sperre(int& fehler);
+    void Entsperre();
     // Opens the scanned file for reading and writing, to append to in place: only a regular
     // file, never waiting for a FIFO. False with the reason in `fehler` when it cannot be opened.
     bool OpenAppend(LESEFEHLER& fehler);
-    // Whether the file opened with OpenAppend is the one scanned last, with the same length.
+    // Whether the file opened with OpenAppend is the one scanned last, with the same length, and,
+    // where a lock is held (Sperre), the locked one.
     bool UnveraendertSeitScan() const;
     // Appends a record of `type` (deleted already with `geloescht`) to the file opened with
     // OpenAppend, whole or not at all: the record is written behind the file's end and flushed to
     // the disk; only then is the record at `previousOffset` (when 0 or more and before the new
     // one) marked deleted and flushed. On any failure the file is cut back to its old length and
     // the mark undone, and `fehler` holds the system's error number. Signals that end the program
-    // from outside are held back meanwhile (CSignalaufschub). Returns the new record's offset, or
-    // -1. `rueckgaengig` tells, on a failure, whether the file could be put back as it was.
+    // from outside are held back meanwhile, for the whole process (CSignalaufschub). Returns the
+    // new record's offset, or -1. `rueckgaengig` tells, on a failure, whether the file could be
+    // put back as it was.
     std::int32_t AppendInPlace(std::uint8_t type, std::string_view text, std::int32_t previousOffset, bool geloescht,
                                int& fehler, bool& rueckgaengig);
 
@@ -242,6 +252,7 @@ private:
     ScanHalt m_scanHalt = ScanHalt::Ende;
     std::int64_t m_scanEnde = 0;
     std::int64_t m_scanLaenge = -1;
+    int m_sperre = -1; // the locked file, opened for reading
     dev_t m_scanGeraet = 0;
     ino_t m_scanInode = 0;
     std::string m_path;

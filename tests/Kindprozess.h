@@ -2,9 +2,13 @@
 // fail. Each runs in a child process, which reports back what went other than expected.
 #pragma once
 
+#include "foundation/Prozessschutz.h"
+
 #include "tests/TestFiles.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <fcntl.h>
 #include <functional>
@@ -15,8 +19,10 @@
 #include <linux/seccomp.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +88,65 @@ inline bool VerweigereSystemaufrufe(const std::vector<long>& nummern, int fehler
     const sock_fprog programm{static_cast<unsigned short>(filter.size()), filter.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programm) == 0;
 #endif
+}
+
+// A second thread that holds back no signal, as the window's and kuvrender's other threads: a
+// signal sent to the process while the writing thread holds it back lands there. Sende sends one
+// to the whole process, as `kill` does, and returns once a handler has run for it in that thread
+// (at most after 10 s, where none does: the handler ended the program, or the signal was held
+// back in every thread). In a child only: the thread runs until the process ends.
+class CSignalnehmer {
+public:
+    CSignalnehmer()
+    {
+        std::thread([this] {
+            m_thread.store(::gettid());
+            for (;;) {
+                ::pause();
+                m_genommen.fetch_add(1);
+            }
+        }).detach();
+        // Until it sleeps in pause(): a handler run before would not wake it.
+        for (int i = 0; i < 10000 && !Schlaeft(); ++i) ::usleep(1000);
+    }
+    void Sende(int signal)
+    {
+        const int vorher = m_genommen.load();
+        ::kill(::getpid(), signal);
+        for (int i = 0; i < 10000 && m_genommen.load() == vorher; ++i) ::usleep(1000);
+    }
+
+private:
+    bool Schlaeft() const
+    {
+        const pid_t thread = m_thread.load();
+        if (thread == 0) return false;
+        const std::string stat = ReadFileBytes("/proc/self/task/" + std::to_string(thread) + "/stat");
+        const std::size_t name = stat.rfind(')');
+        return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'S';
+    }
+
+    std::atomic<pid_t> m_thread{0};
+    std::atomic<int> m_genommen{0};
+};
+
+// Runs `tun` in a child that sets itself up as the programs do (SchuetzeProzess), leaves no core
+// file and has a CSignalnehmer; the child's wait status, -1 where no child could be made. A child
+// that comes back from `tun` ends with status 0.
+inline int SignalImKind(const std::function<void(CSignalnehmer&)>& tun)
+{
+    const pid_t kind = ::fork();
+    if (kind < 0) return -1;
+    if (kind == 0) {
+        const rlimit keinKern{0, 0};
+        ::setrlimit(RLIMIT_CORE, &keinKern);
+        SchuetzeProzess();
+        CSignalnehmer nehmer;
+        tun(nehmer);
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(kind, &status, 0) == kind ? status : -1;
 }
 
 // A machine-wide switch under /proc/sys set to `wert` while it lives, and put back on every path.

@@ -521,6 +521,28 @@ TEST_F(AusgabeDateiTest, SignalsAndClosedDescriptorsEndInOrder)
     }
 }
 
+// Where no more unfinished files can be announced (64 at once), no new file is made: one made
+// unannounced would stay behind when a signal ends the program. The old code made it all the same.
+TEST_F(AusgabeDateiTest, NoNewFileWhereNoMoreCanBeAnnounced)
+{
+    const std::string ziel = dir.File("ausgabe.pdf");
+    for (const bool vorhanden : {true, false}) {
+        SCOPED_TRACE(vorhanden ? "existing target" : "new target");
+        fs::remove(ziel);
+        if (vorhanden) WriteFileBytes(ziel, alt);
+        const std::string antwort = ImKind([&]() -> std::string {
+            const int ordner = ::open(dir.Path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            while (MeldeUnfertig(ordner, "belegt") >= 0) {}
+            CAusgabeDatei datei(ziel);
+            if (datei.Oeffne()) return "opened";
+            return datei.GetFehlernummer() == EMFILE ? datei.GetGrund() : "error " + std::to_string(datei.GetFehlernummer());
+        });
+        EXPECT_EQ(antwort, "Zu viele offene Dateien.");
+        EXPECT_EQ(Dateinamen(dir.Path()), vorhanden ? std::vector<std::string>{"ausgabe.pdf"} : std::vector<std::string>{});
+        EXPECT_EQ(ReadFileBytes(ziel), vorhanden ? alt : "");
+    }
+}
+
 // While it is written the new file is its owner's alone (the old file's owner, where the process
 // gives it away); it takes the old file's rights only when it takes its place.
 TEST_F(AusgabeDateiTest, PrivateWhileWritten)
@@ -681,6 +703,43 @@ TEST_F(FremderOrdnerTest, ALateFaultWritingInSaysWhatTheFileHolds)
         EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ausgabe.pdf"});
     }
     ::chmod(ordner.c_str(), 0755);
+}
+
+// An ending signal while a file is written in, sent to the process as `kill` sends it and taken
+// by a thread that holds nothing back (as the window's and kuvrender's other threads): the file is
+// written whole and cut to its length, and only then does the signal end the program. The old code
+// held nothing there: the program ended with the first MiB new and the rest old, or with the new
+// content and the old one's tail.
+TEST_F(FremderOrdnerTest, ASignalWhileAFileIsWrittenInWaitsUntilItIsComplete)
+{
+    const SIGNAL_BEI_AUFRUF cases[] = {
+        {"SIGTERM at the second write", SIGTERM, Aufruf::Pwrite, 2},
+        {"SIGINT at the cut", SIGINT, Aufruf::Ftruncate, 1},
+    };
+    const std::string ordner = dir.File("nurlesen");
+    fs::create_directory(ordner);
+    const std::string ziel = ordner + "/ausgabe.txt";
+    // Longer than the new content, so that it must be cut.
+    const std::string lang(4u << 20, 'o');
+    const std::string neu(3u << 20, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(ziel, lang);
+        ::chmod(ziel.c_str(), 0666);
+        const int status = SignalImKind([&](CSignalnehmer& nehmer) {
+            AlsAndererNutzer(ordner, [&] {
+                CAusgabeDatei datei(ziel);
+                if (!datei.Oeffne() || !datei.IstEingesetzt() || !datei.Schreibe(neu)) ::_exit(1);
+                const CEingriff eingriff(c.aufruf, c.wann, 0, [&] { nehmer.Sende(c.signal); });
+                datei.Schliesse();
+            });
+        });
+        ::chmod(ordner.c_str(), 0755);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        const std::string inhalt = ReadFileBytes(ziel);
+        EXPECT_TRUE(inhalt == neu) << inhalt.size() << " bytes, " << std::count(inhalt.begin(), inhalt.end(), 'x') << " new";
+        EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ausgabe.txt"});
+    }
 }
 
 // A disk that is really full, where the test may make one (as root): replacing, the data may fail

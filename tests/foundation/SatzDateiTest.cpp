@@ -1,5 +1,8 @@
 #include "foundation/SatzDatei.h"
 
+#include "foundation/Prozessschutz.h"
+
+#include "tests/Kindprozess.h"
 #include "tests/foundation/Systemeingriff.h"
 #include "tests/TestFiles.h"
 
@@ -12,8 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -743,6 +749,77 @@ TEST_F(SatzDateiAnhangTest, AppendInPlaceUndoesEveryStepOnAFault)
         EXPECT_TRUE(zurueck);
         store.Close();
         EXPECT_EQ(ReadFileBytes(path), bytes);
+    }
+}
+
+// A signal that ends the program while a record is appended, sent to the process as `kill` sends
+// it and taken by a thread that holds nothing back: it waits until the append is complete. The old
+// hold kept it from the appending thread only; the other thread ended the program with the new
+// version written and the old one still live (two current versions of one protocol).
+TEST_F(SatzDateiAnhangTest, ASignalDuringAnAppendWaitsUntilItIsComplete)
+{
+    const std::string bytes = Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>");
+    const SIGNAL_BEI_AUFRUF cases[] = {
+        {"SIGTERM at the record's flush", SIGTERM, Aufruf::Fdatasync, 1},
+        {"SIGINT at the mark", SIGINT, Aufruf::Pwrite, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int status = SignalImKind([&](CSignalnehmer& nehmer) {
+            CSatzDatei store;
+            if (!ZumAnhaengenGeoeffnet(store, bytes)) ::_exit(1);
+            int nummer = 0;
+            bool zurueck = false;
+            const CEingriff eingriff(c.aufruf, c.wann, 0, [&] { nehmer.Sende(c.signal); });
+            store.AppendInPlace(1, "<protokoll ID=\"A\" v=\"2\"/>", 18, false, nummer, zurueck);
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_EQ(ReadFileBytes(path),
+                  Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>", 1) + Rec(1, "<protokoll ID=\"A\" v=\"2\"/>"));
+    }
+}
+
+// The lock of an append: held by the store until released, against every other lock on the file;
+// a file that cannot be read fails as the scan would; and only the locked file is appended to,
+// not one that took its name after the lock.
+TEST_F(SatzDateiAnhangTest, AnAppendHoldsTheFileItLockedAndOnlyThatOne)
+{
+    const std::string bytes = Rec(2, "<metadaten/>") + Rec(1, "<protokoll ID=\"A\"/>");
+    WriteFileBytes(path, bytes);
+    const int anderer = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(anderer, 0);
+    CSatzDatei store;
+    store.SetPath(path);
+    int fehler = -1;
+    ASSERT_TRUE(store.Sperre(fehler));
+    EXPECT_EQ(fehler, 0);
+    EXPECT_NE(::flock(anderer, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(store.BuildIndex());
+    LESEFEHLER offen;
+    ASSERT_TRUE(store.OpenAppend(offen));
+    EXPECT_TRUE(store.UnveraendertSeitScan());
+    store.Close();
+    EXPECT_NE(::flock(anderer, LOCK_EX | LOCK_NB), 0) << "the scan's end releases nothing";
+
+    // Another file takes the name after the lock, as a pack that replaces the project would.
+    const std::string neu = dir.File("neu.kuv");
+    WriteFileBytes(neu, bytes);
+    ASSERT_EQ(::rename(neu.c_str(), path.c_str()), 0);
+    ASSERT_TRUE(store.BuildIndex());
+    ASSERT_TRUE(store.OpenAppend(offen));
+    EXPECT_FALSE(store.UnveraendertSeitScan());
+    store.Close();
+    store.Entsperre();
+    EXPECT_EQ(::flock(anderer, LOCK_EX | LOCK_NB), 0);
+    ::close(anderer);
+
+    const std::pair<std::string, int> unlesbar[] = {{dir.File("fehlt.kuv"), ENOENT}, {dir.Path().string(), EISDIR}};
+    for (const auto& [name, nummer] : unlesbar) {
+        CSatzDatei gesperrt;
+        gesperrt.SetPath(name);
+        EXPECT_FALSE(gesperrt.Sperre(fehler)) << name;
+        EXPECT_EQ(fehler, 0) << name;
+        EXPECT_EQ(gesperrt.GetLesefehler().nummer, nummer) << name;
     }
 }
 

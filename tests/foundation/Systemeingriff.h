@@ -22,6 +22,14 @@ enum class Aufruf {
     Linkat,
 };
 
+// A signal sent at the `wann`-th call of `aufruf`, as a case of a table.
+struct SIGNAL_BEI_AUFRUF {
+    const char* name;
+    int signal;
+    Aufruf aufruf;
+    int wann;
+};
+
 // Armed while it lives: the `wann`-th call of `aufruf` from now on (1 is the next) first runs
 // `vorher` and then fails with `fehler`, or is made as usual where `fehler` is 0. Where `name` is
 // given, only calls on that name count (a call that takes a name in a folder: openat, renameat

@@ -17,11 +17,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -1239,6 +1243,78 @@ TEST_F(ToolsAppendTest, FileNamesAreTakenAsTheBytesGiven)
     const std::string fehlt = dir.File("fehlt\xFC.xml");
     r = Pack({"--append", out, fehlt});
     EXPECT_EQ(r.err, "kuvpack: Datei kann nicht gelesen werden: " + fehlt + ": Die Datei oder der Ordner existiert nicht.\n");
+}
+
+} // namespace
+
+namespace {
+
+// Whether process `pid` waits for a lock on a file, as /proc/locks lists it ("-> FLOCK ... PID").
+bool WartetAufSperre(pid_t pid)
+{
+    const std::string locks = ReadFileBytes("/proc/locks");
+    const std::string kennung = " " + std::to_string(pid) + " ";
+    for (std::size_t anfang = 0; anfang < locks.size();) {
+        std::size_t ende = locks.find('\n', anfang);
+        if (ende == std::string::npos) ende = locks.size();
+        const std::string_view zeile(locks.data() + anfang, ende - anfang);
+        if (zeile.find("-> FLOCK") != std::string_view::npos && zeile.find(kennung) != std::string_view::npos) return true;
+        anfang = ende + 1;
+    }
+    return false;
+}
+
+// Two appends at once: while another holds the project (here the test, as a kuvpack that has
+// scanned it and writes its record behind the end it found), a second kuvpack waits, and scans
+// only once the first is done. The old code appended at once, and the first append then wrote its
+// record over the second's: a protocol lost, both with status 0.
+TEST_F(ToolsAppendTest, AnAppendWaitsWhileAnotherAppendsToTheProject)
+{
+    const int erster = ::open(kuv.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(erster, 0);
+    ASSERT_EQ(::flock(erster, LOCK_EX), 0);
+    struct stat st {};
+    ASSERT_EQ(::fstat(erster, &st), 0);
+
+    const std::string xml = dir.File("c.xml");
+    WriteFileBytes(xml, "<protokoll ID=\"C\"/>");
+    const std::string meldungen = dir.File("meldungen.txt");
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 2, meldungen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> args = {KUVPACK_PATH, "--append", kuv, xml};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t zweiter = -1;
+    ASSERT_EQ(::posix_spawn(&zweiter, KUVPACK_PATH, &aktionen, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&aktionen);
+
+    // Until it waits for the lock, or has ended without waiting (at most 30 s).
+    int status = 0;
+    bool beendet = false;
+    bool wartet = false;
+    for (int i = 0; i < 30000 && !beendet && !wartet; ++i) {
+        wartet = WartetAufSperre(zweiter);
+        beendet = !wartet && ::waitpid(zweiter, &status, WNOHANG) == zweiter;
+        if (!wartet && !beendet) ::usleep(1000);
+    }
+    EXPECT_TRUE(wartet) << "the second kuvpack did not wait for the first";
+
+    // The first writes its record behind the end it scanned, and is done.
+    const std::string d = KuvRecordBytes({1, "<protokoll ID=\"D\"/>"});
+    ASSERT_EQ(::pwrite(erster, d.data(), d.size(), st.st_size), static_cast<ssize_t>(d.size()));
+    ::close(erster);
+    if (!beendet) {
+        ASSERT_EQ(::waitpid(zweiter, &status, 0), zweiter);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << ReadFileBytes(meldungen);
+
+    const std::vector<Record> records = Walk(ReadFileBytes(kuv));
+    ASSERT_EQ(records.size(), 7u) << RecordLines(records);
+    EXPECT_EQ(records[5].text, "<protokoll ID=\"D\"/>");
+    EXPECT_EQ(records[6].text, "<protokoll ID=\"C\"/>");
+    EXPECT_EQ(ReadFileBytes(kuv).size(), static_cast<std::size_t>(records[6].offset) + 6 + records[6].length);
 }
 
 } // namespace

@@ -348,6 +348,27 @@ std::string NichtAnhaengbar(const CSatzDatei& store)
     return "Bei Offset " + offset + " kann nicht weitergelesen werden";
 }
 
+// Locks the project against every other kuvpack that appends, waiting while one does, and then
+// scans it: what the scan found still holds when the record is appended. The lock lasts as long
+// as `store`. Prints why when it cannot.
+bool SperreUndLies(CSatzDatei& store, const fs::path& out)
+{
+    store.SetPath(out.string());
+    int fehler = 0;
+    if (!store.Sperre(fehler)) {
+        if (fehler != 0)
+            Fail("Projektdatei kann nicht gesperrt werden", out, CAusgabeDatei::Systemtext(fehler, out.string()));
+        else
+            Fail("Projektdatei kann nicht gelesen werden", out, store.GetLesefehler());
+        return false;
+    }
+    if (!store.BuildIndex() || store.GetLesefehler()) {
+        Fail("Projektdatei kann nicht gelesen werden", out, store.GetLesefehler());
+        return false;
+    }
+    return true;
+}
+
 // Appends one record to the scanned project `store` in place, whole or not at all; prints why
 // when it cannot.
 int AppendInPlace(CSatzDatei& store, const fs::path& out, std::uint8_t type, std::string_view text,
@@ -378,9 +399,7 @@ int AppendFile(const fs::path& out, const fs::path& file)
     if (!IsKnownRoot(input.root.name)) return Fail("unbekanntes Wurzelelement <" + input.root.name + ">", file);
 
     CSatzDatei store;
-    store.SetPath(out.string());
-    if (!store.BuildIndex() || store.GetLesefehler())
-        return Fail("Projektdatei kann nicht gelesen werden", out, store.GetLesefehler());
+    if (!SperreUndLies(store, out)) return kFehler;
     // A record appended to a file that holds no project would not be found behind what is there.
     if (!store.EnthaeltMassnahme()) return Fail("Datei enthält keine Maßnahme", out);
     // The earlier version of a protocol is found by the ID of the scanned ones.
@@ -440,9 +459,7 @@ int AppendRaw(const fs::path& out, std::string_view typeText, const fs::path& fi
         return SchreibeGanz(store, out);
     }
     CSatzDatei store;
-    store.SetPath(out.string());
-    if (!store.BuildIndex() || store.GetLesefehler())
-        return Fail("Projektdatei kann nicht gelesen werden", out, store.GetLesefehler());
+    if (!SperreUndLies(store, out)) return kFehler;
     return AppendInPlace(store, out, static_cast<std::uint8_t>(type), text, -1, deleted);
 }
 
