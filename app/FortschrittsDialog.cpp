@@ -6,9 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
