@@ -1,6 +1,7 @@
 #include "app/DruckDialog.h"
 
 #include "app/VersucheApp.h"
+#include "foundation/AusgabeDatei.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <QPushButton>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 CDruckDialog::CDruckDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
 {
@@ -45,15 +48,34 @@ QString DruckdateiMeldung(const QString& pfad)
     // Qt's own check would call each of these "schreibgeschützt", which is not what is wrong.
     if (pfad.trimmed().isEmpty()) return QStringLiteral("Es ist kein Dateiname angegeben.\nBitte eine Datei wählen.");
     const QString ordner = QFileInfo(pfad).absolutePath();
+    const QString ordnerName = QDir::toNativeSeparators(ordner);
+    const QByteArray ordnerPfad = QFile::encodeName(ordner);
     struct stat st {};
-    const bool da = ::stat(QFile::encodeName(ordner).constData(), &st) == 0;
+    const bool da = ::stat(ordnerPfad.constData(), &st) == 0;
     const int nummer = errno;
-    // A folder that may not be entered is Qt's to name ("schreibgeschützt" is right there).
     if ((!da && (nummer == ENOENT || nummer == ENOTDIR)) || (da && !S_ISDIR(st.st_mode))) {
         const QString was = !da && nummer == ENOENT ? QStringLiteral("existiert nicht") : QStringLiteral("ist kein Ordner");
-        return QStringLiteral("Der Ordner \"%1\" %2.\nBitte eine andere Datei wählen.").arg(QDir::toNativeSeparators(ordner), was);
+        return QStringLiteral("Der Ordner \"%1\" %2.\nBitte eine andere Datei wählen.").arg(ordnerName, was);
     }
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISFIFO(st.st_mode)) return {};
+    const bool dateiDa = da && ::stat(QFile::encodeName(pfad).constData(), &st) == 0;
+    const int dateiNummer = errno;
+    // A folder that may not be entered (nor one on its way): whether the file is there cannot
+    // even be seen.
+    if ((!da && nummer == EACCES) || (!dateiDa && dateiNummer == EACCES))
+        return QStringLiteral("Der Ordner \"%1\" kann nicht betreten werden: %2\nBitte eine andere Datei wählen.")
+            .arg(ordnerName, QString::fromStdString(CAusgabeDatei::Systemtext(EACCES)));
+    // A new file needs a folder the user may write in, as the system judges it for this process
+    // (a read-only file system stops root too). A file that is there is Qt's to judge: it may be
+    // written in where the folder takes no new file.
+    // (A link that leads nowhere makes its file elsewhere: Qt judges that too.)
+    struct stat link {};
+    if (da && !dateiDa && dateiNummer == ENOENT && ::lstat(QFile::encodeName(pfad).constData(), &link) != 0 &&
+        ::faccessat(AT_FDCWD, ordnerPfad.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int grund = errno;
+        return QStringLiteral("Im Ordner \"%1\" kann keine Datei angelegt werden: %2\nBitte eine andere Datei wählen.")
+            .arg(ordnerName, QString::fromStdString(CAusgabeDatei::Systemtext(grund)));
+    }
+    if (!dateiDa || !S_ISFIFO(st.st_mode)) return {};
     return QStringLiteral("\"%1\" ist eine benannte Pipe (FIFO): das Drucken würde warten, bis jemand aus ihr liest.\n"
                           "Bitte eine andere Datei wählen.")
         .arg(QDir::toNativeSeparators(pfad));

@@ -25,5 +25,7 @@ private:
     QAbstractButton* m_bestaetigen = nullptr;
 };
 
-// Why the file cannot take a printed job without waiting (a FIFO); empty when it can be tried.
+// Why the file cannot take a printed job, where Qt's own check would wait (a FIFO) or would call
+// it "schreibgeschützt" though something else is wrong: no name, a folder that does not exist, is
+// no folder, may not be entered, or takes no new file. Empty when Qt's check is to judge it.
 QString DruckdateiMeldung(const QString& pfad);

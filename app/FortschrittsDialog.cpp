@@ -6,9 +6,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -20,6 +23,11 @@ namespace {
 // How often a showing dialog takes its turn: often enough to feel live, seldom enough that a
 // report per row costs next to nothing.
 constexpr int kTaktMs = 40;
+// How long the full bar stays on the screen before the dialog goes: long enough to be seen, short
+// enough not to hold up the result.
+constexpr int kVollMs = 200;
+// How long a dialog shown only at the last step may take to come on the screen.
+constexpr int kAufdeckenMs = 500;
 
 FortschrittHook& Hook()
 {
@@ -199,6 +207,7 @@ bool CFortschrittsDialog::LetzterSchritt(long long gesamt)
         // What shows last is the truth: the bar full with the closing text, and only then the
         // last look, which still sees a press on the dialog as it shows that.
         Zeige(gesamt, gesamt);
+        ZeigeVoll();
         if (!LetzterBlick()) return false;
     }
     // The result goes out now; nothing can stop it any more, so nothing offers to.
@@ -225,6 +234,32 @@ bool CFortschrittsDialog::LetzterBlick()
     if (m_abgebrochen) return false;
     SchliesseDialog();
     return true;
+}
+
+void CFortschrittsDialog::ZeigeVoll()
+{
+    if (m_dialog->wasCanceled()) return;
+    // A dialog shown only just now is drawn once the window system has put it on the screen.
+    const QWindow* fenster = m_dialog->windowHandle();
+    QElapsedTimer seit;
+    seit.start();
+    while (fenster != nullptr && !fenster->isExposed() && seit.elapsed() < kAufdeckenMs) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    // Painted now rather than at the event loop's next turn, which may come only after the dialog
+    // has gone; the sync returns once the display server has drawn what it was sent.
+    m_dialog->repaint();
+    QGuiApplication::sync();
+    // Then the full bar stays a moment, as the dialog did all along: it takes a press on
+    // "Abbrechen", which ends the moment.
+    QEventLoop warten;
+    QTimer uhr;
+    uhr.setSingleShot(true);
+    QObject::connect(&uhr, &QTimer::timeout, &warten, &QEventLoop::quit);
+    QObject::connect(m_dialog.get(), &QProgressDialog::canceled, &warten, &QEventLoop::quit);
+    uhr.start(kVollMs);
+    if (!m_dialog->wasCanceled()) warten.exec();
 }
 
 void CFortschrittsDialog::Zeige(long long erledigt, long long gesamt)

@@ -55,7 +55,8 @@ public:
     bool Weiter(long long erledigt, long long gesamt) override;
     // The last look before the result goes out (a question or a commit), the one order of every
     // job's end: a showing dialog first shows the full bar with its text of the moment (the
-    // closing message), then leaves the screen, then the window system is synced, and
+    // closing message), drawn on the screen before anything else happens and left there for a
+    // fifth of a second, then leaves the screen, then the window system is synced, and
     // every input that reached the dialog up to then is read, also one still on its way while the
     // work kept the program from reading; a press on "Abbrechen", Escape, "Abbrechen" held down or
     // a cancel already made stops the work. So a press on the visible "Abbrechen" always counts,
@@ -70,6 +71,9 @@ public:
 
 private:
     void Zeige(long long erledigt, long long gesamt);
+    // The full bar of the last step: painted, drawn by the display server and left on the screen
+    // for a moment before the last look.
+    void ZeigeVoll();
     bool LetzterBlick();
     void SchliesseDialog();
 

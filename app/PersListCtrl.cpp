@@ -156,7 +156,9 @@ QString CPersListCtrl::GetProfileString(const QString& section, const QString& e
 void CPersListCtrl::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
     if (!ProfilLesbar()) return;
-    Profil().setValue(section + QLatin1Char('/') + entry, value);
+    QSettings profil = Profil();
+    if (!EinstellungenSchreibbar(profil)) return;
+    profil.setValue(section + QLatin1Char('/') + entry, value);
 }
 
 bool CPersListCtrl::ParseWidths(const QString& text, int columns, std::vector<int>& widths)

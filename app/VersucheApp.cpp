@@ -37,7 +37,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +85,19 @@ void ZeigeFensterJetzt(QWidget* fenster)
 }
 
 std::string ToLocalPath(const QString& path) { return TextAlsPfad(path); }
+
+// A relative name made absolute with the current folder's name as the system gives it, in bytes:
+// Qt's current path would turn bytes that are no UTF-8 into U+FFFD and name another folder. A
+// current folder without a name (removed meanwhile) leaves the name as it is.
+QString AbsoluterPfad(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/'))) return path;
+    const std::unique_ptr<char, decltype(&std::free)> ordner(::getcwd(nullptr, 0), &std::free);
+    if (ordner == nullptr || *ordner.get() != '/') return path;
+    std::string ganz = ordner.get();
+    if (ganz.back() != '/') ganz += '/';
+    return PfadAlsText(ganz + ToLocalPath(path));
+}
 
 } // namespace
 
@@ -144,9 +160,7 @@ bool CVersucheApp::InitInstance(const QStringList& args)
 
     // The project named on the command line; no switches exist. A relative path means the
     // folder the program was started in, so it is made absolute before the folder changes.
-    QString projektPfad = args.size() > 1 ? args.at(1) : QString();
-    if (!projektPfad.isEmpty() && QFileInfo(projektPfad).isRelative())
-        projektPfad = QDir::current().absoluteFilePath(projektPfad);
+    const QString projektPfad = AbsoluterPfad(args.size() > 1 ? args.at(1) : QString());
 
     // Program folder and data folder; the program folder becomes the current folder, so the
     // logo and relative paths are found beside the program.
@@ -258,8 +272,10 @@ bool CVersucheApp::LoadProjekt(const QString& path)
         m_letzteLadungOk = true;
         return true;
     }
-    // Qt's and the program's lines on a standard stream that is the project would land in it.
+    // Qt's and the program's lines on a standard stream that is the project would land in it, and
+    // the settings must not either, also once another project is open.
     (void)StandardkanaeleSchonen(ToLocalPath(path), "kuvreader");
+    EinstellungenSchuetzen(ToLocalPath(path));
     m_letzteLadungOk = m_protokolle.Load(ToLocalPath(path));
     // Malformed protocols are otherwise passed over in silence; but a file with nothing of a
     // project in it is most likely the wrong file, and empty lists alone would not tell the user
@@ -326,6 +342,7 @@ void CVersucheApp::SaveStdProfileSettings() const
 {
     if (!EinstellungenLesbar(QString::fromUtf8(kOrganisation), QString::fromUtf8(kAnwendung), true)) return;
     QSettings settings(QString::fromUtf8(kOrganisation), QString::fromUtf8(kAnwendung));
+    if (!EinstellungenSchreibbar(settings)) return;
     settings.beginGroup(kRecentSection);
     for (int i = 1; i <= m_maxRecent; ++i) {
         const QString key = QStringLiteral("File%1").arg(i);

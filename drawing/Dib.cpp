@@ -114,6 +114,72 @@ bool IsKnownInfoHeader(const std::uint8_t* header, std::size_t headerSize)
     return tableOffset + 4 * clrUsed <= headerSize;
 }
 
+
+// The most a bitmap's pixel data may take: the largest picture the decoder draws (64 Mi pixels)
+// at four bytes a pixel. Its header part (info header, masks, colour table) takes at most 1 MiB,
+// far more than the largest colour table.
+constexpr std::uint64_t kMaxBits = std::uint64_t{256} << 20;
+constexpr std::uint64_t kMaxHeaderPart = std::uint64_t{1} << 20;
+
+// How far the bitmap file whose first `offBits` bytes are `head` (file header and header part)
+// reaches by what its headers declare: to the end of its pixel rows, or of its run-length stream
+// (as long as the larger of biSizeImage and bfSize says; without either, the rest of the file),
+// never beyond the file's `length`. Bytes after that are no part of the bitmap and are not read.
+// 0 where the headers declare no bitmap that could be read: no size, or rows larger than any
+// bitmap drawn here or than the file. What the bytes hold is judged when they are kept (Attach).
+std::uint64_t DeclaredLength(const std::uint8_t* head, std::uint32_t offBits, std::uint64_t length)
+{
+    if (offBits < kFileHeaderSize + kCoreHeaderSize || offBits > length) return 0;
+    const std::uint8_t* info = head + kFileHeaderSize;
+    const std::size_t infoSize = offBits - kFileHeaderSize;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitCount = 0;
+    std::uint32_t compression = BI_RGB;
+    std::uint32_t sizeImage = 0;
+    if (U32(info + kBiSize) == kCoreHeaderSize) {
+        width = U16(info + 4);
+        height = U16(info + 6);
+        bitCount = U16(info + 10);
+    } else {
+        if (infoSize < kInfoHeaderSize) return 0;
+        width = I32(info + kBiWidth);
+        height = I32(info + kBiHeight);
+        if (height < 0) height = -height;
+        bitCount = U16(info + kBiBitCount);
+        compression = U32(info + kBiCompression);
+        sizeImage = U32(info + kBiSizeImage);
+    }
+    if (width <= 0 || height <= 0) return 0;
+    const std::uint64_t rest = length - offBits;
+    if (IsRle(compression)) {
+        // The stream ends at its end-of-bitmap mark; the headers say how long it is at most.
+        const std::uint64_t fileSize = U32(head + 2);
+        std::uint64_t bits = std::max<std::uint64_t>(sizeImage, fileSize > offBits ? fileSize - offBits : 0);
+        if (bits == 0) bits = rest;
+        return offBits + std::min({bits, rest, kMaxBits});
+    }
+    const std::uint64_t stride = RowStride(bitCount, width);
+    if (stride == 0 || static_cast<std::uint64_t>(height) > kMaxBits / stride) return 0;
+    const std::uint64_t bits = stride * static_cast<std::uint64_t>(height);
+    return bits <= rest ? offBits + bits : 0;
+}
+
+// Reads up to `count` bytes into `buffer`; the bytes read, fewer at the end of the file. A failed
+// read sets `fehler`.
+std::size_t ReadUpTo(int fd, std::uint8_t* buffer, std::size_t count, LESEFEHLER& fehler)
+{
+    std::size_t gelesen = 0;
+    while (gelesen < count) {
+        const ssize_t n = ::read(fd, buffer + gelesen, count - gelesen);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fehler = LESEFEHLER{errno, 0};
+        if (n <= 0) break;
+        gelesen += static_cast<std::size_t>(n);
+    }
+    return gelesen;
+}
+
 } // namespace
 
 // ---- Scrambling ----
@@ -302,42 +368,46 @@ bool CDib::Attach(const std::uint8_t* headerPart, std::size_t headerPartSize, co
 std::size_t CDib::LoadScrambledFile(const std::string& fileName, LESEFEHLER* lesefehler)
 {
     Free();
+    // The headers first: they say how much of the file is the bitmap, and only that much is read,
+    // so a file of gigabytes is judged by its first bytes. A FIFO would be waited on for ever and
+    // a device such as /dev/zero read without end: OpenForReading refuses both.
     std::vector<std::uint8_t> buffer;
-    {
-        // A FIFO would be waited on for ever and a device such as /dev/zero read without end.
-        LESEFEHLER fehler;
-        const int fd = OpenForReading(fileName, &fehler);
-        struct stat st {};
-        if (fd >= 0 && ::fstat(fd, &st) != 0) fehler = LESEFEHLER{errno, 0};
-        // The offsets and sizes of a bitmap file are 32 bits: a longer file holds none.
-        const bool passt = fd >= 0 && !fehler && static_cast<std::uint64_t>(st.st_size) <= 0xFFFFFFFFu;
-        try {
-            if (passt) buffer.resize(static_cast<std::size_t>(st.st_size));
-        } catch (const std::bad_alloc&) {
-            fehler = LESEFEHLER{ENOMEM, 0};
+    LESEFEHLER fehler;
+    const int fd = OpenForReading(fileName, &fehler);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) != 0) fehler = LESEFEHLER{errno, 0};
+    const std::uint64_t length = fd >= 0 && !fehler ? static_cast<std::uint64_t>(st.st_size) : 0;
+    std::uint32_t offBits = 0;
+    std::uint64_t declared = 0;
+    try {
+        // The type word is not tested: the file is recognised by its name.
+        buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, kFileHeaderSize)));
+        buffer.resize(fehler ? 0 : ReadUpTo(fd, buffer.data(), buffer.size(), fehler));
+        std::vector<std::uint8_t> head = buffer;
+        XorDescramble(head.data(), head.size());
+        offBits = head.size() == kFileHeaderSize ? U32(head.data() + 10) : 0;
+        if (!fehler && offBits <= length && offBits >= kFileHeaderSize + kCoreHeaderSize &&
+            offBits - kFileHeaderSize <= kMaxHeaderPart) {
+            buffer.resize(offBits);
+            const std::size_t gelesen = ReadUpTo(fd, buffer.data() + kFileHeaderSize, offBits - kFileHeaderSize, fehler);
+            head = buffer;
+            XorDescramble(head.data(), head.size());
+            if (!fehler && gelesen == offBits - kFileHeaderSize) declared = DeclaredLength(head.data(), offBits, length);
         }
-        std::size_t gelesen = 0;
-        while (passt && !fehler && gelesen < buffer.size()) {
-            const ssize_t n = ::read(fd, buffer.data() + gelesen, buffer.size() - gelesen);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) fehler = LESEFEHLER{errno, 0};
-            if (n <= 0) break;
-            gelesen += static_cast<std::size_t>(n);
+        if (declared > offBits) {
+            buffer.resize(static_cast<std::size_t>(declared));
+            buffer.resize(offBits + ReadUpTo(fd, buffer.data() + offBits, buffer.size() - offBits, fehler));
         }
-        if (fd >= 0) ::close(fd);
-        if (fehler) {
-            if (lesefehler != nullptr) *lesefehler = fehler;
-            return 0;
-        }
-        if (!passt) return 0;
-        buffer.resize(gelesen);
+    } catch (const std::bad_alloc&) {
+        fehler = LESEFEHLER{ENOMEM, 0};
     }
+    if (fd >= 0) ::close(fd);
+    if (fehler) {
+        if (lesefehler != nullptr) *lesefehler = fehler;
+        return 0;
+    }
+    if (declared == 0) return 0;
     XorDescramble(buffer.data(), buffer.size());
-
-    // The type word is not tested: the file is recognised by its name.
-    if (buffer.size() < kFileHeaderSize + kCoreHeaderSize) return 0;
-    const std::uint32_t offBits = U32(buffer.data() + 10);
-    if (offBits < kFileHeaderSize + kCoreHeaderSize || offBits > buffer.size()) return 0;
     if (!Attach(buffer.data() + kFileHeaderSize, offBits - kFileHeaderSize, buffer.data() + offBits,
                 buffer.size() - offBits))
         return 0;
@@ -351,14 +421,19 @@ std::size_t CDib::Read(CFile& file)
     if (file.Read(fileHeader, kFileHeaderSize) != kFileHeaderSize || U16(fileHeader) != kBmpType) return 0;
     const std::uint64_t length = file.GetLength();
     const std::uint32_t offBits = U32(fileHeader + 10);
-    if (offBits < kFileHeaderSize + kCoreHeaderSize || offBits > length) return 0;
+    if (offBits < kFileHeaderSize + kCoreHeaderSize || offBits > length || offBits - kFileHeaderSize > kMaxHeaderPart)
+        return 0;
 
-    std::vector<std::uint8_t> header(offBits - kFileHeaderSize);
-    if (file.Read(header.data(), header.size()) != header.size()) return 0;
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(length - offBits));
+    // As a logo file: the headers say how much is the bitmap, and no more is read.
+    std::vector<std::uint8_t> head(offBits);
+    std::memcpy(head.data(), fileHeader, kFileHeaderSize);
+    if (file.Read(head.data() + kFileHeaderSize, offBits - kFileHeaderSize) != offBits - kFileHeaderSize) return 0;
+    const std::uint64_t declared = DeclaredLength(head.data(), offBits, length);
+    if (declared == 0) return 0;
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(declared - offBits));
     if (file.Read(bits.data(), bits.size()) != bits.size()) return 0;
-    if (!Attach(header.data(), header.size(), bits.data(), bits.size())) return 0;
-    return kFileHeaderSize + header.size() + bits.size();
+    if (!Attach(head.data() + kFileHeaderSize, offBits - kFileHeaderSize, bits.data(), bits.size())) return 0;
+    return static_cast<std::size_t>(declared);
 }
 
 std::size_t CDib::Write(CFile& file)

@@ -162,13 +162,16 @@ public:
     int Draw(CDC* dc, const CRect& dest, const CRect& src);
 
     // Loads a scrambled logo file, read as every input is (a regular file only, never waited on).
-    // Returns its length, 0 when it cannot be read or is no usable bitmap (the bitmap is then
-    // empty); `lesefehler`, when given, then says why it could not be read (nothing set: it was
-    // read, but holds no bitmap).
+    // Its headers are judged first, and only the bitmap they declare is read: bytes after its
+    // pixel rows or run-length stream are no part of it (and do no harm), and a file whose headers
+    // declare more than it holds, or more than any bitmap drawn here, is damaged before its data
+    // is read. Returns the bitmap's length in the file, 0 when it cannot be read or is no usable
+    // bitmap (the bitmap is then empty); `lesefehler`, when given, then says why it could not be
+    // read (nothing set: it was read, but holds no bitmap).
     std::size_t LoadScrambledFile(const std::string& fileName, LESEFEHLER* lesefehler = nullptr);
 
-    // Reads a plain BMP file from the file's current position. Returns the bytes read, 0 on failure
-    // (the bitmap is then empty).
+    // Reads a plain BMP file from the file's current position, as far as its headers declare the
+    // bitmap (as LoadScrambledFile). Returns the bytes read, 0 on failure (the bitmap is then empty).
     std::size_t Read(CFile& file);
     // Writes the bitmap as a plain BMP file (a run-length stream as it was read). Returns the bytes
     // written, 0 when empty or when writing fails.
@@ -185,7 +188,8 @@ public:
     // header its 40-byte equivalent) followed by 1024 zero bytes, so that a full 256-entry colour
     // table always fits. Empty when empty.
     const std::vector<std::uint8_t>& GetHeaderBlock() const { return m_header; }
-    // The pixel data (rows or run-length stream), from the file's bfOffBits to its end.
+    // The pixel data (rows or run-length stream), from the file's bfOffBits to the end its headers
+    // declare.
     const std::vector<std::uint8_t>& GetBits() const { return m_bits; }
     const CPalette& GetPalette() const { return m_palette; }
     // The header block and bits as the device context's bitmap calls take them.

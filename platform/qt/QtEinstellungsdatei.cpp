@@ -2,8 +2,10 @@
 
 #include "foundation/Message.h"
 #include "foundation/SatzDatei.h"
+#include "platform/qt/QtPfad.h"
 
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -11,6 +13,8 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,7 +34,73 @@ std::string Grund(const std::string& pfad)
     return {};
 }
 
+// A file the settings are never written to: its name, and the file it was when it was named.
+struct SGeschuetzt {
+    std::string pfad;
+    dev_t geraet;
+    ino_t inode;
+};
+
+std::mutex& Schutz()
+{
+    static std::mutex schutz;
+    return schutz;
+}
+
+std::vector<SGeschuetzt>& Geschuetzte()
+{
+    static std::vector<SGeschuetzt> geschuetzte;
+    return geschuetzte;
+}
+
+// Says once per run, for each `schluessel` (a file, or a file and the project it is), why the
+// settings are not written to it.
+void MeldeEinmal(const std::string& schluessel, const std::string& text)
+{
+    static std::set<std::string> gemeldet;
+    bool neu = false;
+    {
+        const std::lock_guard<std::mutex> sperre(Schutz());
+        neu = gemeldet.insert(schluessel).second;
+    }
+    if (neu) ShowMessage(text);
+}
+
 } // namespace
+
+void EinstellungenSchuetzen(const std::string& pfad)
+{
+    struct stat st {};
+    // Only a regular file can be a project.
+    if (pfad.empty() || ::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const std::lock_guard<std::mutex> sperre(Schutz());
+    for (const SGeschuetzt& g : Geschuetzte())
+        if (g.pfad == pfad && g.geraet == st.st_dev && g.inode == st.st_ino) return;
+    Geschuetzte().push_back({pfad, st.st_dev, st.st_ino});
+}
+
+bool EinstellungenSchreibbar(const QSettings& settings)
+{
+    const std::string pfad = TextAlsPfad(settings.fileName());
+    struct stat datei {};
+    // A file that is not there yet is made new: nothing is written over.
+    if (pfad.empty() || ::stat(pfad.c_str(), &datei) != 0 || !S_ISREG(datei.st_mode)) return true;
+    std::vector<SGeschuetzt> geschuetzte;
+    {
+        const std::lock_guard<std::mutex> sperre(Schutz());
+        geschuetzte = Geschuetzte();
+    }
+    for (const SGeschuetzt& g : geschuetzte) {
+        struct stat jetzt {};
+        const bool gleich = (g.geraet == datei.st_dev && g.inode == datei.st_ino) ||
+                            (::stat(g.pfad.c_str(), &jetzt) == 0 && jetzt.st_dev == datei.st_dev && jetzt.st_ino == datei.st_ino);
+        if (!gleich) continue;
+        MeldeEinmal(pfad + '\0' + g.pfad, "Einstellungsdatei kann nicht geschrieben werden: " + pfad +
+                              ": Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben.");
+        return false;
+    }
+    return true;
+}
 
 bool EinstellungenLesbar(const QString& organisation, const QString& anwendung, bool rueckfall)
 {

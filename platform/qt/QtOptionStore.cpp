@@ -64,6 +64,7 @@ bool CQtOptionStore::WriteDword(HKEY root, std::string_view subkey, std::string_
     if (!EinstellungenLesbar(ort.organisation, ort.application, true)) return false;
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, ort.organisation, ort.application);
     settings.setFallbacksEnabled(false);
+    if (!EinstellungenSchreibbar(settings)) return false;
     // QSettings keeps a value it failed to store for every later object of the process, so a
     // failed write would show up in later reads. Refuse before writing what cannot be stored.
     const QFileInfo datei(settings.fileName());

@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "app/Page1.h"
+#include "app/PersListCtrl.h"
 #include "app/ProtokollListCtrl.h"
 #include "app/VersucheApp.h"
 #include "app/VersucheView.h"
@@ -16,13 +17,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -112,18 +117,78 @@ private slots:
     }
 
     // A relative path names a file in the folder the program was started in, although the
-    // program then moves to its own folder.
+    // program then moves to its own folder; that folder's name is bytes too, also where they are
+    // no UTF-8.
+    void relativePath_data()
+    {
+        QTest::addColumn<QByteArray>("ordner");
+        QTest::newRow("Ordner") << QByteArray("relativ");
+        QTest::newRow("Ordner mit dem Byte 0xE4") << QByteArray("d\xE4");
+    }
+
     void relativePath()
     {
-        Kopie(QStringLiteral("relativ.kuv"));
-        const QString vorher = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        QFETCH(QByteArray, ordner);
+        const std::string start = QFile::encodeName(m_dir.path()).toStdString() + "/" + ordner.toStdString();
+        std::filesystem::create_directories(start);
+        std::filesystem::copy_file(QFile::encodeName(apptest::SampleProject()).toStdString(), start + "/relativ.kuv",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::unique_ptr<char, decltype(&std::free)> vorher(::getcwd(nullptr, 0), &std::free);
+        QVERIFY(vorher != nullptr);
+        QVERIFY(::chdir(start.c_str()) == 0);
         apptest::MessageCatcher messages;
         auto app = apptest::StartApp({QStringLiteral("relativ.kuv")});
-        QDir::setCurrent(vorher);
+        QVERIFY(::chdir(vorher.get()) == 0);
         QVERIFY(app != nullptr);
+        QCOMPARE(app->GetProjektPfad(), start + "/relativ.kuv");
         QCOMPARE(app->m_protokolle.GetCount(), BeispielAnzahl());
-        QVERIFY(messages.Messages().empty());
+        QVERIFY2(messages.Messages().empty(), messages.Messages().empty() ? "" : messages.Messages().front().c_str());
+    }
+
+    // The settings file that is, by a link or a hard link, the open project or one read before in
+    // this run: the settings are not written, the project keeps its bytes, and that is said once.
+    void einstellungenNieInsProjekt_data()
+    {
+        QTest::addColumn<bool>("hart");
+        QTest::addColumn<bool>("danachAnderes");
+        QTest::newRow("Verknüpfung auf das offene Projekt") << false << false;
+        QTest::newRow("harte Verknüpfung auf das offene Projekt") << true << false;
+        QTest::newRow("Verknüpfung auf ein zuvor gelesenes Projekt") << false << true;
+    }
+
+    void einstellungenNieInsProjekt()
+    {
+        QFETCH(bool, hart);
+        QFETCH(bool, danachAnderes);
+        // A project of its own per case: each is said once per run.
+        const QString projekt = Kopie(QStringLiteral("P-%1.kuv").arg(QTest::currentDataTag()));
+        const std::string inhalt = ReadFileBytes(QFile::encodeName(projekt).toStdString());
+        const QString einstellungen =
+            QSettings(QStringLiteral("Omrik Salde GmbH"), QStringLiteral("KUV Protokollübersicht")).fileName();
+        const std::string datei = QFile::encodeName(einstellungen).toStdString();
+        std::filesystem::remove(datei);
+        if (hart)
+            std::filesystem::create_hard_link(QFile::encodeName(projekt).toStdString(), datei);
+        else
+            std::filesystem::create_symlink(QFile::encodeName(projekt).toStdString(), datei);
+        apptest::MessageCatcher messages;
+        {
+            auto app = apptest::StartApp({projekt});
+            QVERIFY(app != nullptr);
+            QCOMPARE(app->m_protokolle.GetCount(), BeispielAnzahl());
+            if (danachAnderes) QVERIFY(app->OpenDocumentFile(Kopie(QStringLiteral("anderes.kuv"))));
+            // A column made narrower, as the user does before "Schließen".
+            CPersListCtrl& liste = app->m_pView->GetPage1()->GetList();
+            liste.header()->resizeSection(0, liste.header()->sectionSize(0) + 7);
+            app->ExitInstance();
+        }
+        const bool unveraendert = ReadFileBytes(QFile::encodeName(projekt).toStdString()) == inhalt;
+        std::filesystem::remove(datei);
+        apptest::ClearProfile();
+        QVERIFY2(unveraendert, "the settings were written into the project");
+        QCOMPARE(messages.Messages(),
+                 std::vector<std::string>{"Einstellungsdatei kann nicht geschrieben werden: " + datei +
+                                          ": Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben."});
     }
 
     // The project's name is the bytes given on the command line, also where they are no UTF-8.

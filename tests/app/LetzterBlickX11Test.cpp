@@ -6,13 +6,18 @@
 // Qt's reader thread takes events off the connection with xcb_wait_for_event and
 // xcb_poll_for_queued_event; this executable defines both (exported to Qt's plugin by the link),
 // so a test can hold that thread right after it has taken a press and before it hands the press
-// on: the moment in which a click otherwise arrives only by chance.
+// on: the moment in which a click otherwise arrives only by chance. It also stands in for
+// xcb_unmap_window, so that a test can look at the server's screen at the moment the dialog is
+// taken off it.
 #include "AppTest.h"
 
 #include "app/FortschrittsDialog.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProgressDialog>
 #include <QTest>
 #include <QWidget>
@@ -28,6 +33,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -122,6 +128,62 @@ extern "C" xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* verb
 {
     static auto* const echt = Echt<xcb_generic_event_t*(xcb_connection_t*)>("xcb_poll_for_queued_event");
     return HalteDruck(echt(verbindung));
+}
+
+namespace {
+
+// The screen of the X server where a window is about to be taken off it, read through a connection
+// of its own: what a person sees at that moment. Null where it cannot be read.
+QImage BildschirmBei(QRect bereich)
+{
+    xcb_connection_t* verbindung = xcb_connect(nullptr, nullptr);
+    QImage bild;
+    if (verbindung != nullptr && xcb_connection_has_error(verbindung) == 0) {
+        const xcb_screen_t* bildschirm = xcb_setup_roots_iterator(xcb_get_setup(verbindung)).data;
+        const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> antwort(
+            xcb_get_image_reply(verbindung,
+                                xcb_get_image(verbindung, XCB_IMAGE_FORMAT_Z_PIXMAP, bildschirm->root,
+                                              static_cast<std::int16_t>(bereich.x()), static_cast<std::int16_t>(bereich.y()),
+                                              static_cast<std::uint16_t>(bereich.width()),
+                                              static_cast<std::uint16_t>(bereich.height()), ~0u),
+                                nullptr),
+            &std::free);
+        const auto groesse = static_cast<qsizetype>(bereich.width()) * bereich.height() * 4;
+        if (antwort != nullptr && antwort->depth == 24 && xcb_get_image_data_length(antwort.get()) == groesse)
+            bild = QImage(xcb_get_image_data(antwort.get()), bereich.width(), bereich.height(), bereich.width() * 4,
+                          QImage::Format_RGB32)
+                       .copy();
+    }
+    if (verbindung != nullptr) xcb_disconnect(verbindung);
+    return bild;
+}
+
+// What the server showed of a widget when its window was taken off the screen, beside what the
+// widget itself held then.
+struct SAbgang {
+    QWidget* widget = nullptr;
+    xcb_window_t fenster = XCB_WINDOW_NONE;
+    std::optional<QImage> gezeigt;
+    QImage gemalt;
+};
+
+SAbgang& Abgang()
+{
+    static SAbgang abgang;
+    return abgang;
+}
+
+} // namespace
+
+extern "C" xcb_void_cookie_t xcb_unmap_window(xcb_connection_t* verbindung, xcb_window_t fenster)
+{
+    static auto* const echt = Echt<xcb_void_cookie_t(xcb_connection_t*, xcb_window_t)>("xcb_unmap_window");
+    SAbgang& abgang = Abgang();
+    if (abgang.widget != nullptr && fenster == abgang.fenster && !abgang.gezeigt) {
+        abgang.gezeigt = BildschirmBei(QRect(abgang.widget->mapToGlobal(QPoint()), abgang.widget->size()));
+        abgang.gemalt = abgang.widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    return echt(verbindung, fenster);
 }
 
 namespace {
@@ -227,6 +289,63 @@ private slots:
         QCOMPARE(weiter, !abgebrochen);
         QCOMPARE(fortschritt.IsAbgebrochen(), abgebrochen);
         fortschritt.Beenden();
+    }
+
+    // The full bar with the closing text is on the screen when the dialog leaves it: the server
+    // has drawn the last step before it takes the dialog off, not only the step before, also
+    // where the closing text makes the dialog wider.
+    void vollerBalkenAufDemBildschirm_data()
+    {
+        QTest::addColumn<QString>("schluss");
+        QTest::addColumn<bool>("gleich");
+        const QString kurz = QStringLiteral("Die Seitenansicht mit 10 Seiten wird geöffnet...");
+        const QString lang =
+            QStringLiteral("Die Zusammenstellung der Prüfergebnisse mit 329955 Messungen auf 10 Seiten wird geöffnet...");
+        QTest::newRow("kurzer Schlusstext") << kurz << false;
+        QTest::newRow("Schlusstext, der den Dialog breiter macht") << lang << false;
+        // The work ends just after the dialog was first shown, before the window system has put
+        // it on the screen.
+        QTest::newRow("gleich nach dem Erscheinen") << kurz << true;
+    }
+
+    void vollerBalkenAufDemBildschirm()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs the xcb platform on an X server");
+        QFETCH(QString, schluss);
+        QFETCH(bool, gleich);
+        QWidget fenster;
+        fenster.resize(500, 400);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        for (const long long vorher : {0LL, 7LL, 9LL}) {
+            CFortschrittsDialog fortschritt(&fenster, QStringLiteral("Zeile %1 von %2 wird verteilt..."), 0);
+            QVERIFY(fortschritt.Weiter(vorher, 10));
+            QProgressDialog* dialog = fortschritt.GetDialog();
+            QVERIFY(dialog != nullptr);
+            if (!gleich) {
+                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                QTest::qWait(200);
+            }
+            SAbgang& abgang = Abgang();
+            abgang = SAbgang{};
+            abgang.widget = dialog;
+            abgang.fenster = static_cast<xcb_window_t>(dialog->winId());
+            // The work goes on without a look at the window, and then comes to its closing text.
+            fortschritt.SetText(schluss);
+            const bool weiter = fortschritt.LetzterSchritt(10);
+            abgang.widget = nullptr;
+            QVERIFY(weiter);
+            QVERIFY2(abgang.gezeigt.has_value(), "the dialog was not taken off the screen");
+            QVERIFY2(!abgang.gezeigt->isNull(), "the server's screen could not be read");
+            if (*abgang.gezeigt != abgang.gemalt) {
+                const QString ort = QDir(QDir::tempPath()).filePath(QStringLiteral("voller-balken-%1"));
+                abgang.gezeigt->save(ort.arg(QStringLiteral("gezeigt.png")));
+                abgang.gemalt.save(ort.arg(QStringLiteral("gemalt.png")));
+                QFAIL(qPrintable(QStringLiteral("the server did not show the full bar with the closing text (%1)")
+                                     .arg(ort.arg(QStringLiteral("*.png")))));
+            }
+            fortschritt.Beenden();
+        }
     }
 };
 

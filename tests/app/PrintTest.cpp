@@ -35,12 +35,14 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -114,6 +116,28 @@ private:
 };
 
 } // namespace
+
+// An empty file system mounted read-only on a folder while it lives (root only); it leaves the
+// folder however the test ends.
+class NurLesbarEingehaengt {
+public:
+    explicit NurLesbarEingehaengt(const QString& ordner) : m_ordner(QFile::encodeName(ordner))
+    {
+        m_gelungen = ::geteuid() == 0 && ::mount("tmpfs", m_ordner.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    }
+    ~NurLesbarEingehaengt()
+    {
+        if (m_gelungen) ::umount(m_ordner.constData());
+    }
+    NurLesbarEingehaengt(const NurLesbarEingehaengt&) = delete;
+    NurLesbarEingehaengt& operator=(const NurLesbarEingehaengt&) = delete;
+
+    bool Gelungen() const { return m_gelungen; }
+
+private:
+    QByteArray m_ordner;
+    bool m_gelungen = false;
+};
 
 class PrintTest : public QObject {
     Q_OBJECT
@@ -502,7 +526,10 @@ private slots:
     // The print dialog's confirming button, pressed as the user does: Qt's own checks of the chosen
     // file stay (a file that exists is replaced only when confirmed, a folder is refused, each in
     // a box of Qt's that names it), and a FIFO is refused with our message before Qt's check could
-    // open it and wait for a reader; a new file is taken at once.
+    // open it and wait for a reader; a new file is taken at once. A new file in a folder that takes
+    // none, or that may not be entered, is said to be so, not "schreibgeschützt": as another user
+    // (the tests run as root, whom folder rights do not stop), and as root on a read-only file
+    // system.
     void druckDialogPrueftDieDatei_data()
     {
         QTest::addColumn<QString>("art");
@@ -518,6 +545,12 @@ private slots:
         QTest::newRow("kein Name") << QStringLiteral("leer") << true << 0 << 0 << false;
         QTest::newRow("Ordner fehlt") << QStringLiteral("fehlt") << true << 0 << 0 << false;
         QTest::newRow("Ordner ist eine Datei") << QStringLiteral("Datei als Ordner") << true << 0 << 0 << false;
+        QTest::newRow("Ordner nimmt keine Datei") << QStringLiteral("nur lesbar") << true << 0 << 0 << false;
+        QTest::newRow("Ordner nicht zu betreten") << QStringLiteral("verschlossen") << true << 0 << 0 << false;
+        QTest::newRow("Dateisystem nur lesbar") << QStringLiteral("eingehaengt") << true << 0 << 0 << false;
+        // A file that is there may be written in where the folder takes no new one: Qt asks.
+        QTest::newRow("vorhandene Datei im Ordner, der keine nimmt") << QStringLiteral("nur lesbar, vorhanden") << false << 1
+                                                                    << 1 << false;
     }
 
     void druckDialogPrueftDieDatei()
@@ -534,16 +567,50 @@ private slots:
             WriteFileBytes(QFile::encodeName(m_dir.filePath(QStringLiteral("datei"))).toStdString(), "x");
             ziel = m_dir.filePath(QStringLiteral("datei/x.pdf"));
         }
+        // Folders that others may enter, so that another user can be shown them.
+        QString ordner;
+        std::optional<apptest::FremderOrdner> fremd;
+        std::optional<NurLesbarEingehaengt> eingehaengt;
+        if (art.startsWith(QLatin1String("nur lesbar"))) {
+            ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("nur-lesbar"));
+            ziel = ordner + QStringLiteral("/x.pdf");
+        }
+        if (art == QLatin1String("verschlossen")) {
+            // Its owner may not enter it either.
+            ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("offen")) + QStringLiteral("/zu");
+            QVERIFY(QDir().mkpath(ordner));
+            QVERIFY(QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            ziel = ordner + QStringLiteral("/x.pdf");
+        }
+        if (art == QLatin1String("eingehaengt")) {
+            ordner = m_dir.filePath(QStringLiteral("eingehaengt"));
+            QVERIFY(QDir().mkpath(ordner));
+            eingehaengt.emplace(ordner);
+            if (!eingehaengt->Gelungen()) QSKIP("needs root, who may mount a read-only file system");
+            ziel = ordner + QStringLiteral("/x.pdf");
+        }
         // What our own check says, where it says anything: what is wrong, not "schreibgeschützt".
+        const QString bitte = QStringLiteral("\nBitte eine andere Datei wählen.");
         const QString eigene = art == QLatin1String("leer")    ? QStringLiteral("Es ist kein Dateiname angegeben.")
                                : art == QLatin1String("fehlt") ? QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(m_dir.filePath(QStringLiteral("fehlt")))
                                : art == QLatin1String("Datei als Ordner")
                                    ? QStringLiteral("Der Ordner \"%1\" ist kein Ordner.").arg(m_dir.filePath(QStringLiteral("datei")))
                                : art == QLatin1String("FIFO") ? QStringLiteral("ist eine benannte Pipe (FIFO)")
-                                                              : QString();
+                               : art == QLatin1String("nur lesbar")
+                                   ? QStringLiteral("Im Ordner \"%1\" kann keine Datei angelegt werden: Keine Berechtigung.").arg(ordner) + bitte
+                               : art == QLatin1String("verschlossen")
+                                   ? QStringLiteral("Der Ordner \"%1\" kann nicht betreten werden: Keine Berechtigung.").arg(ordner) + bitte
+                               : art == QLatin1String("eingehaengt")
+                                   ? QStringLiteral("Im Ordner \"%1\" kann keine Datei angelegt werden: Das Dateisystem ist nur lesbar.").arg(ordner) + bitte
+                                   : QString();
         const std::string alt = "%PDF alt";
         int leser = -1;
         if (art == QLatin1String("vorhanden")) WriteFileBytes(QFile::encodeName(ziel).toStdString(), alt);
+        if (art == QLatin1String("nur lesbar, vorhanden")) apptest::WriteFuerAlle(ziel, alt);
+        // Root, whom no folder rights stop, looks as another user; another user leaves the folder
+        // that may not be entered as it is.
+        if (art.startsWith(QLatin1String("nur lesbar")) || (art == QLatin1String("verschlossen") && ::geteuid() == 0))
+            fremd.emplace(ordner);
         if (art == QLatin1String("Ordner")) QVERIFY(QDir().mkpath(ziel));
         if (art == QLatin1String("FIFO")) {
             QVERIFY(::mkfifo(QFile::encodeName(ziel).constData(), 0600) == 0);
@@ -584,9 +651,11 @@ private slots:
         } else {
             dialog.reject();
         }
+        fremd.reset();
+        if (art == QLatin1String("verschlossen")) QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // Asking is all: nothing is written to the file before the job.
-        if (art == QLatin1String("vorhanden")) QCOMPARE(ReadFileBytes(QFile::encodeName(ziel).toStdString()), alt);
-        if (art == QLatin1String("neu")) QVERIFY(!QFile::exists(ziel));
+        if (art.endsWith(QLatin1String("vorhanden"))) QCOMPARE(ReadFileBytes(QFile::encodeName(ziel).toStdString()), alt);
+        else if (art != QLatin1String("Ordner") && art != QLatin1String("FIFO") && !ziel.isEmpty()) QVERIFY(!QFile::exists(ziel));
     }
 
     // A folder that refuses the temporary file: a PDF in it that may be written is printed in place.

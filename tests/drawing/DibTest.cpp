@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -167,7 +169,8 @@ void ExpectHolds(const CDib& dib, const std::string& bmp, const GoodCase& c)
     ASSERT_EQ(block.size(), offBits - 14 + 1024);
     EXPECT_EQ(Text(block).substr(0, offBits - 14), bmp.substr(14, offBits - 14));
     EXPECT_EQ(Text(block).substr(offBits - 14), std::string(1024, '\0'));
-    EXPECT_EQ(Text(dib.GetBits()), bmp.substr(offBits));
+    // The rows, without the bytes after them.
+    EXPECT_EQ(Text(dib.GetBits()), bmp.substr(offBits, bmp.size() - offBits - c.form.trailing));
     // The palette: the stated or implied colours, missing entries black.
     const std::vector<PALETTEENTRY>& palette = dib.GetPalette().GetEntries();
     ASSERT_EQ(palette.size(), static_cast<std::size_t>(c.numColors));
@@ -184,11 +187,11 @@ TEST(Dib, LoadsSoundLogoFilesAndPlainBmps)
 
         WriteFileBytes(dir.File("kuv.sys"), Scrambled(bmp));
         CDib logo;
-        EXPECT_EQ(logo.LoadScrambledFile(dir.File("kuv.sys")), bmp.size());
+        EXPECT_EQ(logo.LoadScrambledFile(dir.File("kuv.sys")), bmp.size() - c.form.trailing);
         ExpectHolds(logo, bmp, c);
 
         CDib plain;
-        EXPECT_EQ(plain.ReadFromHandle(Bytes(bmp)), bmp.size());
+        EXPECT_EQ(plain.ReadFromHandle(Bytes(bmp)), bmp.size() - c.form.trailing);
         ExpectHolds(plain, bmp, c);
 
         RecordingDc dc;
@@ -559,6 +562,63 @@ TEST(Dib, HostileFilesLoadNothing)
         RecordingDc dc;
         EXPECT_EQ(logo.Draw(&dc, {0, 0, 10, 10}, {0, 0, 5, 3}), 0);
         EXPECT_TRUE(dc.Calls().empty());
+    }
+}
+
+// The bytes this thread has had from read calls so far (the kernel's count); -1 where it gives none.
+long long GelesenBisher()
+{
+    std::ifstream io("/proc/thread-self/io");
+    std::string name;
+    long long wert = -1;
+    while (io >> name >> wert)
+        if (name == "rchar:") return wert;
+    return -1;
+}
+
+// A logo file of gigabytes (sparse, so the test costs no disk) is judged by its headers: only the
+// bitmap they declare is read, whatever follows it, and headers that declare no bitmap the file
+// could hold are damaged before anything more is read. The kernel's count of bytes read shows it.
+TEST(Dib, AHugeLogoFileIsJudgedByItsHeadersAndReadNoFurther)
+{
+    const std::string bmp = MakeBmp({});
+    std::string zuGross = MakeBmp({});
+    SetU16(zuGross, 28, 32);
+    SetU32(zuGross, 18, 30000);
+    SetU32(zuGross, 22, 30000); // 3.4 GB of rows: more than any bitmap drawn here
+    std::string rauschen(4096, '\0');
+    for (std::size_t i = 0; i < rauschen.size(); ++i) rauschen[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const struct {
+        const char* name;
+        std::uint64_t laenge;
+        std::string anfang; // unscrambled; empty: nothing but zero bytes
+        bool bild;
+    } faelle[] = {
+        {"4 GiB less one byte, a bitmap at its start", (std::uint64_t{4} << 30) - 1, bmp, true},
+        {"5 GiB, a bitmap at its start", std::uint64_t{5} << 30, bmp, true},
+        {"2 GiB of zero bytes", std::uint64_t{2} << 30, "", false},
+        {"2 GiB, noise at its start", std::uint64_t{2} << 30, rauschen, false},
+        {"4 GiB less one byte, headers declaring more rows than any bitmap", (std::uint64_t{4} << 30) - 1, zuGross, false},
+    };
+    TempDir dir;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string pfad = dir.File("kuv.sys");
+        WriteFileBytes(pfad, f.anfang.empty() ? std::string() : Scrambled(f.anfang));
+        ASSERT_EQ(::truncate(pfad.c_str(), static_cast<off_t>(f.laenge)), 0);
+        CDib logo;
+        LESEFEHLER fehler;
+        const long long vorher = GelesenBisher();
+        const std::size_t geladen = logo.LoadScrambledFile(pfad, &fehler);
+        const long long gelesen = GelesenBisher() - vorher;
+        EXPECT_EQ(geladen, f.bild ? bmp.size() : 0u);
+        EXPECT_EQ(logo.IsEmpty(), !f.bild);
+        EXPECT_FALSE(fehler) << "damaged, not unreadable";
+        // At most a page beyond the bitmap (reading the count takes some bytes itself), not gigabytes.
+        if (vorher >= 0) {
+            EXPECT_LE(gelesen, static_cast<long long>((f.bild ? bmp.size() : 0u) + 4096u));
+        }
+        std::filesystem::remove(pfad);
     }
 }
 
