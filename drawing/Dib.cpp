@@ -165,21 +165,6 @@ std::uint64_t DeclaredLength(const std::uint8_t* head, std::uint32_t offBits, st
     return bits <= rest ? offBits + bits : 0;
 }
 
-// Reads up to `count` bytes into `buffer`; the bytes read, fewer at the end of the file. A failed
-// read sets `fehler`.
-std::size_t ReadUpTo(int fd, std::uint8_t* buffer, std::size_t count, LESEFEHLER& fehler)
-{
-    std::size_t gelesen = 0;
-    while (gelesen < count) {
-        const ssize_t n = ::read(fd, buffer + gelesen, count - gelesen);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fehler = LESEFEHLER{errno, 0};
-        if (n <= 0) break;
-        gelesen += static_cast<std::size_t>(n);
-    }
-    return gelesen;
-}
-
 } // namespace
 
 // ---- Scrambling ----
@@ -382,21 +367,21 @@ std::size_t CDib::LoadScrambledFile(const std::string& fileName, LESEFEHLER* les
     try {
         // The type word is not tested: the file is recognised by its name.
         buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, kFileHeaderSize)));
-        buffer.resize(fehler ? 0 : ReadUpTo(fd, buffer.data(), buffer.size(), fehler));
+        buffer.resize(fehler ? 0 : LiesAlles(fd, buffer.data(), buffer.size(), fehler));
         std::vector<std::uint8_t> head = buffer;
         XorDescramble(head.data(), head.size());
         offBits = head.size() == kFileHeaderSize ? U32(head.data() + 10) : 0;
         if (!fehler && offBits <= length && offBits >= kFileHeaderSize + kCoreHeaderSize &&
             offBits - kFileHeaderSize <= kMaxHeaderPart) {
             buffer.resize(offBits);
-            const std::size_t gelesen = ReadUpTo(fd, buffer.data() + kFileHeaderSize, offBits - kFileHeaderSize, fehler);
+            const std::size_t gelesen = LiesAlles(fd, buffer.data() + kFileHeaderSize, offBits - kFileHeaderSize, fehler);
             head = buffer;
             XorDescramble(head.data(), head.size());
             if (!fehler && gelesen == offBits - kFileHeaderSize) declared = DeclaredLength(head.data(), offBits, length);
         }
         if (declared > offBits) {
             buffer.resize(static_cast<std::size_t>(declared));
-            buffer.resize(offBits + ReadUpTo(fd, buffer.data() + offBits, buffer.size() - offBits, fehler));
+            buffer.resize(offBits + LiesAlles(fd, buffer.data() + offBits, buffer.size() - offBits, fehler));
         }
     } catch (const std::bad_alloc&) {
         fehler = LESEFEHLER{ENOMEM, 0};

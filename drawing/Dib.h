@@ -12,7 +12,7 @@
 // end-of-bitmap mark, loads nothing, and the caller goes on as with a missing file.
 #pragma once
 
-#include "foundation/SatzDatei.h"
+#include "foundation/Dateizugriff.h"
 #include "platform/gdi/Dc.h"
 
 #include <cstddef>

@@ -20,41 +20,7 @@ constexpr const char* kKeinInode = "Auf dem Datenträger ist keine Dateinummer (
 
 } // namespace
 
-std::string CAusgabeDatei::Systemtext(int nummer)
-{
-    switch (nummer) {
-    case ENOSPC: return "Auf dem Datenträger ist kein Speicherplatz mehr frei.";
-    case EDQUOT: return "Das Speicherkontingent (Quota) ist erschöpft.";
-    case EFBIG: return "Die Datei wird zu groß.";
-    case EACCES:
-    case EPERM: return "Keine Berechtigung.";
-    case EROFS: return "Das Dateisystem ist nur lesbar.";
-    case ENOENT: return "Die Datei oder der Ordner existiert nicht.";
-    case ENOTDIR: return "Ein Teil des Pfades ist kein Ordner.";
-    case EISDIR: return "Das ist ein Ordner.";
-    case ENAMETOOLONG: return "Der Name ist zu lang.";
-    case ELOOP: return "Zu viele Verknüpfungen im Pfad.";
-    case EMFILE:
-    case ENFILE: return "Zu viele offene Dateien.";
-    case ENOMEM: return "Nicht genügend Arbeitsspeicher.";
-    case EIO: return "Ein- oder Ausgabefehler des Datenträgers.";
-    case EPIPE: return "Der Leser hat die Verbindung beendet.";
-    case ENXIO: return "Niemand liest aus der Pipe (oder das Gerät fehlt).";
-    case EBADF: return "Der Deskriptor ist nicht zum Schreiben geöffnet.";
-    case EBUSY: return "Die Datei ist belegt.";
-    case ETXTBSY: return "Die Datei ist ein laufendes Programm.";
-    case EXDEV: return "Die Datei liegt auf einem anderen Dateisystem.";
-    case EEXIST: return "Die Datei existiert bereits.";
-    case EINVAL: return "Ungültiges Argument.";
-    case EOPNOTSUPP: return "Das Dateisystem unterstützt das nicht.";
-    case EAGAIN: return "Die Ausgabe nimmt gerade nichts an.";
-    case ENOTSOCK:
-    case ECONNRESET: return "Die Verbindung wurde zurückgesetzt.";
-    case ESTALE: return "Die Datei ist auf dem Netzlaufwerk nicht mehr gültig.";
-    default: break;
-    }
-    return "Systemfehler Nr. " + std::to_string(nummer) + ".";
-}
+std::string CAusgabeDatei::Systemtext(int nummer) { return ::Systemtext(nummer); }
 
 std::string CAusgabeDatei::Systemtext(int nummer, const std::string& ort)
 {
@@ -127,9 +93,9 @@ bool CAusgabeDatei::Oeffne()
         return true;
     }
     // The one place that decides whether the target is replaced or written in.
-    bool einsetzen = false;
-    m_weg = CErsetzen::Oeffne(ziel, m_geschuetzt, m_fehler, einsetzen);
-    if (m_weg || !einsetzen) return m_weg != nullptr;
+    CErsetzen::OEFFNUNG ersetzen = CErsetzen::Oeffne(ziel, m_geschuetzt, m_fehler);
+    if (ersetzen.art == CErsetzen::Ersetzbar::Ja) m_weg = std::move(ersetzen.weg);
+    if (ersetzen.art != CErsetzen::Ersetzbar::Einsetzen) return m_weg != nullptr;
     m_weg = CEinsetzen::Oeffne(ziel, m_geschuetzt, m_fehler);
     m_eingesetzt = m_weg != nullptr;
     return m_eingesetzt;

@@ -13,7 +13,8 @@
 //   CEinsetzen (staged privately, the final length reserved, then written in), CStrom (as the
 //   bytes come).
 // - Prozessschutz: descriptors 0-2 held, SIGPIPE and SIGXFSZ reported as write failures, an
-//   unfinished file removed on every signal that ends the program from outside.
+//   unfinished file announced before it is made and removed on every signal that ends the program
+//   from outside; such a signal waits, for the whole process, while a file is written in.
 // - this class: which way a target takes (the one place that decides to write in: where the
 //   folder refuses a new file, the target is mounted on its own, or a new file could not keep
 //   its owner, group or ACL), gathering the bytes, the closing mark, the last "still wanted?"

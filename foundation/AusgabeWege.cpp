@@ -27,6 +27,14 @@ constexpr std::size_t kStueck = std::size_t{1} << 20;
 constexpr std::string_view kUnfertig = ".unvollstaendig-";
 constexpr const char* kAclZugriff = "system.posix_acl_access";
 constexpr const char* kAclVorgabe = "system.posix_acl_default";
+// The system's stored form of an ACL: a 4-byte version, then 8-byte entries of a tag (16 bits),
+// the rights (16 bits) and an id; the tags of the entries that make a file's rights.
+constexpr ssize_t kAclKopf = 4;
+constexpr ssize_t kAclEintrag = 8;
+constexpr int kAclBesitzer = 0x01; // ACL_USER_OBJ
+constexpr int kAclGruppe = 0x04;   // ACL_GROUP_OBJ
+constexpr int kAclMaske = 0x10;    // ACL_MASK
+constexpr int kAclAndere = 0x20;   // ACL_OTHER
 
 // A name beside `name` that no file has yet, cut so that it stays within the system's limit.
 std::string NeuerName(const std::string& name)
@@ -71,18 +79,18 @@ mode_t Umask()
 // apply there), else 0666 without the umask.
 mode_t NeueRechte(int ordner)
 {
-    unsigned char acl[4 + 8 * 64];
+    unsigned char acl[kAclKopf + kAclEintrag * 64];
     const ssize_t n = ::getxattr(FdPfad(ordner).c_str(), kAclVorgabe, acl, sizeof acl);
-    if (n < 4 + 8) return 0666 & ~Umask();
+    if (n < kAclKopf + kAclEintrag) return 0666 & ~Umask();
     int besitzer = 0, gruppe = 0, maske = -1, andere = 0;
-    for (ssize_t i = 4; i + 8 <= n; i += 8) {
+    for (ssize_t i = kAclKopf; i + kAclEintrag <= n; i += kAclEintrag) {
         const int marke = acl[i] | (acl[i + 1] << 8);
         const int recht = (acl[i + 2] | (acl[i + 3] << 8)) & 7;
         switch (marke) {
-        case 0x01: besitzer = recht; break;
-        case 0x04: gruppe = recht; break;
-        case 0x10: maske = recht; break;
-        case 0x20: andere = recht; break;
+        case kAclBesitzer: besitzer = recht; break;
+        case kAclGruppe: gruppe = recht; break;
+        case kAclMaske: maske = recht; break;
+        case kAclAndere: andere = recht; break;
         default: break;
         }
     }
@@ -198,29 +206,6 @@ bool Uebertrage(int quelle, int ziel, bool ab_anfang, AUSGABEFEHLER& fehler)
 
 } // namespace
 
-bool SchreibeAlles(int fd, const char* daten, std::size_t laenge, off_t* position)
-{
-    std::size_t weg = 0;
-    while (weg < laenge) {
-        const ssize_t n = position != nullptr ? ::pwrite(fd, daten + weg, laenge - weg, *position + static_cast<off_t>(weg))
-                                              : ::write(fd, daten + weg, laenge - weg);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // A stream set not to block by whoever shares it: wait until it takes more.
-            pollfd bereit{fd, POLLOUT, 0};
-            if (::poll(&bereit, 1, -1) < 0 && errno != EINTR) return false;
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        weg += static_cast<std::size_t>(n);
-    }
-    if (position != nullptr) *position += static_cast<off_t>(laenge);
-    return true;
-}
-
 bool SchreibeEin(int quelle, int ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler)
 {
     struct stat st {};
@@ -266,28 +251,29 @@ CErsetzen::CErsetzen(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt) : m_
     }
 }
 
-std::unique_ptr<CErsetzen> CErsetzen::Oeffne(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler,
-                                             bool& einsetzen)
+CErsetzen::OEFFNUNG CErsetzen::Oeffne(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler)
 {
-    einsetzen = false;
     std::unique_ptr<CErsetzen> weg(new CErsetzen(ziel, geschuetzt));
     if (!weg->m_ordner.Gueltig() || (ziel.art == AUSGABEZIEL::Art::Datei && !weg->m_alt.Gueltig())) {
         fehler.System(errno);
-        return nullptr;
+        return {};
     }
     AUSGABEFEHLER neu;
     if (!weg->MacheNeueDatei(neu)) {
         // A folder that takes no new file may still hold a file that may be written.
-        einsetzen = weg->m_alt.Gueltig() && (neu.nummer == EACCES || neu.nummer == EPERM || neu.nummer == EROFS);
-        if (!einsetzen) fehler = neu;
-        return nullptr;
+        if (weg->m_alt.Gueltig() && (neu.nummer == EACCES || neu.nummer == EPERM || neu.nummer == EROFS))
+            return {Ersetzbar::Einsetzen, nullptr};
+        fehler = neu;
+        return {};
     }
-    if (weg->m_alt.Gueltig() && !weg->KannDasAlteErsetzen(neu)) {
-        einsetzen = !neu.Gesetzt();
-        if (!einsetzen) fehler = neu;
-        return nullptr;
+    if (weg->m_alt.Gueltig()) {
+        const Ersetzbar art = weg->KannDasAlteErsetzen(neu);
+        if (art != Ersetzbar::Ja) {
+            if (art == Ersetzbar::Nein) fehler = neu;
+            return {art, nullptr};
+        }
     }
-    return weg;
+    return {Ersetzbar::Ja, std::move(weg)};
 }
 
 bool CErsetzen::MacheNeueDatei(AUSGABEFEHLER& fehler)
@@ -302,26 +288,32 @@ bool CErsetzen::MacheNeueDatei(AUSGABEFEHLER& fehler)
 }
 
 // Whether the new file can stand in for the old one, so that a rename changes only the content:
-// the old file is no mount of its own, and the new one takes its owner, group and ACL. False
-// without a reason where it cannot; the new file is then private again.
-bool CErsetzen::KannDasAlteErsetzen(AUSGABEFEHLER& fehler)
+// the old file is no mount of its own, and the new one takes its owner, group and ACL. Einsetzen
+// where it cannot (the new file is then private again), Nein where the system failed.
+CErsetzen::Ersetzbar CErsetzen::KannDasAlteErsetzen(AUSGABEFEHLER& fehler)
 {
     struct statx alt {};
     struct statx ordner {};
     if (::statx(m_alt.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &alt) == 0 &&
         ::statx(m_ordner.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &ordner) == 0 && (alt.stx_mask & STATX_MNT_ID) != 0 &&
         (ordner.stx_mask & STATX_MNT_ID) != 0 && alt.stx_mnt_id != ordner.stx_mnt_id)
-        return false;
+        return Ersetzbar::Einsetzen;
     struct stat st {};
-    if (::fstat(m_fd.Get(), &st) != 0) return fehler.System(errno);
+    if (::fstat(m_fd.Get(), &st) != 0) {
+        fehler.System(errno);
+        return Ersetzbar::Nein;
+    }
     if ((st.st_uid != m_altSt.st_uid || st.st_gid != m_altSt.st_gid) &&
         ::fchown(m_fd.Get(), m_altSt.st_uid, m_altSt.st_gid) != 0)
-        return false;
+        return Ersetzbar::Einsetzen;
     // The ACL is tried now and masked until the file is complete: the rights set after it are its
     // owner, mask and other entries.
     const bool aclGeht = KopiereAttribute(m_alt.Get(), m_fd.Get()) == 0;
-    if (::fchmod(m_fd.Get(), 0600) != 0) return fehler.System(errno);
-    return aclGeht;
+    if (::fchmod(m_fd.Get(), 0600) != 0) {
+        fehler.System(errno);
+        return Ersetzbar::Nein;
+    }
+    return aclGeht ? Ersetzbar::Ja : Ersetzbar::Einsetzen;
 }
 
 CErsetzen::~CErsetzen() { Verwirf(); }
@@ -398,10 +390,10 @@ bool CErsetzen::NimmWasDortSteht(AUSGABEFEHLER& fehler)
     m_alt = std::move(ziel.fd);
     m_altSt = ziel.st;
     AUSGABEFEHLER grund;
-    if (!KannDasAlteErsetzen(grund)) {
-        if (!grund.Gesetzt()) return fehler.System(EEXIST);
-        fehler = grund;
-        return false;
+    switch (KannDasAlteErsetzen(grund)) {
+    case Ersetzbar::Ja: break;
+    case Ersetzbar::Einsetzen: return fehler.System(EEXIST);
+    case Ersetzbar::Nein: fehler = grund; return false;
     }
     return SetzeRechte(fehler);
 }

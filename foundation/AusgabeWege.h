@@ -24,10 +24,6 @@
 #include <string>
 #include <sys/types.h>
 
-// Writes every byte, at `*position` (which moves on) or as a stream; a stream that takes nothing
-// for now is waited on. false with errno set.
-bool SchreibeAlles(int fd, const char* daten, std::size_t laenge, off_t* position);
-
 // A private file without a name in the user's temporary folder (TMPDIR, else /tmp).
 struct ZWISCHENDATEI {
     CDeskriptor fd;
@@ -60,10 +56,15 @@ public:
 
 class CErsetzen : public CAusgabeWeg {
 public:
-    // The new file beside `ziel.name`. nullptr with the system's reason in `fehler`, or nullptr
-    // with `einsetzen` set where the existing target must be written in instead.
-    static std::unique_ptr<CErsetzen> Oeffne(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler,
-                                             bool& einsetzen);
+    // Whether a new file can take the target's place: Ja (the way is made), Einsetzen (the
+    // existing target must be written in instead: the folder takes no new file, or a new one could
+    // not stand in for the old) or Nein (the system's reason in `fehler`).
+    enum class Ersetzbar { Ja, Einsetzen, Nein };
+    struct OEFFNUNG {
+        Ersetzbar art = Ersetzbar::Nein;
+        std::unique_ptr<CErsetzen> weg; // Ja: the new file beside `ziel.name`
+    };
+    static OEFFNUNG Oeffne(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt, AUSGABEFEHLER& fehler);
     ~CErsetzen() override;
 
     int Fd() const override { return m_fd.Get(); }
@@ -76,7 +77,7 @@ public:
 private:
     CErsetzen(const AUSGABEZIEL& ziel, const GESCHUETZT& geschuetzt);
     bool MacheNeueDatei(AUSGABEFEHLER& fehler);
-    bool KannDasAlteErsetzen(AUSGABEFEHLER& fehler);
+    Ersetzbar KannDasAlteErsetzen(AUSGABEFEHLER& fehler);
     bool SetzeRechte(AUSGABEFEHLER& fehler);
     bool StehtNochDa() const;
     bool Platziere(AUSGABEFEHLER& fehler, bool& besetzt);

@@ -16,8 +16,6 @@ bool IstGeschuetzt(const GESCHUETZT& geschuetzt, const struct stat& st)
     return std::find(geschuetzt.begin(), geschuetzt.end(), std::make_pair(st.st_dev, st.st_ino)) != geschuetzt.end();
 }
 
-bool GleicheDatei(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 namespace {
 
 // As many links in a row as the system itself follows.

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "foundation/Ausgabefehler.h"
+#include "foundation/Dateizugriff.h"
 #include "foundation/Deskriptor.h"
 
 #include <string>
@@ -26,8 +27,6 @@
 
 using GESCHUETZT = std::vector<std::pair<dev_t, ino_t>>;
 bool IstGeschuetzt(const GESCHUETZT& geschuetzt, const struct stat& st);
-// Whether both describe one file (device and inode).
-bool GleicheDatei(const struct stat& a, const struct stat& b);
 
 struct AUSGABEZIEL {
     enum class Art { Keine, Strom, Datei, Neu };

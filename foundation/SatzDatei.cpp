@@ -1,7 +1,5 @@
 #include "foundation/SatzDatei.h"
 
-#include "foundation/AusgabeDatei.h"
-#include "foundation/AusgabeWege.h"
 #include "foundation/Codepage.h"
 #include "foundation/Prozessschutz.h"
 
@@ -28,40 +26,6 @@ struct Kopf {
 
 enum class Gelesen { Ok, Ende, Abgeschnitten, Fehler };
 
-// Reads until `count` bytes are in or the file ends; `failed` tells a read error from the end.
-std::size_t ReadFull(int fd, void* buffer, std::size_t count, bool& failed)
-{
-    failed = false;
-    auto* out = static_cast<char*>(buffer);
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::read(fd, out + got, count - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failed = true;
-            break;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
-}
-
-bool WriteFull(int fd, const void* data, std::size_t count)
-{
-    const auto* in = static_cast<const char*>(data);
-    while (count > 0) {
-        const ssize_t n = ::write(fd, in, count);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        in += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::uint32_t DecodeLength(const unsigned char* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
@@ -82,9 +46,9 @@ void EncodeKopf(std::string& out, std::uint32_t length, std::uint8_t type, std::
 Gelesen ReadKopf(int fd, Kopf& kopf)
 {
     unsigned char raw[CSatzDatei::kKopfLaenge];
-    bool failed = false;
-    const std::size_t got = ReadFull(fd, raw, sizeof raw, failed);
-    if (failed) return Gelesen::Fehler;
+    LESEFEHLER fehler;
+    const std::size_t got = LiesAlles(fd, raw, sizeof raw, fehler);
+    if (fehler) return Gelesen::Fehler;
     if (got == 0) return Gelesen::Ende;
     if (got < sizeof raw) return Gelesen::Abgeschnitten;
     kopf.length = DecodeLength(raw);
@@ -96,9 +60,9 @@ Gelesen ReadKopf(int fd, Kopf& kopf)
 Gelesen ReadText(int fd, std::uint32_t length, std::string& bytes)
 {
     bytes.resize(length);
-    bool failed = false;
-    const std::size_t got = ReadFull(fd, bytes.data(), length, failed);
-    if (failed) return Gelesen::Fehler;
+    LESEFEHLER fehler;
+    const std::size_t got = LiesAlles(fd, bytes.data(), length, fehler);
+    if (fehler) return Gelesen::Fehler;
     return got == length ? Gelesen::Ok : Gelesen::Abgeschnitten;
 }
 
@@ -159,14 +123,6 @@ std::string_view UpToNul(std::string_view bytes)
 
 } // namespace
 
-std::string LesefehlerText(const LESEFEHLER& fehler)
-{
-    if (S_ISFIFO(fehler.art)) return "Das ist eine Pipe (FIFO), keine Datei.";
-    if (S_ISCHR(fehler.art) || S_ISBLK(fehler.art)) return "Das ist ein Gerät, keine Datei.";
-    if (S_ISSOCK(fehler.art)) return "Das ist ein Socket, keine Datei.";
-    return CAusgabeDatei::Systemtext(fehler.nummer);
-}
-
 std::string BeschaedigungText(const BESCHAEDIGTER_SATZ& satz)
 {
     std::string satzName = "Der Satz";
@@ -180,62 +136,6 @@ std::string BeschaedigungText(const BESCHAEDIGTER_SATZ& satz)
     const std::string text = satzName + " (Typ " + std::to_string(satz.typ) + ", Offset " + std::to_string(satz.offset) + ") ";
     if (!satz.wohlgeformt || *wurzel == '\0') return text + "ist kein wohlgeformtes XML.";
     return text + "hat nicht das Wurzelelement <" + wurzel + ">.";
-}
-
-int OpenForReading(const std::string& path, LESEFEHLER* fehler)
-{
-    const auto scheitert = [&](int nummer, mode_t art = 0) {
-        if (fehler != nullptr) *fehler = LESEFEHLER{nummer, art};
-        return -1;
-    };
-    if (path.empty()) return scheitert(ENOENT);
-    // Without blocking: opening a FIFO would wait for a writer for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int nummer = errno;
-        // A socket cannot be opened at all; say what it is rather than that no one listens.
-        struct stat st {};
-        if (nummer == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return scheitert(0, S_IFSOCK);
-        return scheitert(nummer);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int nummer = errno;
-        ::close(fd);
-        return scheitert(nummer);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return S_ISDIR(st.st_mode) ? scheitert(EISDIR) : scheitert(0, st.st_mode & S_IFMT);
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int nummer = errno;
-        ::close(fd);
-        return scheitert(nummer);
-    }
-    return fd;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes, LESEFEHLER* fehler)
-{
-    const int fd = OpenForReading(path, fehler);
-    if (fd < 0) return false;
-    bytes.clear();
-    char block[1 << 16];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ok = false;
-            if (fehler != nullptr) *fehler = LESEFEHLER{errno, 0};
-        }
-        if (n <= 0) break;
-        bytes.append(block, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ok;
 }
 
 CSatzDatei::CSatzDatei() = default;
@@ -316,9 +216,9 @@ bool CSatzDatei::Seek(std::int64_t offset)
 std::size_t CSatzDatei::ReadBytes(void* buffer, std::size_t count)
 {
     if (m_fd < 0) return 0;
-    bool failed = false;
-    const std::size_t got = ReadFull(m_fd, buffer, count, failed);
-    if (failed) m_lesefehler = {errno, 0};
+    LESEFEHLER fehler;
+    const std::size_t got = LiesAlles(m_fd, buffer, count, fehler);
+    if (fehler) m_lesefehler = fehler;
     return got;
 }
 
@@ -354,8 +254,7 @@ bool CSatzDatei::BuildIndex(const ProtokollNehmer& take)
     m_scanLaenge = -1;
     if (::fstat(m_fd, &gescannt) == 0) {
         m_scanLaenge = static_cast<std::int64_t>(gescannt.st_size);
-        m_scanGeraet = gescannt.st_dev;
-        m_scanInode = gescannt.st_ino;
+        m_scanDatei = gescannt;
     }
     BlockLeser leser(m_fd);
     std::string decoded; // reused for the texts offered to `take`
@@ -485,7 +384,7 @@ std::int32_t CSatzDatei::AppendAtEnd(std::uint8_t type, std::string_view bytes)
     record.reserve(kKopfLaenge + bytes.size());
     EncodeKopf(record, static_cast<std::uint32_t>(bytes.size()), type, 0);
     record.append(bytes);
-    if (!WriteFull(m_fd, record.data(), record.size())) {
+    if (!SchreibeAlles(m_fd, record.data(), record.size(), nullptr)) {
         // Leave no partial record behind: it would end every later scan.
         if (::ftruncate(m_fd, end) != 0) {}
         return -1;
@@ -581,7 +480,7 @@ bool CSatzDatei::MarkDeleted(std::int32_t offset)
         return false;
     if (::lseek(m_fd, static_cast<off_t>(offset) + 5, SEEK_SET) < 0) return false;
     const char deleted = 1;
-    return WriteFull(m_fd, &deleted, 1);
+    return SchreibeAlles(m_fd, &deleted, 1, nullptr);
 }
 
 bool CSatzDatei::OpenAppend(LESEFEHLER& fehler)
@@ -642,9 +541,9 @@ bool CSatzDatei::UnveraendertSeitScan() const
     struct stat gesperrt {};
     if (m_fd < 0 || m_imSpeicher || ::fstat(m_fd, &st) != 0) return false;
     // The name may have come to reach another file since it was locked.
-    if (m_sperre >= 0 && (::fstat(m_sperre, &gesperrt) != 0 || gesperrt.st_dev != st.st_dev || gesperrt.st_ino != st.st_ino))
+    if (m_sperre >= 0 && (::fstat(m_sperre, &gesperrt) != 0 || !GleicheDatei(gesperrt, st)))
         return false;
-    return st.st_dev == m_scanGeraet && st.st_ino == m_scanInode && static_cast<std::int64_t>(st.st_size) == m_scanLaenge;
+    return GleicheDatei(st, m_scanDatei) && static_cast<std::int64_t>(st.st_size) == m_scanLaenge;
 }
 
 std::int32_t CSatzDatei::AppendInPlace(std::uint8_t type, std::string_view text, std::int32_t previousOffset,
@@ -743,7 +642,7 @@ bool CSatzDatei::Compact(const std::string& source, const std::string& destinati
         record.clear();
         EncodeKopf(record, kopf.length, kopf.type, kopf.deleted);
         record += bytes;
-        if (!WriteFull(out, record.data(), record.size())) {
+        if (!SchreibeAlles(out, record.data(), record.size(), nullptr)) {
             ok = false;
             break;
         }
@@ -769,7 +668,9 @@ bool CSatzDatei::CheckLength(const std::string& path)
     bool failed = false;
     while (!failed) {
         unsigned char raw[4];
-        const std::size_t got = ReadFull(fd, raw, sizeof raw, failed);
+        LESEFEHLER fehler;
+        const std::size_t got = LiesAlles(fd, raw, sizeof raw, fehler);
+        failed = static_cast<bool>(fehler);
         if (failed || got < sizeof raw) break; // a partial length field leaves the sum short
         sum += static_cast<std::uint64_t>(DecodeLength(raw)) + kKopfLaenge;
         if (sum >= fileLength) break;

@@ -10,6 +10,8 @@
 // writers encode to it.
 #pragma once
 
+#include "foundation/Dateizugriff.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,18 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
-
-// Why a file could not be read: the system's error number of the open or read that failed, or,
-// for a file that opens but is no regular one, what it is (a folder counts as EISDIR, the error
-// reading it gives). Empty when nothing failed.
-struct LESEFEHLER {
-    int nummer = 0; // errno
-    mode_t art = 0; // S_IFIFO, S_IFCHR, S_IFBLK or S_IFSOCK
-    explicit operator bool() const { return nummer != 0 || art != 0; }
-};
-// The reason as a short German text, as the tools name it after the file.
-std::string LesefehlerText(const LESEFEHLER& fehler);
 
 // A current header record (metadata or title list) that is there but cannot be read as its
 // document: its text (which ends at its first NUL byte) is no well-formed XML - cut short, an
@@ -44,14 +36,6 @@ struct BESCHAEDIGTER_SATZ {
 // Metadaten (Typ 2, Offset 0) ist kein wohlgeformtes XML." or "... hat nicht das Wurzelelement
 // <metadaten>."
 std::string BeschaedigungText(const BESCHAEDIGTER_SATZ& satz);
-
-// Opens a file for reading: only a regular file, and without waiting for a FIFO's writer; -1 for
-// anything else (a FIFO, a device, a folder, a file that cannot be opened), and then the reason
-// in `fehler` when given.
-int OpenForReading(const std::string& path, LESEFEHLER* fehler = nullptr);
-// The whole content of a regular file; false when it is none or cannot be read, and then the
-// reason in `fehler` when given.
-bool ReadWholeFile(const std::string& path, std::string& bytes, LESEFEHLER* fehler = nullptr);
 
 class CSatzDatei {
 public:
@@ -253,8 +237,7 @@ private:
     std::int64_t m_scanEnde = 0;
     std::int64_t m_scanLaenge = -1;
     int m_sperre = -1; // the locked file, opened for reading
-    dev_t m_scanGeraet = 0;
-    ino_t m_scanInode = 0;
+    struct stat m_scanDatei {}; // the file scanned last, as the scan found it
     std::string m_path;
     std::int32_t m_vorgabedatenOffset = -1;
     std::int32_t m_metadatenOffset = -1;

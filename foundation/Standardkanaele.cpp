@@ -1,5 +1,7 @@
 #include "foundation/Standardkanaele.h"
 
+#include "foundation/Dateizugriff.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +25,7 @@ bool StandardkanaeleSchonen(const std::vector<std::string>& pfade, const std::st
         struct stat datei {};
         if (pfad.empty() || ::stat(pfad.c_str(), &datei) != 0 || !S_ISREG(datei.st_mode)) continue;
         const auto ist = [&](bool da, const struct stat& st) {
-            return da && st.st_dev == datei.st_dev && st.st_ino == datei.st_ino;
+            return da && GleicheDatei(st, datei);
         };
         const bool a = ist(ausgabeDa, ausgabeSt);
         const bool f = ist(fehlerDa, fehlerSt);

@@ -18,6 +18,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -148,6 +149,29 @@ inline int SignalImKind(const std::function<void(CSignalnehmer&)>& tun)
     int status = 0;
     return ::waitpid(kind, &status, 0) == kind ? status : -1;
 }
+
+// A file system mounted on the folder or file `ziel` while it lives (root only), and taken off
+// again on every path, also where an assertion ends the test before its last line.
+class Einhaengung {
+public:
+    Einhaengung(std::string ziel, const char* quelle, const char* typ, unsigned long flags, const char* optionen)
+        : m_ziel(std::move(ziel))
+    {
+        m_gelungen = ::geteuid() == 0 && ::mount(quelle, m_ziel.c_str(), typ, flags, optionen) == 0;
+    }
+    ~Einhaengung()
+    {
+        if (m_gelungen) ::umount(m_ziel.c_str());
+    }
+    Einhaengung(const Einhaengung&) = delete;
+    Einhaengung& operator=(const Einhaengung&) = delete;
+
+    bool Gelungen() const { return m_gelungen; }
+
+private:
+    std::string m_ziel;
+    bool m_gelungen = false;
+};
 
 // A machine-wide switch under /proc/sys set to `wert` while it lives, and put back on every path.
 class Systemschalter {

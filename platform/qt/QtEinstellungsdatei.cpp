@@ -1,7 +1,7 @@
 #include "platform/qt/QtEinstellungsdatei.h"
 
 #include "foundation/Message.h"
-#include "foundation/SatzDatei.h"
+#include "foundation/Dateizugriff.h"
 #include "platform/qt/QtPfad.h"
 
 #include <QLibraryInfo>
@@ -37,8 +37,7 @@ std::string Grund(const std::string& pfad)
 // A file the settings are never written to: its name, and the file it was when it was named.
 struct SGeschuetzt {
     std::string pfad;
-    dev_t geraet;
-    ino_t inode;
+    struct stat datei;
 };
 
 std::mutex& Schutz()
@@ -75,8 +74,8 @@ void EinstellungenSchuetzen(const std::string& pfad)
     if (pfad.empty() || ::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     const std::lock_guard<std::mutex> sperre(Schutz());
     for (const SGeschuetzt& g : Geschuetzte())
-        if (g.pfad == pfad && g.geraet == st.st_dev && g.inode == st.st_ino) return;
-    Geschuetzte().push_back({pfad, st.st_dev, st.st_ino});
+        if (g.pfad == pfad && GleicheDatei(g.datei, st)) return;
+    Geschuetzte().push_back({pfad, st});
 }
 
 bool EinstellungenSchreibbar(const QSettings& settings)
@@ -92,8 +91,7 @@ bool EinstellungenSchreibbar(const QSettings& settings)
     }
     for (const SGeschuetzt& g : geschuetzte) {
         struct stat jetzt {};
-        const bool gleich = (g.geraet == datei.st_dev && g.inode == datei.st_ino) ||
-                            (::stat(g.pfad.c_str(), &jetzt) == 0 && jetzt.st_dev == datei.st_dev && jetzt.st_ino == datei.st_ino);
+        const bool gleich = GleicheDatei(g.datei, datei) || (::stat(g.pfad.c_str(), &jetzt) == 0 && GleicheDatei(jetzt, datei));
         if (!gleich) continue;
         MeldeEinmal(pfad + '\0' + g.pfad, "Einstellungsdatei kann nicht geschrieben werden: " + pfad +
                               ": Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben.");
@@ -116,7 +114,7 @@ bool EinstellungenLesbar(const QString& organisation, const QString& anwendung, 
     static std::set<std::string> gemeldet;
     bool lesbar = true;
     for (const QString& datei : dateien) {
-        const std::string pfad = datei.toStdString();
+        const std::string pfad = TextAlsPfad(datei);
         const std::string grund = Grund(pfad);
         if (grund.empty()) continue;
         lesbar = false;

@@ -17,6 +17,7 @@
 #include "sheets/druck/Druckauftrag.h"
 #include "sheets/druck/Druckseiten.h"
 #include "sheets/versuche/Versuch.h"
+#include "tests/Kindprozess.h"
 #include "tests/TestFiles.h"
 
 #include <QDir>
@@ -116,28 +117,6 @@ private:
 };
 
 } // namespace
-
-// An empty file system mounted read-only on a folder while it lives (root only); it leaves the
-// folder however the test ends.
-class NurLesbarEingehaengt {
-public:
-    explicit NurLesbarEingehaengt(const QString& ordner) : m_ordner(QFile::encodeName(ordner))
-    {
-        m_gelungen = ::geteuid() == 0 && ::mount("tmpfs", m_ordner.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
-    }
-    ~NurLesbarEingehaengt()
-    {
-        if (m_gelungen) ::umount(m_ordner.constData());
-    }
-    NurLesbarEingehaengt(const NurLesbarEingehaengt&) = delete;
-    NurLesbarEingehaengt& operator=(const NurLesbarEingehaengt&) = delete;
-
-    bool Gelungen() const { return m_gelungen; }
-
-private:
-    QByteArray m_ordner;
-    bool m_gelungen = false;
-};
 
 class PrintTest : public QObject {
     Q_OBJECT
@@ -570,7 +549,7 @@ private slots:
         // Folders that others may enter, so that another user can be shown them.
         QString ordner;
         std::optional<apptest::FremderOrdner> fremd;
-        std::optional<NurLesbarEingehaengt> eingehaengt;
+        std::optional<Einhaengung> eingehaengt;
         if (art.startsWith(QLatin1String("nur lesbar"))) {
             ordner = apptest::OrdnerFuerAlle(m_dir.path(), QStringLiteral("nur-lesbar"));
             ziel = ordner + QStringLiteral("/x.pdf");
@@ -585,7 +564,7 @@ private slots:
         if (art == QLatin1String("eingehaengt")) {
             ordner = m_dir.filePath(QStringLiteral("eingehaengt"));
             QVERIFY(QDir().mkpath(ordner));
-            eingehaengt.emplace(ordner);
+            eingehaengt.emplace(QFile::encodeName(ordner).toStdString(), "tmpfs", "tmpfs", MS_RDONLY, "size=64k");
             if (!eingehaengt->Gelungen()) QSKIP("needs root, who may mount a read-only file system");
             ziel = ordner + QStringLiteral("/x.pdf");
         }

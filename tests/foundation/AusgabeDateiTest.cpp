@@ -749,7 +749,8 @@ TEST_F(FremderOrdnerTest, FullFileSystemKeepsTheOldFile)
 {
     const std::string ordner = dir.File("klein");
     fs::create_directory(ordner);
-    if (::geteuid() != 0 || ::mount("tmpfs", ordner.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+    const Einhaengung einhaengung(ordner, "tmpfs", "tmpfs", 0, "size=256k,mode=0755");
+    if (!einhaengung.Gelungen())
         GTEST_SKIP() << "no small file system can be made here";
     const std::string ziel = ordner + "/ausgabe.pdf";
     for (const bool einsetzen : {false, true}) {
@@ -772,7 +773,6 @@ TEST_F(FremderOrdnerTest, FullFileSystemKeepsTheOldFile)
         EXPECT_EQ(ReadFileBytes(ziel), alt);
         EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ausgabe.pdf"});
     }
-    ::umount(ordner.c_str());
 }
 
 // Out of inodes is no reason to write in place: the old file stays whole, and the reason says
@@ -781,7 +781,8 @@ TEST_F(AusgabeDateiTest, NoInodeLeftKeepsTheOldFile)
 {
     const std::string ordner = dir.File("klein");
     fs::create_directory(ordner);
-    if (::geteuid() != 0 || ::mount("tmpfs", ordner.c_str(), "tmpfs", 0, "size=1m,nr_inodes=4") != 0)
+    const Einhaengung einhaengung(ordner, "tmpfs", "tmpfs", 0, "size=1m,nr_inodes=4");
+    if (!einhaengung.Gelungen())
         GTEST_SKIP() << "no small file system can be made here";
     const std::string ziel = ordner + "/ausgabe.pdf";
     WriteFileBytes(ziel, alt);
@@ -803,7 +804,6 @@ TEST_F(AusgabeDateiTest, NoInodeLeftKeepsTheOldFile)
     EXPECT_EQ(CAusgabeDatei::Systemtext(ENOSPC, dir.File("fehlt/png")), CAusgabeDatei::Systemtext(ENOSPC));
     EXPECT_EQ(ReadFileBytes(ziel), alt);
     EXPECT_EQ(Dateinamen(ordner), vorher);
-    ::umount(ordner.c_str());
 }
 
 // Out of descriptors at any step of the way is no reason to write in place: with one descriptor
@@ -866,15 +866,17 @@ TEST_F(FremderOrdnerTest, FilesTheRenameCannotReplaceAreWrittenIn)
     const std::string quelle = dir.File("quelle.txt");
     WriteFileBytes(ziel, alt);
     WriteFileBytes(quelle, "darunter");
-    if (::mount(quelle.c_str(), ziel.c_str(), nullptr, MS_BIND, nullptr) != 0) GTEST_SKIP() << "no file can be mounted here";
     {
-        CAusgabeDatei datei(ziel);
-        ASSERT_TRUE(datei.Oeffne());
-        EXPECT_TRUE(datei.IstEingesetzt());
-        EXPECT_TRUE(datei.Schreibe("neu") && datei.Schliesse()) << datei.GetGrund();
+        const Einhaengung einhaengung(ziel, quelle.c_str(), nullptr, MS_BIND, nullptr);
+        if (!einhaengung.Gelungen()) GTEST_SKIP() << "no file can be mounted here";
+        {
+            CAusgabeDatei datei(ziel);
+            ASSERT_TRUE(datei.Oeffne());
+            EXPECT_TRUE(datei.IstEingesetzt());
+            EXPECT_TRUE(datei.Schreibe("neu") && datei.Schliesse()) << datei.GetGrund();
+        }
+        EXPECT_EQ(ReadFileBytes(ziel), "neu");
     }
-    EXPECT_EQ(ReadFileBytes(ziel), "neu");
-    ::umount(ziel.c_str());
     EXPECT_EQ(ReadFileBytes(quelle), "neu");
 
     const std::string sticky = dir.File("sticky");
@@ -939,7 +941,8 @@ TEST_F(AusgabeDateiTest, ReasonOfAWriterByName)
 {
     const std::string ordner = dir.File("klein");
     fs::create_directory(ordner);
-    if (::geteuid() != 0 || ::mount("tmpfs", ordner.c_str(), "tmpfs", 0, "size=64k") != 0)
+    const Einhaengung einhaengung(ordner, "tmpfs", "tmpfs", 0, "size=64k");
+    if (!einhaengung.Gelungen())
         GTEST_SKIP() << "no small file system can be made here";
     const std::string ziel = ordner + "/ausgabe.pdf";
     {
@@ -958,7 +961,6 @@ TEST_F(AusgabeDateiTest, ReasonOfAWriterByName)
         EXPECT_EQ(datei.GetFehlerart(), CAusgabeDatei::Fehlerart::Keiner);
         EXPECT_EQ(fs::file_size(datei.GetSchreibpfad()), 0u);
     }
-    ::umount(ordner.c_str());
 }
 
 // The name of the new file beside the target while it is written.
@@ -1107,7 +1109,8 @@ TEST_F(FremderOrdnerTest, AFullTemporaryFolderIsNamed)
 {
     const std::string klein = dir.File("klein");
     fs::create_directory(klein);
-    if (::geteuid() != 0 || ::mount("tmpfs", klein.c_str(), "tmpfs", 0, "size=64k,mode=01777") != 0)
+    const Einhaengung einhaengung(klein, "tmpfs", "tmpfs", 0, "size=64k,mode=01777");
+    if (!einhaengung.Gelungen())
         GTEST_SKIP() << "no small file system can be made here";
     const std::string ordner = dir.File("nutzer");
     fs::create_directory(ordner);
@@ -1127,7 +1130,6 @@ TEST_F(FremderOrdnerTest, AFullTemporaryFolderIsNamed)
                                      CAusgabeDatei::Systemtext(ENOSPC);
         return datei.GetGrund() == erwartet ? std::string() : datei.GetGrund();
     });
-    ::umount(klein.c_str());
     EXPECT_EQ(antwort, "");
     EXPECT_EQ(ReadFileBytes(ziel), alt);
     EXPECT_EQ(Dateinamen(ordner), std::vector<std::string>{"ziel.txt"});

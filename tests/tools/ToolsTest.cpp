@@ -5,6 +5,7 @@
 #include "foundation/SatzDatei.h"
 #include "foundation/Spalten.h"
 
+#include "tests/Kindprozess.h"
 #include "tests/KuvFixture.h"
 #include "tests/Prozess.h"
 #include "tests/TestFiles.h"
@@ -1193,7 +1194,8 @@ TEST_F(ToolsAppendTest, FullDiskLeavesTheProjectAsItWas)
 {
     const std::string klein = dir.File("klein");
     fs::create_directories(klein);
-    if (::geteuid() != 0 || ::mount("tmpfs", klein.c_str(), "tmpfs", 0, "size=64k") != 0)
+    const Einhaengung einhaengung(klein, "tmpfs", "tmpfs", 0, "size=64k");
+    if (!einhaengung.Gelungen())
         GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string p = klein + "/p.kuv";
     const std::string packed = ReadFileBytes(kuv);
@@ -1222,7 +1224,6 @@ TEST_F(ToolsAppendTest, FullDiskLeavesTheProjectAsItWas)
     EXPECT_TRUE(r.err.find(p) != std::string::npos) << r.err;
     EXPECT_TRUE(r.err.ends_with(voll)) << r.err;
     EXPECT_EQ(ReadFileBytes(p), packed);
-    ::umount(klein.c_str());
 }
 
 // File names are the bytes given: no UTF-8 needed for a folder, an output or a record file.

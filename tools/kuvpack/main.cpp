@@ -241,10 +241,16 @@ bool IsKnownRoot(const std::string& name)
 }
 
 // A project built in memory, written to OUT whole or not at all by the writer of every output.
-int SchreibeGanz(const CSatzDatei& store, const fs::path& out)
+int SchreibeGanz(const CSatzDatei& store, const fs::path& out, const std::vector<fs::path>& eingaben = {})
 {
     CAusgabeDatei datei(out.string());
-    if (!datei.Oeffne()) return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
+    for (const fs::path& eingabe : eingaben) datei.Schuetze(eingabe.string());
+    if (!datei.Oeffne()) {
+        if (datei.GetFehlerart() == CAusgabeDatei::Fehlerart::Projektdatei && !eingaben.empty())
+            return Fail("Projektdatei kann nicht angelegt werden", out,
+                        std::string_view("Das ist eine der Dateien, die gepackt werden; sie wird nicht überschrieben."));
+        return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
+    }
     if (!datei.Schreibe(store.GetSpeicher()) || !datei.Schliesse()) {
         std::cerr << "kuvpack: " << datei.GetMeldung("Projektdatei", out.string()) << '\n';
         return kFehler;
@@ -316,16 +322,7 @@ int PackFolder(const fs::path& folder, const fs::path& out)
     if (!ok) return Fail("Projektdatei kann nicht angelegt werden", out, LESEFEHLER{EFBIG, 0});
 
     // A record file among the inputs is not replaced by the project packed from it.
-    struct stat ziel {};
-    if (::stat(out.c_str(), &ziel) == 0 && S_ISREG(ziel.st_mode)) {
-        for (const fs::path& file : gelesen) {
-            struct stat st {};
-            if (::stat(file.c_str(), &st) == 0 && st.st_dev == ziel.st_dev && st.st_ino == ziel.st_ino)
-                return Fail("Projektdatei kann nicht angelegt werden", out,
-                            std::string_view("Das ist eine der Dateien, die gepackt werden; sie wird nicht überschrieben."));
-        }
-    }
-    return SchreibeGanz(store, out);
+    return SchreibeGanz(store, out, gelesen);
 }
 
 // Why a record appended to a file whose scan stopped early would never be read; empty when the

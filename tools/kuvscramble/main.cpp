@@ -19,7 +19,7 @@
 #include "foundation/AusgabeDatei.h"
 #include "foundation/Prozessschutz.h"
 #include "foundation/Standardkanaele.h"
-#include "foundation/SatzDatei.h"
+#include "foundation/Dateizugriff.h"
 
 #include <fmt/format.h>
 
