@@ -408,30 +408,35 @@ bool CErsetzen::Uebergib(AUSGABEFEHLER& fehler)
         m_neuName.clear();
         return fehler.System(EBUSY);
     }
-    // A name that keeps changing is given up after a few looks, as the walk gives it up.
-    for (int versuch = 1;; ++versuch) {
-        struct stat dort {};
-        const bool frei = ::fstatat(m_ordner.Get(), m_name.c_str(), &dort, AT_SYMLINK_NOFOLLOW) != 0;
-        if (frei && errno != ENOENT) return fehler.System(errno);
-        // The name may have come to reach a protected file since it was looked up.
-        if (!frei && IstGeschuetzt(m_geschuetzt, dort)) return fehler.Setze(Ausgabefehler::Projektdatei);
-        bool besetzt = false;
-        if (frei) {
-            if (Platziere(fehler, besetzt)) break;
-            if (!besetzt) return false;
-        } else if (m_alt.Gueltig() && GleicheDatei(dort, m_altSt)) {
-            // Between this look and the rename, only one who may replace or remove the judged file
-            // (in a sticky folder its owner or the folder's) can put another in its place, and
-            // loses only what they put there.
-            if (::renameat(m_ordner.Get(), m_neuName.c_str(), m_ordner.Get(), m_name.c_str()) != 0)
-                return fehler.System(errno);
-            break;
+    // From the placing to the forgetting of the unfinished name, an ending signal waits: its
+    // cleanup would otherwise remove by that name what may by then be another's file.
+    {
+        const CSignalaufschub aufschub;
+        // A name that keeps changing is given up after a few looks, as the walk gives it up.
+        for (int versuch = 1;; ++versuch) {
+            struct stat dort {};
+            const bool frei = ::fstatat(m_ordner.Get(), m_name.c_str(), &dort, AT_SYMLINK_NOFOLLOW) != 0;
+            if (frei && errno != ENOENT) return fehler.System(errno);
+            // The name may have come to reach a protected file since it was looked up.
+            if (!frei && IstGeschuetzt(m_geschuetzt, dort)) return fehler.Setze(Ausgabefehler::Projektdatei);
+            bool besetzt = false;
+            if (frei) {
+                if (Platziere(fehler, besetzt)) break;
+                if (!besetzt) return false;
+            } else if (m_alt.Gueltig() && GleicheDatei(dort, m_altSt)) {
+                // Between this look and the rename, only one who may replace or remove the judged
+                // file (in a sticky folder its owner or the folder's) can put another in its
+                // place, and loses only what they put there.
+                if (::renameat(m_ordner.Get(), m_neuName.c_str(), m_ordner.Get(), m_name.c_str()) != 0)
+                    return fehler.System(errno);
+                break;
+            }
+            if (versuch == 5) return fehler.System(EBUSY);
+            if (!NimmWasDortSteht(fehler)) return false;
         }
-        if (versuch == 5) return fehler.System(EBUSY);
-        if (!NimmWasDortSteht(fehler)) return false;
+        m_neuName.clear();
+        VergissUnfertig(std::exchange(m_platz, -1));
     }
-    m_neuName.clear();
-    VergissUnfertig(std::exchange(m_platz, -1));
     // The rename is only durable once the folder is on the disk too. A folder that may be searched
     // but not read cannot be flushed by itself: its whole file system is. The new content stands
     // in the target's place already: a failure here no longer leaves the old file.
