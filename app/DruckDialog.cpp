@@ -50,6 +50,7 @@ QString DruckdateiMeldung(const QString& pfad)
     const QString ordner = QFileInfo(pfad).absolutePath();
     const QString ordnerName = QDir::toNativeSeparators(ordner);
     const QByteArray ordnerPfad = QFile::encodeName(ordner);
+    const QByteArray dateiPfad = QFile::encodeName(pfad);
     struct stat st {};
     const bool da = ::stat(ordnerPfad.constData(), &st) == 0;
     const int nummer = errno;
@@ -57,7 +58,7 @@ QString DruckdateiMeldung(const QString& pfad)
         const QString was = !da && nummer == ENOENT ? QStringLiteral("existiert nicht") : QStringLiteral("ist kein Ordner");
         return QStringLiteral("Der Ordner \"%1\" %2.\nBitte eine andere Datei wählen.").arg(ordnerName, was);
     }
-    const bool dateiDa = da && ::stat(QFile::encodeName(pfad).constData(), &st) == 0;
+    const bool dateiDa = da && ::stat(dateiPfad.constData(), &st) == 0;
     const int dateiNummer = errno;
     // A folder that may not be entered (nor one on its way): whether the file is there cannot
     // even be seen.
@@ -69,7 +70,7 @@ QString DruckdateiMeldung(const QString& pfad)
     // written in where the folder takes no new file.
     // (A link that leads nowhere makes its file elsewhere: Qt judges that too.)
     struct stat link {};
-    if (da && !dateiDa && dateiNummer == ENOENT && ::lstat(QFile::encodeName(pfad).constData(), &link) != 0 &&
+    if (da && !dateiDa && dateiNummer == ENOENT && ::lstat(dateiPfad.constData(), &link) != 0 &&
         ::faccessat(AT_FDCWD, ordnerPfad.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
         const int grund = errno;
         return QStringLiteral("Im Ordner \"%1\" kann keine Datei angelegt werden: %2\nBitte eine andere Datei wählen.")

@@ -114,12 +114,18 @@ bool IsKnownInfoHeader(const std::uint8_t* header, std::size_t headerSize)
     return tableOffset + 4 * clrUsed <= headerSize;
 }
 
-
 // The most a bitmap's pixel data may take: the largest picture the decoder draws (64 Mi pixels)
 // at four bytes a pixel. Its header part (info header, masks, colour table) takes at most 1 MiB,
 // far more than the largest colour table.
 constexpr std::uint64_t kMaxBits = std::uint64_t{256} << 20;
 constexpr std::uint64_t kMaxHeaderPart = std::uint64_t{1} << 20;
+
+// Whether the pixel data's offset leaves room for a file header and the smallest info header,
+// a header part of at most kMaxHeaderPart, and lies within the file's `length`.
+bool OffBitsPasst(std::uint64_t offBits, std::uint64_t length)
+{
+    return offBits >= kFileHeaderSize + kCoreHeaderSize && offBits <= length && offBits - kFileHeaderSize <= kMaxHeaderPart;
+}
 
 // How far the bitmap file whose first `offBits` bytes are `head` (file header and header part)
 // reaches by what its headers declare: to the end of its pixel rows, or of its run-length stream
@@ -129,7 +135,7 @@ constexpr std::uint64_t kMaxHeaderPart = std::uint64_t{1} << 20;
 // bitmap drawn here or than the file. What the bytes hold is judged when they are kept (Attach).
 std::uint64_t DeclaredLength(const std::uint8_t* head, std::uint32_t offBits, std::uint64_t length)
 {
-    if (offBits < kFileHeaderSize + kCoreHeaderSize || offBits > length) return 0;
+    if (!OffBitsPasst(offBits, length)) return 0;
     const std::uint8_t* info = head + kFileHeaderSize;
     const std::size_t infoSize = offBits - kFileHeaderSize;
     std::int64_t width = 0;
@@ -371,8 +377,7 @@ std::size_t CDib::LoadScrambledFile(const std::string& fileName, LESEFEHLER* les
         std::vector<std::uint8_t> head = buffer;
         XorDescramble(head.data(), head.size());
         offBits = head.size() == kFileHeaderSize ? U32(head.data() + 10) : 0;
-        if (!fehler && offBits <= length && offBits >= kFileHeaderSize + kCoreHeaderSize &&
-            offBits - kFileHeaderSize <= kMaxHeaderPart) {
+        if (!fehler && OffBitsPasst(offBits, length)) {
             buffer.resize(offBits);
             const std::size_t gelesen = LiesAlles(fd, buffer.data() + kFileHeaderSize, offBits - kFileHeaderSize, fehler);
             head = buffer;
@@ -406,8 +411,7 @@ std::size_t CDib::Read(CFile& file)
     if (file.Read(fileHeader, kFileHeaderSize) != kFileHeaderSize || U16(fileHeader) != kBmpType) return 0;
     const std::uint64_t length = file.GetLength();
     const std::uint32_t offBits = U32(fileHeader + 10);
-    if (offBits < kFileHeaderSize + kCoreHeaderSize || offBits > length || offBits - kFileHeaderSize > kMaxHeaderPart)
-        return 0;
+    if (!OffBitsPasst(offBits, length)) return 0;
 
     // As a logo file: the headers say how much is the bitmap, and no more is read.
     std::vector<std::uint8_t> head(offBits);

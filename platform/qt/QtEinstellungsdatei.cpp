@@ -52,8 +52,8 @@ std::vector<SGeschuetzt>& Geschuetzte()
     return geschuetzte;
 }
 
-// Says once per run, for each `schluessel` (a file, or a file and the project it is), why the
-// settings are not written to it.
+// Says once per run, for each `schluessel`, what is wrong with a settings file: a file that cannot
+// be read (its name), or one that is a project (its name and the project's, NUL between).
 void MeldeEinmal(const std::string& schluessel, const std::string& text)
 {
     static std::set<std::string> gemeldet;
@@ -110,20 +110,13 @@ bool EinstellungenLesbar(const QString& organisation, const QString& anwendung, 
         dateien << o + QLatin1Char('/') + organisation + QLatin1Char('/') + anwendung + QStringLiteral(".conf");
         if (rueckfall) dateien << o + QLatin1Char('/') + organisation + QStringLiteral(".conf");
     }
-    static std::mutex schutz;
-    static std::set<std::string> gemeldet;
     bool lesbar = true;
     for (const QString& datei : dateien) {
         const std::string pfad = TextAlsPfad(datei);
         const std::string grund = Grund(pfad);
         if (grund.empty()) continue;
         lesbar = false;
-        bool neu = false;
-        {
-            const std::lock_guard<std::mutex> sperre(schutz);
-            neu = gemeldet.insert(pfad).second;
-        }
-        if (neu) ShowMessage("Einstellungsdatei kann nicht gelesen werden: " + pfad + ": " + grund);
+        MeldeEinmal(pfad, "Einstellungsdatei kann nicht gelesen werden: " + pfad + ": " + grund);
     }
     return lesbar;
 }
