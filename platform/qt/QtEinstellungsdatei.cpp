@@ -9,10 +9,13 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <utility>
 #include <vector>
 
@@ -34,10 +37,44 @@ std::string Grund(const std::string& pfad)
     return {};
 }
 
+// Which file a name reached: device and number, and the file's birth where the file system keeps
+// it. A number alone names the file only while it exists; once a project is removed, its number
+// may go to the next new file, such as the settings file written anew.
+struct SKennung {
+    dev_t geraet = 0;
+    ino_t nummer = 0;
+    bool mitGeburt = false;
+    struct statx_timestamp geburt {};
+};
+
+std::optional<SKennung> Kennung(const std::string& pfad)
+{
+    struct statx sx {};
+    if (::statx(AT_FDCWD, pfad.c_str(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0 || !S_ISREG(sx.stx_mode))
+        return std::nullopt;
+    SKennung k;
+    k.geraet = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    k.nummer = sx.stx_ino;
+    k.mitGeburt = (sx.stx_mask & STATX_BTIME) != 0;
+    k.geburt = sx.stx_btime;
+    return k;
+}
+
+// Both looks now: the same number is the same file.
+bool GleichJetzt(const SKennung& a, const SKennung& b) { return a.geraet == b.geraet && a.nummer == b.nummer; }
+
+// A look taken earlier: the same number is the same file only where the birth tells it is; without
+// one the earlier look says nothing.
+bool GleichWieDamals(const SKennung& damals, const SKennung& jetzt)
+{
+    return GleichJetzt(damals, jetzt) && damals.mitGeburt && jetzt.mitGeburt &&
+           damals.geburt.tv_sec == jetzt.geburt.tv_sec && damals.geburt.tv_nsec == jetzt.geburt.tv_nsec;
+}
+
 // A file the settings are never written to: its name, and the file it was when it was named.
 struct SGeschuetzt {
     std::string pfad;
-    struct stat datei;
+    SKennung datei;
 };
 
 std::mutex& Schutz()
@@ -69,29 +106,29 @@ void MeldeEinmal(const std::string& schluessel, const std::string& text)
 
 void EinstellungenSchuetzen(const std::string& pfad)
 {
-    struct stat st {};
     // Only a regular file can be a project.
-    if (pfad.empty() || ::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const std::optional<SKennung> datei = pfad.empty() ? std::nullopt : Kennung(pfad);
+    if (!datei) return;
     const std::lock_guard<std::mutex> sperre(Schutz());
     for (const SGeschuetzt& g : Geschuetzte())
-        if (g.pfad == pfad && GleicheDatei(g.datei, st)) return;
-    Geschuetzte().push_back({pfad, st});
+        if (g.pfad == pfad && GleichWieDamals(g.datei, *datei)) return;
+    Geschuetzte().push_back({pfad, *datei});
 }
 
 bool EinstellungenSchreibbar(const QSettings& settings)
 {
     const std::string pfad = TextAlsPfad(settings.fileName());
-    struct stat datei {};
     // A file that is not there yet is made new: nothing is written over.
-    if (pfad.empty() || ::stat(pfad.c_str(), &datei) != 0 || !S_ISREG(datei.st_mode)) return true;
+    const std::optional<SKennung> datei = pfad.empty() ? std::nullopt : Kennung(pfad);
+    if (!datei) return true;
     std::vector<SGeschuetzt> geschuetzte;
     {
         const std::lock_guard<std::mutex> sperre(Schutz());
         geschuetzte = Geschuetzte();
     }
     for (const SGeschuetzt& g : geschuetzte) {
-        struct stat jetzt {};
-        const bool gleich = GleicheDatei(g.datei, datei) || (::stat(g.pfad.c_str(), &jetzt) == 0 && GleicheDatei(jetzt, datei));
+        const std::optional<SKennung> jetzt = Kennung(g.pfad);
+        const bool gleich = GleichWieDamals(g.datei, *datei) || (jetzt && GleichJetzt(*jetzt, *datei));
         if (!gleich) continue;
         MeldeEinmal(pfad + '\0' + g.pfad, "Einstellungsdatei kann nicht geschrieben werden: " + pfad +
                               ": Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben.");

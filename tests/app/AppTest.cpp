@@ -88,6 +88,13 @@ private slots:
 
     void init() { apptest::ClearProfile(); }
 
+    // QTemporaryDir removes by text and so leaves the names that are no UTF-8; the bytes remove all.
+    void cleanupTestCase()
+    {
+        std::error_code fehler;
+        std::filesystem::remove_all(QFile::encodeName(m_dir.path()).toStdString(), fehler);
+    }
+
     // Only an argument ending in ".kuv" exactly is loaded; any other is ignored without a word.
     void commandLine_data()
     {
@@ -430,9 +437,11 @@ private slots:
         SetMessageBoxHook(vorher);
         QVERIFY(app != nullptr);
 
-        QCOMPARE(static_cast<int>(gesehen.size()), 1);
+        QStringList texte;
+        for (const Gesehen& g : gesehen) texte << g.text;
+        QCOMPARE(texte, QStringList{lesbar ? KeineMassnahmeMeldung(path)
+                                           : Unlesbar(path, "Die Datei oder der Ordner existiert nicht.")});
         const Gesehen& g = gesehen.front();
-        QCOMPARE(g.text, lesbar ? KeineMassnahmeMeldung(path) : Unlesbar(path, "Die Datei oder der Ordner existiert nicht."));
         QVERIFY(g.fensterSichtbar);
         QVERIFY(g.hauptfenster != nullptr);
         QCOMPARE(g.ueber, g.hauptfenster);

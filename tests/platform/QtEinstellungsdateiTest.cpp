@@ -7,14 +7,18 @@
 #include "tests/TestFiles.h"
 
 #include <QByteArray>
+#include <QSettings>
 #include <QString>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -76,6 +80,81 @@ TEST(Einstellungsdatei, OneThatIsNoSettingsFileIsNamedOnceAndTakenAsMissing)
     SetMessageHandler(alt);
     if (vorher.isNull()) qunsetenv("XDG_CONFIG_HOME");
     else qputenv("XDG_CONFIG_HOME", vorher);
+}
+
+// The settings are held against every project read in the run: by the name it was read by, and by
+// the file it was, also where that file has left its name. A file that merely took over the number
+// of a project since removed is no project, and is written.
+TEST(Einstellungsdatei, OnlyAFileThatIsAProjectIsHeldBack)
+{
+    std::vector<std::string> meldungen;
+    const MessageHandler alt = SetMessageHandler([&](const std::string& text) { meldungen.push_back(text); });
+    enum class Weg { Verknuepfung, HarteVerknuepfung, HarteVerknuepfungProjektUmbenannt, NummerEinesEntferntenProjekts };
+    const struct {
+        const char* name;
+        Weg weg;
+        bool schreibbar;
+    } cases[] = {
+        {"Verknüpfung auf das Projekt", Weg::Verknuepfung, false},
+        {"harte Verknüpfung auf das Projekt", Weg::HarteVerknuepfung, false},
+        {"harte Verknüpfung, das Projekt danach umbenannt", Weg::HarteVerknuepfungProjektUmbenannt, false},
+        {"neue Datei mit der Nummer eines entfernten Projekts", Weg::NummerEinesEntferntenProjekts, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string projekt = dir.File("P.kuv");
+        const std::string einstellungen = dir.File("Einstellungen.conf");
+        WriteFileBytes(projekt, "KUV");
+        EinstellungenSchuetzen(projekt);
+        switch (c.weg) {
+        case Weg::Verknuepfung: std::filesystem::create_symlink(projekt, einstellungen); break;
+        case Weg::HarteVerknuepfung: std::filesystem::create_hard_link(projekt, einstellungen); break;
+        case Weg::HarteVerknuepfungProjektUmbenannt: {
+            // Only a file's birth tells a file that left its name from one that took its number.
+            struct statx sx {};
+            ASSERT_EQ(::statx(AT_FDCWD, projekt.c_str(), 0, STATX_BTIME, &sx), 0);
+            if ((sx.stx_mask & STATX_BTIME) == 0) {
+                std::cout << "this file system keeps no birth; case left out: " << c.name << '\n';
+                continue;
+            }
+            std::filesystem::create_hard_link(projekt, einstellungen);
+            std::filesystem::rename(projekt, dir.File("P-alt.kuv"));
+            break;
+        }
+        case Weg::NummerEinesEntferntenProjekts: {
+            struct stat st {};
+            ASSERT_EQ(::stat(projekt.c_str(), &st), 0);
+            std::filesystem::remove(projekt);
+            // A file system hands a freed number to one of its next new files (ext4 at once).
+            // The files that do not get it stay, so that their numbers are not handed out again.
+            bool gefunden = false;
+            for (int i = 0; i < 2000 && !gefunden; ++i) {
+                const std::string neu = dir.File("neu" + std::to_string(i));
+                WriteFileBytes(neu, "[General]\n");
+                struct stat n {};
+                ASSERT_EQ(::stat(neu.c_str(), &n), 0);
+                if (n.st_ino == st.st_ino && n.st_dev == st.st_dev) {
+                    std::filesystem::rename(neu, einstellungen);
+                    gefunden = true;
+                }
+            }
+            if (!gefunden) GTEST_SKIP() << "this file system hands out no freed number soon: " << dir.Path();
+            break;
+        }
+        }
+        meldungen.clear();
+        const QSettings settings(QString::fromStdString(einstellungen), QSettings::IniFormat);
+        EXPECT_EQ(EinstellungenSchreibbar(settings), c.schreibbar);
+        if (c.schreibbar) {
+            EXPECT_TRUE(meldungen.empty()) << meldungen.front();
+        } else {
+            ASSERT_EQ(meldungen.size(), 1u);
+            EXPECT_EQ(meldungen[0], "Einstellungsdatei kann nicht geschrieben werden: " + einstellungen +
+                                        ": Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben.");
+        }
+    }
+    SetMessageHandler(alt);
 }
 
 } // namespace
