@@ -110,8 +110,11 @@ void EinstellungenSchuetzen(const std::string& pfad)
     const std::optional<SKennung> datei = pfad.empty() ? std::nullopt : Kennung(pfad);
     if (!datei) return;
     const std::lock_guard<std::mutex> sperre(Schutz());
+    // The same name and look again (also without a birth) add nothing.
     for (const SGeschuetzt& g : Geschuetzte())
-        if (g.pfad == pfad && GleichWieDamals(g.datei, *datei)) return;
+        if (g.pfad == pfad && GleichJetzt(g.datei, *datei) && g.datei.mitGeburt == datei->mitGeburt &&
+            (!datei->mitGeburt || GleichWieDamals(g.datei, *datei)))
+            return;
     Geschuetzte().push_back({pfad, *datei});
 }
 
