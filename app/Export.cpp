@@ -199,12 +199,10 @@ bool SchreibeExportDatei(const QString& pfad, const std::vector<std::string>& ze
     if (ok && datei.Schliesse([&] { return fortschritt == nullptr || fortschritt->LetzterSchritt(anzahl); })) return true;
     // Given up at the last look: no failure to report.
     fehler.clear();
-    const QString name = QDir::toNativeSeparators(pfad);
     if (datei.IstUnbestaetigt())
-        fehler = QStringLiteral("Die Datei \"%1\" %2:\n%3")
-                     .arg(name, QString::fromUtf8(CAusgabeDatei::kUnbestaetigt),
-                          QString::fromStdString(CAusgabeDatei::Systemtext(datei.GetFehlernummer())));
+        fehler = UnbestaetigtMeldung(QStringLiteral("Die Datei"), pfad, datei);
     else if (!datei.GetGrund().empty())
-        fehler = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2").arg(name, QString::fromStdString(datei.GetGrund()));
+        fehler = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
+                     .arg(QDir::toNativeSeparators(pfad), QString::fromStdString(datei.GetGrund()));
     return false;
 }

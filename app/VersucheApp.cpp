@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/VersucheDoc.h"
 #include "app/VersucheView.h"
+#include "foundation/AusgabeDatei.h"
 #include "foundation/Einstellungen.h"
 #include "foundation/Message.h"
 #include "foundation/Prozessschutz.h"
@@ -390,6 +391,13 @@ QString BeschaedigtMeldung(const QString& path, const std::vector<BESCHAEDIGTER_
 QString KeineMassnahmeMeldung(const QString& path)
 {
     return QStringLiteral("Die Datei \"%1\" enthält keine Maßnahme.").arg(QDir::toNativeSeparators(path));
+}
+
+QString UnbestaetigtMeldung(const QString& was, const QString& path, const CAusgabeDatei& datei)
+{
+    return QStringLiteral("%1 \"%2\" %3:\n%4")
+        .arg(was, QDir::toNativeSeparators(path), QString::fromUtf8(CAusgabeDatei::kUnbestaetigt),
+             QString::fromStdString(CAusgabeDatei::Systemtext(datei.GetFehlernummer())));
 }
 
 CVersucheApp& TheApp()

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class CAusgabeDatei;
 class CMainFrame;
 class CVersucheDoc;
 class CVersucheView;
@@ -133,6 +134,9 @@ QString UnlesbarMeldung(const QString& path, const LESEFEHLER& fehler);
 QString BeschaedigtMeldung(const QString& path, const std::vector<BESCHAEDIGTER_SATZ>& saetze);
 // The message for a file that can be read but holds nothing of a project (empty, random bytes).
 QString KeineMassnahmeMeldung(const QString& path);
+// The message for an output whose whole content stands in its file but whose flush the disk did
+// not confirm (CAusgabeDatei::IstUnbestaetigt): `was` ("Die Datei") "P" wurde geschrieben, aber …
+QString UnbestaetigtMeldung(const QString& was, const QString& path, const CAusgabeDatei& datei);
 // The message when no logo loads.
 inline constexpr const char* kLogoFehlt = "Datei mit Firmenlogo 'kuv.sys' nicht gefunden !!!";
 

@@ -129,10 +129,7 @@ QString DruckeAuftrag(QPrinter& printer, CQtDruckjob& job, const CQtDruckjob::Se
         }
     }
     datei.Verwirf();
-    if (datei.IstUnbestaetigt())
-        return QStringLiteral("Die Druckausgabe \"%1\" %2:\n%3")
-            .arg(QDir::toNativeSeparators(ziel), QString::fromUtf8(CAusgabeDatei::kUnbestaetigt),
-                 QString::fromStdString(CAusgabeDatei::Systemtext(datei.GetFehlernummer())));
+    if (datei.IstUnbestaetigt()) return UnbestaetigtMeldung(QStringLiteral("Die Druckausgabe"), ziel, datei);
     const std::string grund = datei.GetGrund();
     return grund.empty() ? DruckerMeldung(printer) : DruckerMeldung(printer) + QLatin1Char('\n') + QString::fromStdString(grund);
 }

@@ -56,7 +56,8 @@ std::string CAusgabeDatei::GetGrund() const
     case Fehlerart::Unbestaetigt: return std::string("Die Datei ") + kUnbestaetigt + ": " + system;
     case Fehlerart::Teilweise: return "Die Datei wurde beim Überschreiben unterbrochen und kann teils alt, teils neu sein: " + system;
     case Fehlerart::Keiner: return {};
-    case Fehlerart::Projektdatei: return "Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben.";
+    case Fehlerart::Projektdatei:
+        return m_schutzgrund.empty() ? "Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben." : m_schutzgrund;
     case Fehlerart::Ordner: return "Das ist ein Ordner.";
     case Fehlerart::Socket: return "Das ist ein Socket; in ihn kann keine Datei geschrieben werden.";
     case Fehlerart::Unvollstaendig: return "Die Ausgabe ist unvollständig.";

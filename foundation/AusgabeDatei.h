@@ -45,6 +45,9 @@ public:
 
     // A file that this output must never replace nor write to; call before Oeffne.
     void Schuetze(const std::string& pfad);
+    // What the reason says where the output would replace such a file; by default that it is the
+    // project being read.
+    void SetSchutzgrund(std::string grund) { m_schutzgrund = std::move(grund); }
     // The content must end with this mark, apart from trailing white space (a PDF with "%%EOF"):
     // a writer that stopped early without saying so leaves its output short of it.
     void SetSchluss(std::string schluss) { m_schluss = std::move(schluss); }
@@ -102,6 +105,7 @@ private:
 
     std::string m_ziel;
     GESCHUETZT m_geschuetzt;
+    std::string m_schutzgrund;
     std::unique_ptr<CAusgabeWeg> m_weg;
     std::string m_schreibpfad;
     std::string m_schluss;

@@ -351,9 +351,9 @@ bool CErsetzen::StehtNochDa() const
            ::fstatat(m_ordner.Get(), m_neuName.c_str(), &dort, AT_SYMLINK_NOFOLLOW) == 0 && GleicheDatei(offen, dort);
 }
 
-// The new file under the free target name, never over what appeared there meanwhile: false with
-// `besetzt` where something stands there now, else with the system's reason.
-bool CErsetzen::Platziere(AUSGABEFEHLER& fehler, bool& besetzt)
+// The new file under the free target name, never over what appeared there meanwhile: Besetzt
+// where something stands there now, Fehler with the system's reason.
+CErsetzen::Platz CErsetzen::Platziere(AUSGABEFEHLER& fehler)
 {
     const int ordner = m_ordner.Get();
     int nummer = ::renameat2(ordner, m_neuName.c_str(), ordner, m_name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
@@ -367,9 +367,10 @@ bool CErsetzen::Platziere(AUSGABEFEHLER& fehler, bool& besetzt)
         if (nummer == EPERM || nummer == EOPNOTSUPP || nummer == EMLINK)
             nummer = ::renameat(ordner, m_neuName.c_str(), ordner, m_name.c_str()) == 0 ? 0 : errno;
     }
-    besetzt = nummer == EEXIST;
-    if (nummer != 0 && !besetzt) fehler.System(nummer);
-    return nummer == 0;
+    if (nummer == 0) return Platz::Gesetzt;
+    if (nummer == EEXIST) return Platz::Besetzt;
+    fehler.System(nummer);
+    return Platz::Fehler;
 }
 
 // What stands at the target's name where it is not what was judged, judged as the walk judges any
@@ -419,10 +420,10 @@ bool CErsetzen::Uebergib(AUSGABEFEHLER& fehler)
             if (frei && errno != ENOENT) return fehler.System(errno);
             // The name may have come to reach a protected file since it was looked up.
             if (!frei && IstGeschuetzt(m_geschuetzt, dort)) return fehler.Setze(Ausgabefehler::Projektdatei);
-            bool besetzt = false;
             if (frei) {
-                if (Platziere(fehler, besetzt)) break;
-                if (!besetzt) return false;
+                const Platz platz = Platziere(fehler);
+                if (platz == Platz::Gesetzt) break;
+                if (platz == Platz::Fehler) return false;
             } else if (m_alt.Gueltig() && GleicheDatei(dort, m_altSt)) {
                 // Between this look and the rename, only one who may replace or remove the judged
                 // file (in a sticky folder its owner or the folder's) can put another in its

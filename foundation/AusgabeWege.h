@@ -80,7 +80,8 @@ private:
     Ersetzbar KannDasAlteErsetzen(AUSGABEFEHLER& fehler);
     bool SetzeRechte(AUSGABEFEHLER& fehler);
     bool StehtNochDa() const;
-    bool Platziere(AUSGABEFEHLER& fehler, bool& besetzt);
+    enum class Platz { Gesetzt, Besetzt, Fehler };
+    Platz Platziere(AUSGABEFEHLER& fehler);
     bool NimmWasDortSteht(AUSGABEFEHLER& fehler);
 
     const GESCHUETZT& m_geschuetzt;

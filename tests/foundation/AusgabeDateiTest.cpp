@@ -51,6 +51,16 @@ mode_t NeueRechte()
     return 0666 & ~maske;
 }
 
+// The target holds `inhalt` (none: it is not there), and nothing else stands in its folder.
+void ErwarteNurZiel(const std::string& ziel, const std::optional<std::string>& inhalt)
+{
+    const fs::path pfad(ziel);
+    if (inhalt) EXPECT_EQ(ReadFileBytes(ziel), *inhalt);
+    else EXPECT_FALSE(fs::exists(ziel));
+    EXPECT_EQ(Dateinamen(pfad.parent_path()),
+              inhalt ? std::vector<std::string>{pfad.filename().string()} : std::vector<std::string>{});
+}
+
 class AusgabeDateiTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -108,11 +118,7 @@ TEST_F(AusgabeDateiTest, ReplacesTheTargetOnlyWhenAllWasWritten)
             EXPECT_EQ(datei.GetGrund().empty(), c.fehler == CAusgabeDatei::Fehlerart::Keiner);
         }
         EXPECT_EQ(ok, c.ersetzt);
-        if (c.ersetzt) EXPECT_EQ(ReadFileBytes(ziel), neu);
-        else if (c.vorhanden) EXPECT_EQ(ReadFileBytes(ziel), alt);
-        else EXPECT_FALSE(fs::exists(ziel));
-        EXPECT_EQ(Dateinamen(dir.Path()), (c.ersetzt || c.vorhanden ? std::vector<std::string>{"ausgabe.pdf"}
-                                                               : std::vector<std::string>{}));
+        ErwarteNurZiel(ziel, c.ersetzt ? std::optional(neu) : c.vorhanden ? std::optional(alt) : std::nullopt);
     }
 }
 
@@ -1277,11 +1283,7 @@ TEST_F(AusgabeDateiTest, AFailedFlushSaysWhatTheTargetHolds)
                       c.geschrieben ? "Die Datei f.messungen wurde geschrieben, aber der Datenträger hat das Schreiben nicht bestätigt: " + systemtext
                                     : "Datei kann nicht geschrieben werden: f.messungen: " + systemtext);
         }
-        if (c.geschrieben) EXPECT_EQ(ReadFileBytes(ziel), "neu");
-        else if (c.vorhanden) EXPECT_EQ(ReadFileBytes(ziel), alt);
-        else EXPECT_FALSE(fs::exists(ziel));
-        EXPECT_EQ(Dateinamen(dir.Path()), (c.geschrieben || c.vorhanden ? std::vector<std::string>{"f.messungen"}
-                                                                    : std::vector<std::string>{}));
+        ErwarteNurZiel(ziel, c.geschrieben ? std::optional<std::string>("neu") : c.vorhanden ? std::optional(alt) : std::nullopt);
     }
 }
 

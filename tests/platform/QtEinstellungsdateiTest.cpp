@@ -2,8 +2,7 @@
 // is named once and taken as missing, before QSettings could wait on it or read it without end.
 #include "platform/qt/QtEinstellungsdatei.h"
 
-#include "foundation/Message.h"
-
+#include "tests/Meldungen.h"
 #include "tests/TestFiles.h"
 
 #include <QByteArray>
@@ -28,8 +27,8 @@ TEST(Einstellungsdatei, OneThatIsNoSettingsFileIsNamedOnceAndTakenAsMissing)
     TempDir dir;
     const QByteArray vorher = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.Path().string()));
-    std::vector<std::string> meldungen;
-    const MessageHandler alt = SetMessageHandler([&](const std::string& text) { meldungen.push_back(text); });
+    Meldungen gesagt;
+    std::vector<std::string>& meldungen = gesagt.texte;
     enum class Datei { Fehlt, Klein, Fifo, Geraet, Ordner, Riesig };
     const struct {
         const char* name;
@@ -77,7 +76,6 @@ TEST(Einstellungsdatei, OneThatIsNoSettingsFileIsNamedOnceAndTakenAsMissing)
             EXPECT_TRUE(EinstellungenLesbar(org, QStringLiteral("Anwendung"), false));
         }
     }
-    SetMessageHandler(alt);
     if (vorher.isNull()) qunsetenv("XDG_CONFIG_HOME");
     else qputenv("XDG_CONFIG_HOME", vorher);
 }
@@ -87,8 +85,8 @@ TEST(Einstellungsdatei, OneThatIsNoSettingsFileIsNamedOnceAndTakenAsMissing)
 // of a project since removed is no project, and is written.
 TEST(Einstellungsdatei, OnlyAFileThatIsAProjectIsHeldBack)
 {
-    std::vector<std::string> meldungen;
-    const MessageHandler alt = SetMessageHandler([&](const std::string& text) { meldungen.push_back(text); });
+    Meldungen gesagt;
+    std::vector<std::string>& meldungen = gesagt.texte;
     enum class Weg { Verknuepfung, HarteVerknuepfung, HarteVerknuepfungProjektUmbenannt, NummerEinesEntferntenProjekts };
     const struct {
         const char* name;
@@ -154,7 +152,6 @@ TEST(Einstellungsdatei, OnlyAFileThatIsAProjectIsHeldBack)
                                         ": Das ist die Projektdatei, die gelesen wird; sie wird nicht überschrieben.");
         }
     }
-    SetMessageHandler(alt);
 }
 
 } // namespace

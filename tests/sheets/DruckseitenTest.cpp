@@ -1,10 +1,11 @@
 // The page list of a print job: job pages onto (test, page), ownership of the tests, tests built
 // only when their pages are needed, and pages outside the job.
-#include "foundation/Message.h"
 #include "foundation/Protokoll.h"
 #include "platform/gdi/RecordingDc.h"
 #include "sheets/druck/Druckseiten.h"
 #include "sheets/versuche/Versuch.h"
+
+#include "tests/Meldungen.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +45,6 @@ public:
 private:
     std::string m_name;
     Beobachtung& m_log;
-};
-
-// Collects the messages shown to the user while it lives.
-class Meldungen {
-public:
-    Meldungen() : m_vorher(SetMessageHandler([this](const std::string& t) { texte.push_back(t); })) {}
-    ~Meldungen() { SetMessageHandler(m_vorher); }
-    std::vector<std::string> texte;
-
-private:
-    MessageHandler m_vorher;
 };
 
 const CRect kRect{1000, -1000, 21000, -29600};

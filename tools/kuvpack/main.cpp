@@ -245,12 +245,8 @@ int SchreibeGanz(const CSatzDatei& store, const fs::path& out, const std::vector
 {
     CAusgabeDatei datei(out.string());
     for (const fs::path& eingabe : eingaben) datei.Schuetze(eingabe.string());
-    if (!datei.Oeffne()) {
-        if (datei.GetFehlerart() == CAusgabeDatei::Fehlerart::Projektdatei && !eingaben.empty())
-            return Fail("Projektdatei kann nicht angelegt werden", out,
-                        std::string_view("Das ist eine der Dateien, die gepackt werden; sie wird nicht überschrieben."));
-        return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
-    }
+    datei.SetSchutzgrund("Das ist eine der Dateien, die gepackt werden; sie wird nicht überschrieben.");
+    if (!datei.Oeffne()) return Fail("Projektdatei kann nicht angelegt werden", out, datei.GetGrund());
     if (!datei.Schreibe(store.GetSpeicher()) || !datei.Schliesse()) {
         std::cerr << "kuvpack: " << datei.GetMeldung("Projektdatei", out.string()) << '\n';
         return kFehler;

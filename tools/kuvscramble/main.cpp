@@ -81,11 +81,9 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, const std
 {
     CAusgabeDatei out(path);
     out.Schuetze(eingabe);
+    out.SetSchutzgrund(fmt::format("Das ist {}, die gelesen wird; die Ausgabe würde sie ersetzen.", eingabeArt));
     if (out.Oeffne() && out.Schreibe(bytes) && out.Schliesse()) return true;
-    meldung = out.GetFehlerart() == CAusgabeDatei::Fehlerart::Projektdatei
-                  ? fmt::format("{} kann nicht geschrieben werden: {}: Das ist {}, die gelesen wird; die Ausgabe würde sie ersetzen.",
-                                was, path, eingabeArt)
-                  : out.GetMeldung(was, path);
+    meldung = out.GetMeldung(was, path);
     return false;
 }
 
